@@ -1,0 +1,42 @@
+#pragma once
+// Facts about the running application and the few requests it answers.
+
+#include <filesystem>
+#include <string_view>
+
+namespace Nuvra::Platform {
+
+enum class RuntimePlatform { Android, IPhonePlayer, Other };
+
+class Application {
+public:
+    /// The package name; also the key of the save record.
+    static std::string_view Identifier();
+    static std::string_view Version();
+
+    /// The platform the game believes it runs on; desktop builds may emulate a phone.
+    static RuntimePlatform Platform();
+    static void EmulatePlatform(RuntimePlatform platform);
+
+    /// Folder for saves and preferences; created on first use.
+    static const std::filesystem::path& PersistentDataPath();
+    static void SetPersistentDataPath(const std::filesystem::path& folder);
+    /// $XDG_DATA_HOME/rolvex, or ~/.local/share/rolvex.
+    static std::filesystem::path DefaultDataPath();
+
+    /// Asks the frame loop to stop after the current frame.
+    static void Quit();
+    static bool QuitRequested();
+    /// True while a frame loop runs (as opposed to tools such as `rolvex save`).
+    static bool IsPlaying();
+    static void SetPlaying(bool playing);
+
+    /// Opens an address with the desktop's opener (argument vector, no shell).
+    /// Returns false when it could not be started.
+    static bool OpenURL(std::string_view url);
+
+    /// Clears quit and playing flags: a fresh run of the application.
+    static void ResetState();
+};
+
+}  // namespace Nuvra::Platform

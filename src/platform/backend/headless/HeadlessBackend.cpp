@@ -1,0 +1,15 @@
+#include "platform/backend/headless/HeadlessBackend.h"
+
+namespace Nuvra::Platform {
+
+HeadlessBackend::HeadlessBackend(double fixedStep, Clock realClock)
+    : fixedStep_(fixedStep), realClock_(std::move(realClock)), start_(std::chrono::steady_clock::now()) {}
+
+double HeadlessBackend::NextFrameDelta(const Engine& /*engine*/) { return fixedStep_; }
+
+double HeadlessBackend::RealTime() {
+    if (realClock_) return realClock_();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+}
+
+}  // namespace Nuvra::Platform

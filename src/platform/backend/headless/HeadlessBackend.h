@@ -1,0 +1,31 @@
+#pragma once
+// No window, no sound device: a fixed step per frame and a real clock that
+// tests can replace, so every timing rule is exact and repeatable.
+
+#include <chrono>
+#include <functional>
+
+#include "platform/core/Backend.h"
+
+namespace Nuvra::Platform {
+
+class HeadlessBackend final : public Backend {
+public:
+    using Clock = std::function<double()>;
+
+    explicit HeadlessBackend(double fixedStep = 1.0 / 60.0, Clock realClock = {});
+
+    double NextFrameDelta(const Engine& engine) override;
+    double RealTime() override;
+
+    double FixedStep() const { return fixedStep_; }
+    void SetFixedStep(double step) { fixedStep_ = step; }
+    void SetRealClock(Clock clock) { realClock_ = std::move(clock); }
+
+private:
+    double fixedStep_;
+    Clock realClock_;
+    std::chrono::steady_clock::time_point start_;
+};
+
+}  // namespace Nuvra::Platform

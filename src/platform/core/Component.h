@@ -1,0 +1,84 @@
+#pragma once
+// Components live on a game object. Behaviours are components with the
+// lifecycle: creation (Awake), enable, first frame (Start), per frame (Update),
+// after all updates (LateUpdate), disable, destroy, and application pause,
+// focus and quit. They also own frame tasks (coroutines).
+
+#include "platform/core/Object.h"
+#include "platform/tasks/Coroutine.h"
+
+namespace Nuvra::Platform {
+
+class GameObject;
+class Transform;
+class Engine;
+
+class Component : public Object {
+public:
+    ~Component() override = default;
+
+    GameObject& GetGameObject() const { return *owner_; }
+    Transform& GetTransform() const;
+
+    template <typename T>
+    T* GetComponent() const;
+    template <typename T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+
+protected:
+    Component() = default;
+
+private:
+    friend class GameObject;
+    GameObject* owner_ = nullptr;
+};
+
+class Behaviour : public Component {
+public:
+    bool Enabled() const { return enabled_; }
+    /// Enabling runs OnEnable (and later Start); disabling runs OnDisable.
+    void SetEnabled(bool enabled);
+    /// Enabled, and its object is active in the hierarchy.
+    bool IsActiveAndEnabled() const;
+
+    /// Runs the task's first step at once, then resumes it each frame or after its waits.
+    CoroutineHandle StartCoroutine(Coroutine coroutine);
+    /// Destroys the task at once (after its current step if it stops itself).
+    void StopCoroutine(CoroutineHandle handle);
+    void StopAllCoroutines();
+
+protected:
+    Behaviour() = default;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    // The defaults mark the behaviour as not needing the call, so the engine
+    // stops calling empty hooks after the first frame. Overrides must not call them.
+    virtual void Update() { updates_ = false; }
+    virtual void LateUpdate() { lateUpdates_ = false; }
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+    virtual void OnApplicationQuit() {}
+
+private:
+    friend class GameObject;
+    friend class Engine;
+
+    void RunAwake();
+    void RunEnable();
+    void RunDisable();
+    void RunDestroy();
+
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
+    bool started_ = false;
+    bool destroyed_ = false;
+    bool updates_ = true;
+    bool lateUpdates_ = true;
+};
+
+}  // namespace Nuvra::Platform

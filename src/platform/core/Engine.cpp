@@ -1,0 +1,332 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/app/Application.h"
+#include "platform/app/Log.h"
+#include "platform/core/Assert.h"
+#include "platform/core/Dispatcher.h"
+#include "platform/core/GameObject.h"
+#include "platform/events/StaticEvent.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Physics.h"
+
+namespace Nuvra::Platform {
+namespace {
+Engine* g_current = nullptr;
+std::uint64_t g_generation = 0;
+
+std::unordered_map<std::string, SceneManager::Builder>& SceneBuilders() {
+    static std::unordered_map<std::string, SceneManager::Builder> builders;
+    return builders;
+}
+
+constexpr const char* DontDestroyOnLoadName = "DontDestroyOnLoad";
+
+template <typename T, typename Pred>
+void EraseIf(std::vector<T>& items, Pred pred) {
+    items.erase(std::remove_if(items.begin(), items.end(), pred), items.end());
+}
+}  // namespace
+
+namespace Detail {
+std::uint64_t CurrentFrame() { return g_current ? g_current->GetTime().frameCount : 0; }
+double CurrentTime() { return g_current ? g_current->GetTime().elapsed : 0.0; }
+double CurrentRealTime() { return g_current ? g_current->GetBackend().RealTime() : 0.0; }
+}  // namespace Detail
+
+Engine::Engine(Backend& backend) : backend_(backend), physics_(std::make_unique<PhysicsWorld>()) {
+    ROLVEX_ASSERT(g_current == nullptr, "one engine at a time");
+    g_current = this;
+    ++g_generation;
+    ResetStaticEvents();
+    Input::Reset();
+    MainThreadDispatcher::Clear();
+    Application::ResetState();
+}
+
+Engine::~Engine() {
+    Shutdown();
+    objects_.clear();
+    g_current = nullptr;
+}
+
+Engine* Engine::Current() { return g_current; }
+std::uint64_t Engine::Generation() { return g_generation; }
+
+GameObject* Engine::NewObject(std::string name, Transform* parent, bool constructing) {
+    auto object = std::make_unique<GameObject>(std::move(name));
+    GameObject* raw = object.get();
+    raw->constructing_ = constructing;
+    objects_.push_back(std::move(object));
+    if (parent != nullptr) {
+        raw->transform_.parent_ = parent;
+        parent->children_.push_back(&raw->transform_);
+    } else {
+        raw->scene_ = RootSceneForNewObjects();
+    }
+    raw->RefreshActive();
+    return raw;
+}
+
+void Engine::RegisterBehaviour(Behaviour* behaviour) {
+    allBehaviours_.push_back(behaviour);
+    updaters_.push_back(behaviour);
+    lateUpdaters_.push_back(behaviour);
+}
+
+void Engine::QueueStart(Behaviour* behaviour) { pendingStart_.push_back(behaviour); }
+
+void Engine::QueueDestroy(GameObject* object) { pendingDestroy_.push_back(object); }
+
+void Engine::Bury(GameObject* /*object*/) { graveyardDirty_ = true; }
+
+Scene* Engine::DontDestroyScene() {
+    for (auto& scene : scenes_) {
+        if (scene->name_ == DontDestroyOnLoadName) return scene.get();
+    }
+    scenes_.push_back(std::make_unique<Scene>(DontDestroyOnLoadName));
+    scenes_.back()->loaded_ = true;
+    return scenes_.back().get();
+}
+
+Scene* Engine::RootSceneForNewObjects() {
+    if (buildingScene_ != nullptr) return buildingScene_;
+    if (activeScene_ != nullptr) return activeScene_;
+    scenes_.push_back(std::make_unique<Scene>("Untitled"));
+    activeScene_ = scenes_.back().get();
+    activeScene_->loaded_ = true;
+    return activeScene_;
+}
+
+Scene* Engine::BuildScene(const std::string& name, LoadSceneMode mode) {
+    auto builder = SceneBuilders().find(name);
+    if (builder == SceneBuilders().end()) {
+        Log::Error("unknown scene \"" + name + "\"");
+        return nullptr;
+    }
+    if (mode == LoadSceneMode::Single) {
+        for (Scene* scene : SceneManager::LoadedScenes()) UnloadScene(scene);
+    }
+    scenes_.push_back(std::make_unique<Scene>(name));
+    Scene* scene = scenes_.back().get();
+    scene->loaded_ = true;
+    if (mode == LoadSceneMode::Single || activeScene_ == nullptr) activeScene_ = scene;
+    Scene* previous = buildingScene_;
+    buildingScene_ = scene;
+    builder->second(*scene);
+    buildingScene_ = previous;
+    return scene;
+}
+
+void Engine::UnloadScene(Scene* scene) {
+    if (scene == nullptr || !scene->loaded_) return;
+    for (GameObject* root : scene->RootObjects()) GameObject::DestroyImmediate(root);
+    scene->loaded_ = false;
+    if (activeScene_ == scene) {
+        activeScene_ = nullptr;
+        for (Scene* other : SceneManager::LoadedScenes()) {
+            activeScene_ = other;
+            break;
+        }
+    }
+}
+
+void Engine::RunSceneOperations() {
+    if (sceneOperations_.empty()) return;
+    std::vector<SceneOperation> operations;
+    operations.swap(sceneOperations_);
+    for (SceneOperation& op : operations) {
+        if (op.load) {
+            BuildScene(op.name, op.mode);
+        } else {
+            UnloadScene(SceneManager::GetSceneByName(op.name));
+        }
+        op.operation->Complete();
+    }
+}
+
+void Engine::RunStarts() {
+    if (pendingStart_.empty()) return;
+    startBatch_.swap(pendingStart_);
+    for (Behaviour* behaviour : startBatch_) {
+        if (behaviour->destroyed_ || behaviour->started_ || !behaviour->IsActiveAndEnabled()) continue;
+        behaviour->started_ = true;
+        behaviour->Start();
+    }
+    startBatch_.clear();
+}
+
+void Engine::RunUpdates() {
+    bool drop = false;
+    const std::size_t count = updaters_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour* b = updaters_[i];
+        if (!b->updates_ || b->destroyed_ || !b->started_ || !b->IsActiveAndEnabled()) continue;
+        b->Update();
+        drop = drop || !b->updates_;
+    }
+    if (drop) EraseIf(updaters_, [](Behaviour* b) { return !b->updates_; });
+}
+
+void Engine::RunLateUpdates() {
+    bool drop = false;
+    const std::size_t count = lateUpdaters_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour* b = lateUpdaters_[i];
+        if (!b->lateUpdates_ || b->destroyed_ || !b->started_ || !b->IsActiveAndEnabled()) continue;
+        b->LateUpdate();
+        drop = drop || !b->lateUpdates_;
+    }
+    if (drop) EraseIf(lateUpdaters_, [](Behaviour* b) { return !b->lateUpdates_; });
+}
+
+void Engine::Sweep() {
+    if (!pendingDestroy_.empty()) {
+        std::vector<GameObject*> batch;
+        batch.swap(pendingDestroy_);
+        for (GameObject* object : batch) GameObject::DestroyImmediate(object);
+    }
+    if (!graveyardDirty_) return;
+    graveyardDirty_ = false;
+    auto dead = [](Behaviour* b) { return b->destroyed_; };
+    EraseIf(allBehaviours_, dead);
+    EraseIf(updaters_, dead);
+    EraseIf(lateUpdaters_, dead);
+    EraseIf(pendingStart_, dead);
+    EraseIf(objects_, [](const std::unique_ptr<GameObject>& o) { return o->IsDestroyed(); });
+}
+
+void Engine::Step() {
+    time_.Advance(backend_.NextFrameDelta(*this), backend_.RealTime());
+    backend_.PollEvents(*this);
+    Input::BeginFrame();
+    backend_.DeliverPointer(*this);
+    RunStarts();
+    RunUpdates();
+    tasks_.ResumeDue(time_.frameCount, time_.elapsed, backend_.RealTime());
+    RunLateUpdates();
+    MainThreadDispatcher::Drain();
+    RunSceneOperations();
+    Sweep();
+    backend_.Render(*this);
+    backend_.UpdateAudio(*this);
+    backend_.EndFrame(*this);
+}
+
+std::uint64_t Engine::Run(std::uint64_t maxFrames) {
+    Application::SetPlaying(true);
+    std::uint64_t frames = 0;
+    while (!Application::QuitRequested() && (maxFrames == 0 || frames < maxFrames)) {
+        Step();
+        ++frames;
+    }
+    Shutdown();
+    return frames;
+}
+
+void Engine::SendApplicationPause(bool paused) {
+    for (std::size_t i = 0; i < allBehaviours_.size(); ++i) {
+        Behaviour* b = allBehaviours_[i];
+        if (b->awoken_ && b->IsActiveAndEnabled()) b->OnApplicationPause(paused);
+    }
+}
+
+void Engine::SendApplicationFocus(bool focused) {
+    for (std::size_t i = 0; i < allBehaviours_.size(); ++i) {
+        Behaviour* b = allBehaviours_[i];
+        if (b->awoken_ && b->IsActiveAndEnabled()) b->OnApplicationFocus(focused);
+    }
+}
+
+void Engine::Shutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    for (std::size_t i = 0; i < allBehaviours_.size(); ++i) {
+        Behaviour* b = allBehaviours_[i];
+        if (b->awoken_ && b->IsActiveAndEnabled()) b->OnApplicationQuit();
+    }
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        GameObject* object = objects_[i].get();
+        if (!object->IsDestroyed() && object->GetTransform().Parent() == nullptr) GameObject::DestroyImmediate(object);
+    }
+    for (auto& scene : scenes_) scene->loaded_ = false;
+    activeScene_ = nullptr;
+    Sweep();
+    Application::SetPlaying(false);
+}
+
+// --- scenes --------------------------------------------------------------
+
+std::vector<GameObject*> Scene::RootObjects() const {
+    std::vector<GameObject*> roots;
+    if (Engine* engine = Engine::Current()) {
+        engine->ForEachObject([&](GameObject& object) {
+            if (object.GetTransform().Parent() == nullptr && object.scene_ == this) roots.push_back(&object);
+        });
+    }
+    return roots;
+}
+
+void SceneManager::RegisterScene(const std::string& name, Builder builder) { SceneBuilders()[name] = std::move(builder); }
+
+bool SceneManager::IsRegistered(const std::string& name) { return SceneBuilders().count(name) != 0; }
+
+AsyncOperationPtr SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
+    Engine* engine = Engine::Current();
+    if (engine == nullptr) return nullptr;
+    if (!IsRegistered(name)) {
+        Log::Error("unknown scene \"" + name + "\"");
+        return nullptr;
+    }
+    auto operation = std::make_shared<AsyncOperation>();
+    engine->sceneOperations_.push_back({name, true, mode, operation});
+    return operation;
+}
+
+Scene* SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
+    Engine* engine = Engine::Current();
+    return engine ? engine->BuildScene(name, mode) : nullptr;
+}
+
+AsyncOperationPtr SceneManager::UnloadSceneAsync(const std::string& name) {
+    Engine* engine = Engine::Current();
+    if (engine == nullptr || GetSceneByName(name) == nullptr) return nullptr;
+    auto operation = std::make_shared<AsyncOperation>();
+    engine->sceneOperations_.push_back({name, false, LoadSceneMode::Additive, operation});
+    return operation;
+}
+
+Scene* SceneManager::GetActiveScene() {
+    Engine* engine = Engine::Current();
+    return engine ? engine->activeScene_ : nullptr;
+}
+
+bool SceneManager::SetActiveScene(Scene* scene) {
+    Engine* engine = Engine::Current();
+    if (engine == nullptr || scene == nullptr || !scene->loaded_ || scene->name_ == DontDestroyOnLoadName) return false;
+    engine->activeScene_ = scene;
+    return true;
+}
+
+Scene* SceneManager::GetSceneByName(const std::string& name) {
+    Engine* engine = Engine::Current();
+    if (engine == nullptr) return nullptr;
+    for (auto& scene : engine->scenes_) {
+        if (scene->loaded_ && scene->name_ == name) return scene.get();
+    }
+    return nullptr;
+}
+
+std::vector<Scene*> SceneManager::LoadedScenes() {
+    std::vector<Scene*> loaded;
+    if (Engine* engine = Engine::Current()) {
+        for (auto& scene : engine->scenes_) {
+            if (scene->loaded_ && scene->name_ != DontDestroyOnLoadName) loaded.push_back(scene.get());
+        }
+    }
+    return loaded;
+}
+
+}  // namespace Nuvra::Platform

@@ -1,0 +1,118 @@
+#pragma once
+// The engine: owns every object and scene, runs the frame loop and the
+// lifecycle. One engine exists at a time; the static facades (Time,
+// SceneManager, GameObject::Create, Physics) reach the current one.
+//
+// One frame: time advances; input is polled and pointer events delivered;
+// Start of behaviours that have not had it; Update (creation order); frame
+// tasks resume; LateUpdate; the main-thread dispatcher drains; scene loads and
+// unloads complete; destroyed objects are swept; render; audio.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Backend.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/tasks/TaskScheduler.h"
+
+namespace Nuvra::Platform {
+
+class GameObject;
+class Behaviour;
+class PhysicsWorld;
+
+class Engine {
+public:
+    /// Starts a new application run: static events and registries start afresh.
+    explicit Engine(Backend& backend);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    /// The running engine, or null.
+    static Engine* Current();
+    /// Counts application runs in this process; singletons compare against it.
+    static std::uint64_t Generation();
+
+    /// Runs one frame.
+    void Step();
+    /// Runs frames until `maxFrames` (0 = no limit) or Application::Quit.
+    /// Returns the number of frames run.
+    std::uint64_t Run(std::uint64_t maxFrames);
+    /// Sends quit to every behaviour and destroys every object; idempotent.
+    void Shutdown();
+
+    void SendApplicationPause(bool paused);
+    void SendApplicationFocus(bool focused);
+
+    TimeState& GetTime() { return time_; }
+    const TimeState& GetTime() const { return time_; }
+    TaskScheduler& Tasks() { return tasks_; }
+    PhysicsWorld& Physics() { return *physics_; }
+    Backend& GetBackend() { return backend_; }
+
+    /// Objects alive now, in creation order.
+    template <typename Visit>
+    void ForEachObject(Visit visit) const {
+        for (const auto& object : objects_) {
+            if (object && !object->IsDestroyed()) visit(*object);
+        }
+    }
+
+private:
+    friend class GameObject;
+    friend class Behaviour;
+    friend class SceneManager;
+    friend class Scene;
+    friend class Template;
+
+    GameObject* NewObject(std::string name, Transform* parent, bool constructing);
+    void RegisterBehaviour(Behaviour* behaviour);
+    void QueueStart(Behaviour* behaviour);
+    void QueueDestroy(GameObject* object);
+    void Bury(GameObject* object);
+
+    Scene* RootSceneForNewObjects();
+    Scene* DontDestroyScene();
+    Scene* BuildScene(const std::string& name, LoadSceneMode mode);
+    void UnloadScene(Scene* scene);
+    void RunSceneOperations();
+
+    void RunStarts();
+    void RunUpdates();
+    void RunLateUpdates();
+    void Sweep();
+
+    Backend& backend_;
+    TimeState time_;
+    TaskScheduler tasks_;
+    std::unique_ptr<PhysicsWorld> physics_;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Behaviour*> updaters_;
+    std::vector<Behaviour*> lateUpdaters_;
+    std::vector<Behaviour*> allBehaviours_;
+    std::vector<Behaviour*> pendingStart_;
+    std::vector<Behaviour*> startBatch_;
+    std::vector<GameObject*> pendingDestroy_;
+    bool graveyardDirty_ = false;
+
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    Scene* activeScene_ = nullptr;
+    Scene* buildingScene_ = nullptr;
+    struct SceneOperation {
+        std::string name;
+        bool load = true;
+        LoadSceneMode mode = LoadSceneMode::Single;
+        AsyncOperationPtr operation;
+    };
+    std::vector<SceneOperation> sceneOperations_;
+    bool shutDown_ = false;
+};
+
+}  // namespace Nuvra::Platform

@@ -1,0 +1,131 @@
+#include "platform/core/GameObject.h"
+
+#include "platform/core/Assert.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+
+namespace Nuvra::Platform {
+
+GameObject::GameObject(std::string name) : Object(std::move(name)), transform_(*this) {}
+
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Create(std::string name, Transform* parent) {
+    Engine* engine = Engine::Current();
+    ROLVEX_ASSERT(engine != nullptr, "objects need a running engine");
+    if (engine == nullptr) return nullptr;
+    return engine->NewObject(std::move(name), parent, false);
+}
+
+void GameObject::Destroy(GameObject* object) {
+    if (object == nullptr || object->destroyed_ || object->destroyPending_) return;
+    object->destroyPending_ = true;
+    if (Engine* engine = Engine::Current()) engine->QueueDestroy(object);
+}
+
+void GameObject::DestroyImmediate(GameObject* object) {
+    if (object == nullptr || object->destroyed_) return;
+    object->DestroyTree();
+}
+
+void GameObject::DontDestroyOnLoad(GameObject* object) {
+    Engine* engine = Engine::Current();
+    if (object == nullptr || engine == nullptr) return;
+    GameObject* root = object;
+    while (root->transform_.Parent() != nullptr) root = &root->transform_.Parent()->GetGameObject();
+    root->scene_ = engine->DontDestroyScene();
+}
+
+Scene* GameObject::GetScene() const {
+    const GameObject* root = this;
+    while (root->transform_.Parent() != nullptr) root = &root->transform_.Parent()->GetGameObject();
+    return root->scene_;
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    RefreshActive();
+}
+
+bool GameObject::ParentActive() const {
+    const Transform* parent = transform_.Parent();
+    return parent == nullptr || parent->GetGameObject().activeInHierarchy_;
+}
+
+void GameObject::RefreshActive() {
+    if (destroyed_) return;
+    const bool now = activeSelf_ && !constructing_ && ParentActive();
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    if (now) {
+        // Parent first: each component wakes, then enables.
+        for (std::size_t i = 0; i < components_.size() && activeInHierarchy_; ++i) {
+            if (auto* behaviour = dynamic_cast<Behaviour*>(components_[i].get())) {
+                behaviour->RunAwake();
+                if (activeInHierarchy_ && behaviour->enabled_) behaviour->RunEnable();
+            }
+        }
+        const std::vector<Transform*> children = transform_.children_;
+        for (Transform* child : children) child->GetGameObject().RefreshActive();
+    } else {
+        // Children first, as when leaving the tree.
+        const std::vector<Transform*> children = transform_.children_;
+        for (Transform* child : children) child->GetGameObject().RefreshActive();
+        Engine* engine = Engine::Current();
+        for (std::size_t i = 0; i < components_.size(); ++i) {
+            if (auto* behaviour = dynamic_cast<Behaviour*>(components_[i].get())) {
+                behaviour->RunDisable();
+                if (engine) engine->Tasks().StopAll(behaviour);
+            }
+        }
+    }
+}
+
+void GameObject::OnParentChanged() {
+    if (transform_.Parent() != nullptr) {
+        scene_ = nullptr;
+    } else if (scene_ == nullptr) {
+        if (Engine* engine = Engine::Current()) scene_ = engine->RootSceneForNewObjects();
+    }
+    RefreshActive();
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+    Component* raw = component.get();
+    raw->owner_ = this;
+    components_.push_back(std::move(component));
+    auto* behaviour = dynamic_cast<Behaviour*>(raw);
+    if (behaviour == nullptr) return;
+    if (Engine* engine = Engine::Current()) engine->RegisterBehaviour(behaviour);
+    if (activeInHierarchy_) {
+        behaviour->RunAwake();
+        if (activeInHierarchy_ && behaviour->enabled_) behaviour->RunEnable();
+    }
+}
+
+void GameObject::DestroyTree() {
+    if (destroyed_) return;
+    destroyed_ = true;
+    const std::vector<Transform*> children = transform_.children_;
+    for (Transform* child : children) child->GetGameObject().DestroyTree();
+    const bool wasActive = activeInHierarchy_;
+    activeInHierarchy_ = false;
+    for (auto& component : components_) {
+        if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
+            if (wasActive) behaviour->RunDisable();
+        }
+    }
+    for (auto& component : components_) {
+        if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
+            behaviour->RunDestroy();
+        } else {
+            component->MarkDestroyed();
+        }
+    }
+    transform_.Detach();
+    MarkDestroyed();
+    if (Engine* engine = Engine::Current()) engine->Bury(this);
+}
+
+}  // namespace Nuvra::Platform

@@ -1,0 +1,99 @@
+#include "platform/physics/Physics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+
+namespace Nuvra::Platform {
+namespace {
+
+// Slab test in the box's own space; the ray parameter is unchanged by the
+// affine map, so it stays a world distance.
+bool IntersectBox(const glm::vec3& origin, const glm::vec3& direction, const glm::vec3& lo, const glm::vec3& hi,
+                  float maxDistance, float& distance) {
+    float tNear = 0.0f;
+    float tFar = maxDistance;
+    for (int axis = 0; axis < 3; ++axis) {
+        const float o = origin[axis];
+        const float d = direction[axis];
+        if (std::abs(d) < 1e-12f) {
+            if (o < lo[axis] || o > hi[axis]) return false;
+            continue;
+        }
+        float t0 = (lo[axis] - o) / d;
+        float t1 = (hi[axis] - o) / d;
+        if (t0 > t1) std::swap(t0, t1);
+        tNear = std::max(tNear, t0);
+        tFar = std::min(tFar, t1);
+        if (tNear > tFar) return false;
+    }
+    distance = tNear;
+    return true;
+}
+
+}  // namespace
+
+void BoxCollider::OnEnable() {
+    if (Engine* engine = Engine::Current()) engine->Physics().Add(this);
+}
+
+void BoxCollider::OnDisable() {
+    if (Engine* engine = Engine::Current()) engine->Physics().Remove(this);
+}
+
+void PhysicsWorld::Add(BoxCollider* collider) {
+    collider->slot_ = colliders_.size();
+    colliders_.push_back(collider);
+}
+
+void PhysicsWorld::Remove(BoxCollider* collider) {
+    const std::size_t slot = collider->slot_;
+    if (slot >= colliders_.size() || colliders_[slot] != collider) return;
+    colliders_[slot] = colliders_.back();
+    colliders_[slot]->slot_ = slot;
+    colliders_.pop_back();
+}
+
+void PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                              unsigned layerMask, std::vector<RaycastHit>& hits) const {
+    hits.clear();
+    const float length = glm::length(direction);
+    if (length <= 0.0f || maxDistance < 0.0f) return;
+    const glm::vec3 dir = direction / length;
+    for (BoxCollider* collider : colliders_) {
+        const GameObject& object = collider->GetGameObject();
+        const int layer = object.Layer();
+        if (layer < 0 || layer > 31 || (layerMask & (1u << layer)) == 0) continue;
+        const Transform& transform = object.GetTransform();
+        const glm::mat4& toLocal = transform.WorldToLocalMatrix();
+        const glm::vec3 localOrigin = glm::vec3(toLocal * glm::vec4(origin, 1.0f));
+        const glm::vec3 localDir = glm::vec3(toLocal * glm::vec4(dir, 0.0f));
+        const glm::vec3 half = collider->size_ * 0.5f;
+        float distance = 0.0f;
+        if (IntersectBox(localOrigin, localDir, collider->center_ - half, collider->center_ + half, maxDistance,
+                         distance)) {
+            hits.push_back({collider, origin + dir * distance, distance});
+        }
+    }
+    std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
+        return a.distance < b.distance || (a.distance == b.distance && a.collider < b.collider);
+    });
+}
+
+void Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                         std::vector<RaycastHit>& hits, unsigned layerMask) {
+    hits.clear();
+    if (Engine* engine = Engine::Current()) engine->Physics().RaycastAll(origin, direction, maxDistance, layerMask, hits);
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                            unsigned layerMask) {
+    std::vector<RaycastHit> hits;
+    RaycastAll(origin, direction, maxDistance, hits, layerMask);
+    return hits;
+}
+
+}  // namespace Nuvra::Platform
