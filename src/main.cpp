@@ -1,1 +1,191 @@
-int main() { return 0; }
+// rolvex: plays the game, runs it headless for tests and bots, and reads or
+// writes the save record. Exit status: 0 success, 1 runtime failure, 2 bad
+// input (options, asset files, an imported record).
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "definitions/GameDefinitions.h"
+#include "definitions/GameSettings.h"
+#include "foundation/EncryptionHelper.h"
+#include "foundation/JsonSerialization.h"
+#include "platform/app/Application.h"
+#include "platform/app/Log.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/math/Random.h"
+#include "platform/storage/Preferences.h"
+#include "progress/SaveData.h"
+#include "scenes/GameScenes.h"
+
+namespace fs = std::filesystem;
+using namespace Nuvra::Platform;
+using namespace Nuvra::Games::Rolvex;
+
+namespace {
+
+constexpr int ExitRuntime = 1;
+constexpr int ExitBadInput = 2;
+
+struct Options {
+    bool headless = false;
+    std::uint64_t frames = 0;
+    std::optional<std::uint64_t> seed;
+    std::string dataDir;
+    std::string assetsDir;
+    std::string importFile;
+};
+
+fs::path DefaultAssets() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const fs::path installed = exe.parent_path().parent_path() / "share" / "rolvex" / "assets";
+        if (fs::exists(installed / "game.json", ec)) return installed;
+    }
+    return ROLVEX_SOURCE_ASSETS;
+}
+
+fs::path AssetsFolder(const Options& options) {
+    return options.assetsDir.empty() ? DefaultAssets() : fs::path(options.assetsDir);
+}
+
+void UseDataFolder(const Options& options) {
+    Application::SetPersistentDataPath(options.dataDir.empty() ? Application::DefaultDataPath() : fs::path(options.dataDir));
+}
+
+// Settings and definitions are checked before anything touches the save.
+std::optional<GameDefinitions> LoadAssets(const Options& options) {
+    const fs::path assets = AssetsFolder(options);
+    const auto settings = LoadGameSettings(assets / "settings.json");
+    if (!settings) {
+        std::cerr << settings.Error() << "\n";
+        return std::nullopt;
+    }
+    Nuvra::Utils::EncryptionHelper::Configure(settings.Value().SavePassPhrase, settings.Value().SaveSalt);
+    auto definitions = LoadGameDefinitions(assets / "game.json");
+    if (!definitions) {
+        std::cerr << definitions.Error() << "\n";
+        return std::nullopt;
+    }
+    return std::move(definitions.Value());
+}
+
+int SaveDump() {
+    const std::string key(Application::Identifier());
+    if (!Preferences::HasKey(key)) {
+        std::cerr << "no save record in " << Application::PersistentDataPath().string() << "\n";
+        return ExitRuntime;
+    }
+    // Read-only on purpose: a damaged record is reported, not set aside.
+    const std::optional<std::string> text = Nuvra::Utils::EncryptionHelper::Decrypt(Preferences::GetString(key));
+    if (!text) {
+        std::cerr << "the stored save record cannot be read (wrong settings or damaged)\n";
+        return ExitRuntime;
+    }
+    std::cout << *text << "\n";
+    return 0;
+}
+
+int SaveImport(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        std::cerr << file << ": cannot open\n";
+        return ExitBadInput;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    SaveData record;
+    try {
+        const auto json = nlohmann::ordered_json::parse(text.str());
+        if (!json.is_object()) {
+            std::cerr << file << ": expected a JSON object\n";
+            return ExitBadInput;
+        }
+        json.get_to(record);
+    } catch (const std::exception& error) {
+        std::cerr << file << ": " << error.what() << "\n";
+        return ExitBadInput;
+    }
+    if (!Nuvra::Utils::JsonSerialization::SaveJSON(record)) {
+        std::cerr << "the save record could not be stored\n";
+        return ExitRuntime;
+    }
+    return 0;
+}
+
+int SaveReset() {
+    Preferences::DeleteKey(Application::Identifier());
+    if (!Preferences::Save()) {
+        std::cerr << "the save record could not be erased\n";
+        return ExitRuntime;
+    }
+    return 0;
+}
+
+int RunHeadless(const Options& options, const GameDefinitions& definitions) {
+    Random::InitState(options.seed ? *options.seed : std::random_device{}());
+    HeadlessBackend backend;
+    Engine engine(backend);
+    RegisterGameScenes(definitions);
+    Application::SetPlaying(true);
+    SceneManager::LoadScene(MainSceneName);
+    engine.Run(options.frames);
+    Preferences::Close();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Rolvex: run the drum, dodge the obstacles, collect gems."};
+    app.set_version_flag("--version", std::string(Application::Version()));
+    Options options;
+    app.add_flag("--headless", options.headless, "Run without window or sound (tests, bots)");
+    app.add_option("--frames", options.frames, "Stop after N frames (0: until quit)");
+    app.add_option("--seed", options.seed, "Seed of the shared random source (default: random)");
+    app.add_option("--data-dir", options.dataDir, "Folder of saves and preferences (default: $XDG_DATA_HOME/rolvex)");
+    app.add_option("--assets", options.assetsDir, "Folder of game data (default: the installed or source-tree assets)")
+        ->check(CLI::ExistingDirectory);
+
+    CLI::App* save = app.add_subcommand("save", "Read or write the save record");
+    save->require_subcommand(1);
+    save->add_option("--data-dir", options.dataDir, "Folder of saves and preferences");
+    CLI::App* dump = save->add_subcommand("dump", "Print the stored record as JSON");
+    CLI::App* importCommand = save->add_subcommand("import", "Store a JSON record through the save store");
+    importCommand->add_option("file", options.importFile, "JSON file holding the record")->required();
+    CLI::App* reset = save->add_subcommand("reset", "Erase the stored record");
+    // Options such as --data-dir may follow the subcommand as well.
+    for (CLI::App* command : {save, dump, importCommand, reset}) command->fallthrough();
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        const int status = app.exit(error);
+        return status == 0 ? 0 : ExitBadInput;
+    }
+
+    const std::optional<GameDefinitions> definitions = LoadAssets(options);
+    if (!definitions) return ExitBadInput;
+    UseDataFolder(options);
+
+    if (*save) {
+        if (*dump) return SaveDump();
+        if (*importCommand) return SaveImport(options.importFile);
+        if (*reset) return SaveReset();
+    }
+    if (!options.headless) {
+        std::cerr << "this build has no window yet; run with --headless\n";
+        return ExitBadInput;
+    }
+    return RunHeadless(options, *definitions);
+}

@@ -1,0 +1,81 @@
+#include "progress/SaveData.h"
+
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+namespace Nuvra::Games::Rolvex {
+namespace {
+using Json = nlohmann::ordered_json;
+
+[[noreturn]] void WrongType(const char* key, const char* expected) {
+    throw std::invalid_argument(std::string("SaveData: \"") + key + "\" must be " + expected);
+}
+
+// nlohmann converts between numbers and booleans silently; a save that says
+// "Gems": true or 2.5 is damaged, not zero or two.
+template <typename Integer>
+void ReadInteger(const Json& json, const char* key, Integer& field) {
+    const auto it = json.find(key);
+    if (it == json.end()) return;
+    using Limits = std::numeric_limits<Integer>;
+    if (it->is_number_unsigned()) {
+        const auto value = it->template get<std::uint64_t>();
+        if (value > static_cast<std::uint64_t>(Limits::max())) WrongType(key, "an integer in range");
+        field = static_cast<Integer>(value);
+    } else if (it->is_number_integer()) {
+        const auto value = it->template get<std::int64_t>();
+        if (value < Limits::min() || value > Limits::max()) WrongType(key, "an integer in range");
+        field = static_cast<Integer>(value);
+    } else {
+        WrongType(key, "an integer");
+    }
+}
+
+void ReadBool(const Json& json, const char* key, bool& field) {
+    const auto it = json.find(key);
+    if (it == json.end()) return;
+    if (!it->is_boolean()) WrongType(key, "true or false");
+    field = it->get<bool>();
+}
+
+void ReadBools(const Json& json, const char* key, std::vector<bool>& field) {
+    const auto it = json.find(key);
+    if (it == json.end()) return;
+    if (!it->is_array()) WrongType(key, "an array of true/false");
+    std::vector<bool> values;
+    values.reserve(it->size());
+    for (const Json& item : *it) {
+        if (!item.is_boolean()) WrongType(key, "an array of true/false");
+        values.push_back(item.get<bool>());
+    }
+    field = std::move(values);
+}
+}  // namespace
+
+void to_json(nlohmann::ordered_json& json, const SaveData& data) {
+    json = Json::object();
+    json["HighestScore"] = data.HighestScore;
+    json["Gems"] = data.Gems;
+    json["CurrentHero"] = data.CurrentHero;
+    json["AudioMuted"] = data.AudioMuted;
+    json["BoughtHeroes"] = Json::array();
+    for (const bool bought : data.BoughtHeroes) json["BoughtHeroes"].push_back(bought);
+    json["DailyGemsCurrentTier"] = data.DailyGemsCurrentTier;
+    json["DailyGemsLastClaimDate"] = data.DailyGemsLastClaimDate;
+}
+
+void from_json(const nlohmann::ordered_json& json, SaveData& data) {
+    if (!json.is_object()) throw std::invalid_argument("SaveData: the record must be a JSON object");
+    ReadInteger(json, "HighestScore", data.HighestScore);
+    ReadInteger(json, "Gems", data.Gems);
+    ReadInteger(json, "CurrentHero", data.CurrentHero);
+    ReadBool(json, "AudioMuted", data.AudioMuted);
+    ReadBools(json, "BoughtHeroes", data.BoughtHeroes);
+    ReadInteger(json, "DailyGemsCurrentTier", data.DailyGemsCurrentTier);
+    ReadInteger(json, "DailyGemsLastClaimDate", data.DailyGemsLastClaimDate);
+}
+
+std::string_view BinaryTypeTag(const SaveData&) { return "Rolvex.SaveData"; }
+
+}  // namespace Nuvra::Games::Rolvex

@@ -1,0 +1,120 @@
+#include "progress/SaveData.h"
+
+#include <gtest/gtest.h>
+
+#include "foundation/BinarySerialization.h"
+#include "foundation/EncryptionHelper.h"
+#include "foundation/JsonSerialization.h"
+#include "foundation/SaveFixture.h"
+#include "platform/StorageTestSupport.h"
+#include "platform/app/Application.h"
+#include "platform/storage/Preferences.h"
+
+namespace Nuvra::Games::Rolvex {
+namespace {
+using Json = nlohmann::ordered_json;
+using Platform::Preferences;
+using Utils::JsonSerialization;
+
+const std::string kKey = "com.nuvra.rolvex";
+
+SaveData Played() {
+    SaveData data;
+    data.HighestScore = 18342;
+    data.Gems = 975;
+    data.CurrentHero = 2;
+    data.AudioMuted = true;
+    data.BoughtHeroes = {true, false, true, true, false};
+    data.DailyGemsCurrentTier = 3;
+    data.DailyGemsLastClaimDate = 133512768000000000;
+    return data;
+}
+
+TEST(SaveData, WritesCompactJsonInFieldOrder) {
+    SaveData fresh;
+    fresh.BoughtHeroes = {true, false, false};
+    EXPECT_EQ(Json(fresh).dump(),
+              "{\"HighestScore\":0,\"Gems\":0,\"CurrentHero\":0,\"AudioMuted\":false,"
+              "\"BoughtHeroes\":[true,false,false],\"DailyGemsCurrentTier\":0,\"DailyGemsLastClaimDate\":0}");
+    EXPECT_EQ(Json(Played()).get<SaveData>(), Played());
+}
+
+TEST(SaveData, ReadingKeepsDefaultsForAbsentKeysAndIgnoresUnknownOnes) {
+    SaveData expected;
+    expected.Gems = 5;
+    expected.DailyGemsLastClaimDate = -1;
+    EXPECT_EQ(Json::parse(R"({"Gems":5,"DailyGemsLastClaimDate":-1,"Future":{"x":1}})").get<SaveData>(), expected);
+    EXPECT_EQ(Json::parse("{}").get<SaveData>(), SaveData{});
+}
+
+TEST(SaveData, ReadingRefusesValuesOfTheWrongType) {
+    const std::vector<std::string> bad = {
+        R"({"HighestScore":"10"})",
+        R"({"Gems":2.5})",
+        R"({"Gems":true})",
+        R"({"Gems":null})",
+        R"({"Gems":3000000000})",
+        R"({"CurrentHero":-2147483649})",
+        R"({"AudioMuted":1})",
+        R"({"BoughtHeroes":true})",
+        R"({"BoughtHeroes":[true,1]})",
+        R"({"DailyGemsCurrentTier":[]})",
+        R"({"DailyGemsLastClaimDate":18446744073709551615})",
+        R"([])",
+        R"("text")",
+    };
+    for (const std::string& text : bad) {
+        SaveData data;
+        EXPECT_THROW(Json::parse(text).get_to(data), std::invalid_argument) << text;
+    }
+}
+
+class SaveDataStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Tests::SaveFixture::Configure();
+        Platform::Application::SetPersistentDataPath(folder_.Path());
+        ASSERT_TRUE(Preferences::Open(folder_.Path()));
+    }
+    void TearDown() override { Preferences::Close(); }
+
+    Tests::TempFolder folder_;
+    Tests::LogCapture log_;
+};
+
+TEST_F(SaveDataStoreTest, SaveThenLoadSurvivesAReopen) {
+    ASSERT_TRUE(JsonSerialization::SaveJSON(Played()));
+    Preferences::Close();
+    ASSERT_TRUE(Preferences::Open(folder_.Path()));
+    EXPECT_EQ(JsonSerialization::LoadJSON<SaveData>(), Played());
+}
+
+TEST_F(SaveDataStoreTest, StoresExactlyTheFixtureText) {
+    // The fixture's second case is the Played() record, encrypted without our code.
+    const auto& fixture = Tests::SaveFixture::Get();
+    ASSERT_GE(fixture.cases.size(), 2u);
+    ASSERT_EQ(Json(Played()).dump(), fixture.cases[1].clear);
+    ASSERT_TRUE(JsonSerialization::SaveJSON(Played()));
+    EXPECT_EQ(Preferences::GetString(kKey), fixture.cases[1].stored);
+
+    Preferences::SetString(kKey, fixture.cases[0].stored);
+    SaveData fresh;
+    fresh.BoughtHeroes = {true, false, false};
+    EXPECT_EQ(JsonSerialization::LoadJSON<SaveData>(), fresh);
+}
+
+TEST_F(SaveDataStoreTest, AWrongFieldTypeStartsFreshAndKeepsTheText) {
+    const std::string stored = Utils::EncryptionHelper::Encrypt(R"({"HighestScore":10,"Gems":"lots"})");
+    Preferences::SetString(kKey, stored);
+    EXPECT_EQ(JsonSerialization::LoadJSON<SaveData>(), SaveData{});
+    EXPECT_EQ(Preferences::GetString(kKey + ".unreadable"), stored);
+    EXPECT_TRUE(log_.Has(Platform::LogType::Warning, "Gems"));
+}
+
+TEST_F(SaveDataStoreTest, RoundTripsThroughTheBinaryFile) {
+    ASSERT_TRUE(Utils::BinarySerialization::SaveBinary(Played()));
+    EXPECT_EQ(Utils::BinarySerialization::LoadBinary<SaveData>(), Played());
+}
+
+}  // namespace
+}  // namespace Nuvra::Games::Rolvex

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Rolvex builds and tests with; does nothing
+# when they are all there. Set ROLVEX_APT_UPDATED=1 to skip `apt-get update`.
+set -euo pipefail
+packages=(
+  build-essential cmake ninja-build pkg-config git python3 openssl
+  libglm-dev nlohmann-json3-dev libssl-dev libsqlite3-dev libcli11-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+)
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+done
+[ "${#missing[@]}" -eq 0 ] && exit 0
+if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
+export DEBIAN_FRONTEND=noninteractive
+[ "${ROLVEX_APT_UPDATED:-0}" = 1 ] || "${sudo[@]}" apt-get update
+"${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"

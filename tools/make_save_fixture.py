@@ -1,0 +1,66 @@
+#!/usr/bin/env python3
+"""Writes tests/data/save_fixture.json: clear texts and their stored form.
+
+The stored form is made here with the standard library and the `openssl`
+command only, never with the game's code, so the tests prove the game writes
+the ordinary envelope: UTF-16LE text -> AES-256-CBC (PKCS#7) -> Base64, with
+key and IV from PBKDF2-HMAC-SHA1 (1000 iterations, 48 bytes) over the pass
+phrase and salt in assets/settings.json.
+
+Run from anywhere: python3 tools/make_save_fixture.py
+"""
+
+import base64
+import hashlib
+import json
+import pathlib
+import subprocess
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+SETTINGS = ROOT / "assets" / "settings.json"
+OUTPUT = ROOT / "tests" / "data" / "save_fixture.json"
+
+CLEAR_TEXTS = [
+    # A first-start record with three heroes, as the game writes it.
+    '{"HighestScore":0,"Gems":0,"CurrentHero":0,"AudioMuted":false,'
+    '"BoughtHeroes":[true,false,false],"DailyGemsCurrentTier":0,"DailyGemsLastClaimDate":0}',
+    # A played record: large claim date, several heroes.
+    '{"HighestScore":18342,"Gems":975,"CurrentHero":2,"AudioMuted":true,'
+    '"BoughtHeroes":[true,false,true,true,false],"DailyGemsCurrentTier":3,'
+    '"DailyGemsLastClaimDate":133512768000000000}',
+    # Two-byte, three-byte and non-BMP (surrogate pair) characters.
+    "Ñandú ✓ 🎮",
+    # Empty text: a single block of padding.
+    "",
+]
+
+
+def encrypt(clear: str, key: bytes, iv: bytes) -> str:
+    cipher = subprocess.run(
+        ["openssl", "enc", "-aes-256-cbc", "-K", key.hex(), "-iv", iv.hex()],
+        input=clear.encode("utf-16-le"),
+        capture_output=True,
+        check=True,
+    ).stdout
+    return base64.b64encode(cipher).decode("ascii")
+
+
+def main() -> None:
+    settings = json.loads(SETTINGS.read_text(encoding="utf-8"))
+    phrase = settings["savePassPhrase"]
+    salt_hex = settings["saveSalt"]
+    salt = bytes.fromhex(salt_hex)
+    if len(salt) != 13:
+        raise SystemExit(f"{SETTINGS}: saveSalt must be 26 hex digits")
+    derived = hashlib.pbkdf2_hmac("sha1", phrase.encode("utf-8"), salt, 1000, 48)
+    key, iv = derived[:32], derived[32:]
+
+    cases = [{"clear": clear, "stored": encrypt(clear, key, iv)} for clear in CLEAR_TEXTS]
+    fixture = {"savePassPhrase": phrase, "saveSalt": salt_hex, "cases": cases}
+    OUTPUT.parent.mkdir(parents=True, exist_ok=True)
+    OUTPUT.write_text(json.dumps(fixture, ensure_ascii=False, indent=2) + "\n", encoding="utf-8")
+    print(f"wrote {OUTPUT.relative_to(ROOT)} ({len(cases)} cases)")
+
+
+if __name__ == "__main__":
+    main()
