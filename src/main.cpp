@@ -15,6 +15,7 @@
 
 #include "definitions/GameDefinitions.h"
 #include "definitions/GameSettings.h"
+#include "definitions/SceneDefs.h"
 #include "foundation/EncryptionHelper.h"
 #include "foundation/JsonSerialization.h"
 #include "platform/app/Application.h"
@@ -25,7 +26,12 @@
 #include "platform/math/Random.h"
 #include "platform/storage/Preferences.h"
 #include "progress/SaveData.h"
+#include "gameplay/AutoPlayer.h"
+#include "gameplay/PathGenerator.h"
+#include "gameplay/PlayerController.h"
+#include "platform/core/Find.h"
 #include "scenes/GameScenes.h"
+#include "scenes/RunRecorder.h"
 
 namespace fs = std::filesystem;
 using namespace Nuvra::Platform;
@@ -43,6 +49,10 @@ struct Options {
     std::string dataDir;
     std::string assetsDir;
     std::string importFile;
+    bool autoplay = false;
+    bool summary = false;
+    std::string dumpPlacement;
+    int hero = -1;
 };
 
 fs::path DefaultAssets() {
@@ -63,8 +73,13 @@ void UseDataFolder(const Options& options) {
     Application::SetPersistentDataPath(options.dataDir.empty() ? Application::DefaultDataPath() : fs::path(options.dataDir));
 }
 
+struct Assets {
+    GameDefinitions game;
+    SceneDefs scene;
+};
+
 // Settings and definitions are checked before anything touches the save.
-std::optional<GameDefinitions> LoadAssets(const Options& options) {
+std::optional<Assets> LoadAssets(const Options& options) {
     const fs::path assets = AssetsFolder(options);
     const auto settings = LoadGameSettings(assets / "settings.json");
     if (!settings) {
@@ -77,7 +92,12 @@ std::optional<GameDefinitions> LoadAssets(const Options& options) {
         std::cerr << definitions.Error() << "\n";
         return std::nullopt;
     }
-    return std::move(definitions.Value());
+    auto scene = LoadSceneDefs(assets / "scene.json", definitions.Value());
+    if (!scene) {
+        std::cerr << scene.Error() << "\n";
+        return std::nullopt;
+    }
+    return Assets{std::move(definitions.Value()), std::move(scene.Value())};
 }
 
 int SaveDump() {
@@ -132,15 +152,38 @@ int SaveReset() {
     return 0;
 }
 
-int RunHeadless(const Options& options, const GameDefinitions& definitions) {
+int RunHeadless(const Options& options, const Assets& assets) {
+    if (options.hero >= static_cast<int>(assets.game.charactersShopData.size())) {
+        std::cerr << "--hero " << options.hero << ": there are " << assets.game.charactersShopData.size()
+                  << " heroes (0 to " << assets.game.charactersShopData.size() - 1 << ")\n";
+        return ExitBadInput;
+    }
     Random::InitState(options.seed ? *options.seed : std::random_device{}());
     HeadlessBackend backend;
     Engine engine(backend);
-    RegisterGameScenes(definitions);
+    RegisterGameScenes(assets.game, assets.scene, SceneOptions{options.hero});
     Application::SetPlaying(true);
     SceneManager::LoadScene(MainSceneName);
-    engine.Run(options.frames);
+
+    auto* drum = FindFirstObjectByType<PathGenerator>();
+    auto* hero = FindFirstObjectByType<PlayerController>();
+    if (drum == nullptr || hero == nullptr) {
+        std::cerr << "the main scene has no drum or hero\n";
+        return ExitRuntime;
+    }
+    auto* recorder = GameObject::Create("RunRecorder")->AddComponent<RunRecorder>(*drum);
+    if (!options.dumpPlacement.empty() && !recorder->DumpPlacementTo(options.dumpPlacement)) return ExitRuntime;
+    if (options.autoplay) GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(*drum, *hero);
+
+    std::uint64_t frames = 0;
+    while (!Application::QuitRequested() && (options.frames == 0 || frames < options.frames)) {
+        engine.Step();
+        ++frames;
+    }
+    const std::string summary = recorder->Summary(frames);
+    engine.Shutdown();
     Preferences::Close();
+    if (options.summary) std::cout << summary << std::endl;
     return 0;
 }
 
@@ -154,6 +197,10 @@ int main(int argc, char** argv) {
     app.add_option("--frames", options.frames, "Stop after N frames (0: until quit)");
     app.add_option("--seed", options.seed, "Seed of the shared random source (default: random)");
     app.add_option("--data-dir", options.dataDir, "Folder of saves and preferences (default: $XDG_DATA_HOME/rolvex)");
+    app.add_flag("--autoplay", options.autoplay, "A bot plays: starts runs, steers for the free lane, restarts after a crash");
+    app.add_flag("--summary", options.summary, "Print one JSON line at exit: frames, runs, score, best, gems, pieces, crashes");
+    app.add_option("--dump-placement", options.dumpPlacement, "Write one CSV row per laid piece to FILE");
+    app.add_option("--hero", options.hero, "Play hero N instead of the saved choice")->check(CLI::NonNegativeNumber);
     app.add_option("--assets", options.assetsDir, "Folder of game data (default: the installed or source-tree assets)")
         ->check(CLI::ExistingDirectory);
 
@@ -174,8 +221,8 @@ int main(int argc, char** argv) {
         return status == 0 ? 0 : ExitBadInput;
     }
 
-    const std::optional<GameDefinitions> definitions = LoadAssets(options);
-    if (!definitions) return ExitBadInput;
+    const std::optional<Assets> assets = LoadAssets(options);
+    if (!assets) return ExitBadInput;
     UseDataFolder(options);
 
     if (*save) {
@@ -187,5 +234,5 @@ int main(int argc, char** argv) {
         std::cerr << "this build has no window yet; run with --headless\n";
         return ExitBadInput;
     }
-    return RunHeadless(options, *definitions);
+    return RunHeadless(options, *assets);
 }

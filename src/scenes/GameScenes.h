@@ -3,12 +3,19 @@
 // a level editor would place are created and configured.
 
 #include "definitions/GameDefinitions.h"
+#include "definitions/SceneDefs.h"
 
 namespace Nuvra::Games::Rolvex {
 
 inline constexpr const char* MainSceneName = "MainScene";
 
+/// Choices made on the command line rather than by the designers.
+struct SceneOptions {
+    /// Plays this hero instead of the saved choice (bots, demos); -1 keeps the choice.
+    int Hero = -1;
+};
+
 /// Makes the game's scenes loadable by name.
-void RegisterGameScenes(const GameDefinitions& definitions);
+void RegisterGameScenes(const GameDefinitions& definitions, const SceneDefs& scene, SceneOptions options = {});
 
 }  // namespace Nuvra::Games::Rolvex

@@ -77,7 +77,8 @@ TEST_F(BinarySerializationTest, RoundTripsInTheDocumentedLayout) {
     const std::string tag = "Test.Profile";
     const Bytes payload = nlohmann::ordered_json::to_cbor(nlohmann::ordered_json(saved));
     Bytes expected = {'N', 'V', 'B', 'S', 1, static_cast<std::uint8_t>(tag.size())};
-    expected.insert(expected.end(), tag.begin(), tag.end());
+    // push_back, not insert: GCC 12 misreads the bounds of an insert here under -O2.
+    for (char c : tag) expected.push_back(static_cast<std::uint8_t>(c));
     const auto m = static_cast<std::uint32_t>(payload.size());
     expected.insert(expected.end(), {static_cast<std::uint8_t>(m), static_cast<std::uint8_t>(m >> 8),
                                      static_cast<std::uint8_t>(m >> 16), static_cast<std::uint8_t>(m >> 24)});

@@ -82,3 +82,6 @@ private:
 };
 
 }  // namespace Nuvra::Platform
+
+// The inline and template members of Component need the full GameObject.
+#include "platform/core/GameObject.h"

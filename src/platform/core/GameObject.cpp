@@ -53,33 +53,61 @@ bool GameObject::ParentActive() const {
     return parent == nullptr || parent->GetGameObject().activeInHierarchy_;
 }
 
+namespace {
+// Objects whose active state flips in one change, in hierarchy order. Shared
+// and reused so activation never allocates once warm; nested changes from
+// callbacks append after the outer range and trim back when done.
+std::vector<GameObject*>& FlipScratch() {
+    static std::vector<GameObject*> scratch;
+    return scratch;
+}
+}  // namespace
+
+void GameObject::CollectFlip(bool active, std::vector<GameObject*>& out) {
+    activeInHierarchy_ = active;
+    out.push_back(this);
+    for (Transform* child : transform_.children_) {
+        GameObject& object = child->GetGameObject();
+        const bool childActive = active && object.activeSelf_ && !object.constructing_ && !object.destroyed_;
+        if (childActive != object.activeInHierarchy_) object.CollectFlip(childActive, out);
+    }
+}
+
 void GameObject::RefreshActive() {
     if (destroyed_) return;
     const bool now = activeSelf_ && !constructing_ && ParentActive();
     if (now == activeInHierarchy_) return;
-    activeInHierarchy_ = now;
+    // Flags first, for the whole subtree, so every Awake sees the tree as it will be.
+    std::vector<GameObject*>& scratch = FlipScratch();
+    const std::size_t begin = scratch.size();
+    CollectFlip(now, scratch);
+    const std::size_t end = scratch.size();
     if (now) {
         // Parent first: each component wakes, then enables.
-        for (std::size_t i = 0; i < components_.size() && activeInHierarchy_; ++i) {
-            if (auto* behaviour = dynamic_cast<Behaviour*>(components_[i].get())) {
-                behaviour->RunAwake();
-                if (activeInHierarchy_ && behaviour->enabled_) behaviour->RunEnable();
+        for (std::size_t k = begin; k < end; ++k) {
+            GameObject* object = scratch[k];
+            for (std::size_t i = 0; i < object->components_.size() && object->activeInHierarchy_; ++i) {
+                if (auto* behaviour = dynamic_cast<Behaviour*>(object->components_[i].get())) {
+                    behaviour->RunAwake();
+                    if (object->activeInHierarchy_ && behaviour->enabled_) behaviour->RunEnable();
+                }
             }
         }
-        const std::vector<Transform*> children = transform_.children_;
-        for (Transform* child : children) child->GetGameObject().RefreshActive();
     } else {
         // Children first, as when leaving the tree.
-        const std::vector<Transform*> children = transform_.children_;
-        for (Transform* child : children) child->GetGameObject().RefreshActive();
         Engine* engine = Engine::Current();
-        for (std::size_t i = 0; i < components_.size(); ++i) {
-            if (auto* behaviour = dynamic_cast<Behaviour*>(components_[i].get())) {
-                behaviour->RunDisable();
-                if (engine) engine->Tasks().StopAll(behaviour);
+        for (std::size_t k = end; k-- > begin;) {
+            GameObject* object = scratch[k];
+            if (object->activeInHierarchy_) continue;  // re-activated by a callback meanwhile
+            for (auto& component : object->components_) {
+                if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
+                    behaviour->RunDisable();
+                    if (engine) engine->Tasks().StopAll(behaviour);
+                }
             }
         }
     }
+    scratch.resize(begin);
 }
 
 void GameObject::OnParentChanged() {

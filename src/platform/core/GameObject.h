@@ -68,6 +68,7 @@ private:
     void Attach(std::unique_ptr<Component> component);
     void OnParentChanged();
     void RefreshActive();
+    void CollectFlip(bool active, std::vector<GameObject*>& out);
     void DestroyTree();
     bool ParentActive() const;
 

@@ -8,6 +8,10 @@
 
 namespace Nuvra::Platform {
 namespace {
+glm::vec3 AxisScales(const glm::mat4& m) {
+    return {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))};
+}
+
 float Wrap360(float degrees) {
     float wrapped = std::fmod(degrees, 360.0f);
     if (wrapped < 0.0f) wrapped += 360.0f;
@@ -102,11 +106,12 @@ glm::vec3 Transform::EulerAngles() const { return QuatToEuler(Rotation()); }
 void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
 
 void Transform::Rotate(const glm::vec3& axis, float degrees, Space space) {
+    // Normalised so that millions of small turns do not drift.
     const glm::quat turn = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
     if (space == Space::Self) {
-        SetLocalRotation(localRotation_ * turn);
+        SetLocalRotation(glm::normalize(localRotation_ * turn));
     } else {
-        SetRotation(turn * Rotation());
+        SetRotation(glm::normalize(turn * Rotation()));
     }
 }
 
@@ -172,12 +177,14 @@ void Transform::Detach() {
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_) return;
     if (parent != nullptr && parent->IsChildOf(*this)) return;  // would make a cycle
-    const glm::vec3 worldPosition = Position();
-    const glm::quat worldRotation = Rotation();
-    const glm::vec3 worldScale = localScale_ * (parent_ ? glm::vec3(glm::length(glm::vec3(parent_->LocalToWorldMatrix()[0])),
-                                                                    glm::length(glm::vec3(parent_->LocalToWorldMatrix()[1])),
-                                                                    glm::length(glm::vec3(parent_->LocalToWorldMatrix()[2])))
-                                                         : glm::vec3(1.0f));
+    glm::vec3 worldPosition{0.0f};
+    glm::quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 worldScale{1.0f};
+    if (worldPositionStays) {
+        worldPosition = Position();
+        worldRotation = Rotation();
+        worldScale = localScale_ * (parent_ ? AxisScales(parent_->LocalToWorldMatrix()) : glm::vec3(1.0f));
+    }
     Detach();
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
@@ -186,14 +193,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (worldPositionStays) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
-        if (parent_) {
-            const glm::mat4& m = parent_->LocalToWorldMatrix();
-            const glm::vec3 parentScale(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])),
-                                        glm::length(glm::vec3(m[2])));
-            SetLocalScale(worldScale / parentScale);
-        } else {
-            SetLocalScale(worldScale);
-        }
+        SetLocalScale(parent_ ? worldScale / AxisScales(parent_->LocalToWorldMatrix()) : worldScale);
     }
     owner_->OnParentChanged();
 }

@@ -1,0 +1,164 @@
+#include "definitions/SceneDefs.h"
+
+#include "platform/json/JsonReader.h"
+
+namespace Nuvra::Games::Rolvex {
+
+using Nuvra::Platform::AnimationCurve;
+using Nuvra::Platform::JsonNode;
+using Nuvra::Platform::JsonReader;
+using Nuvra::Platform::Keyframe;
+
+namespace {
+
+// A curve is a list of keys [time, value] or [time, value, inTangent, outTangent].
+AnimationCurve ReadCurve(const JsonNode& node) {
+    std::vector<Keyframe> keys;
+    if (!node.ExpectArray(1)) return AnimationCurve(keys);
+    for (std::size_t i = 0; i < node.Size(); ++i) {
+        const JsonNode key = node.Element(i);
+        if (!key.ExpectArray(2, 4) || key.Size() == 3) {
+            if (key.Ok()) key.Fail("expected [time, value] or [time, value, inTangent, outTangent]");
+            return AnimationCurve(keys);
+        }
+        const float time = key.Element(0).Number();
+        const float value = key.Element(1).Number();
+        const float in = key.Size() == 4 ? key.Element(2).Number() : 0.0f;
+        const float out = key.Size() == 4 ? key.Element(3).Number() : 0.0f;
+        if (!keys.empty() && time <= keys.back().Time) {
+            key.Element(0).Fail("expected key times in increasing order");
+            return AnimationCurve(keys);
+        }
+        keys.emplace_back(time, value, in, out);
+    }
+    return AnimationCurve(keys);
+}
+
+void RequireTemplate(const JsonNode& node, const std::string& name, const GameDefinitions& game) {
+    if (node.Ok() && game.templates.count(name) == 0) node.Fail("expected the name of a template, got \"" + name + "\"");
+}
+
+Nuvra::Platform::ParticleSettings ReadParticles(const JsonNode& node) {
+    Nuvra::Platform::ParticleSettings p;
+    if (!node.ExpectObject({"Duration", "Looping", "EmissionRate", "BurstCount", "Lifetime", "StartSpeed", "StartSize",
+                            "StartColor", "Gravity", "ShapeRadius", "MaxParticles"})) {
+        return p;
+    }
+    p.duration = node.Field("Duration").PositiveNumber();
+    p.looping = node.Field("Looping").Boolean();
+    p.playOnAwake = false;
+    p.emissionRate = node.Field("EmissionRate").NonNegativeNumber();
+    p.burstCount = node.Field("BurstCount").NonNegativeInteger();
+    p.lifetime = node.Field("Lifetime").PositiveNumber();
+    p.startSpeed = node.Field("StartSpeed").NonNegativeNumber();
+    p.startSize = node.Field("StartSize").PositiveNumber();
+    p.startColor = node.Field("StartColor").ColorValue();
+    p.gravity = node.Field("Gravity").Vec3();
+    p.shapeRadius = node.Field("ShapeRadius").NonNegativeNumber();
+    p.maxParticles = node.Field("MaxParticles").IntegerIn(1, 100000);
+    return p;
+}
+
+TweenDef ReadTween(const JsonNode& node) {
+    TweenDef t;
+    if (!node.ExpectObject({"Kind", "Tag", "Delay", "Duration", "Loop", "Curve", "From", "To"})) return t;
+    const JsonNode kind = node.Field("Kind");
+    t.Kind = kind.String();
+    if (kind.Ok() && t.Kind != "PositionLocal" && t.Kind != "Rotation" && t.Kind != "Scale") {
+        kind.Fail("expected one of PositionLocal, Rotation, Scale");
+    }
+    t.Tag = node.Field("Tag").IntegerIn(0, 6);
+    t.Delay = node.Field("Delay").NonNegativeNumber();
+    t.Duration = node.Field("Duration").NonNegativeNumber();
+    t.Loop = node.Field("Loop").Boolean();
+    t.Curve = ReadCurve(node.Field("Curve"));
+    t.From = node.Field("From").Vec3();
+    t.To = node.Field("To").Vec3();
+    return t;
+}
+
+SoundDef ReadSound(const JsonNode& node) {
+    SoundDef s;
+    if (!node.ExpectObject({"Clip", "VolumeScale", "Duration"})) return s;
+    s.Clip = node.Field("Clip").NonEmptyString();
+    s.VolumeScale = node.Field("VolumeScale").NumberIn(0.0f, 4.0f);
+    s.Duration = node.Field("Duration").PositiveNumber();
+    return s;
+}
+
+LoadResult<SceneDefs> Load(JsonReader& reader, const JsonNode& root, const GameDefinitions& game) {
+    SceneDefs defs;
+    if (root.ExpectObject({"drum", "hero", "score", "Gem", "ObstacleCrash", "sounds"})) {
+        const JsonNode drum = root.Field("drum");
+        if (drum.ExpectObject({"NumPaths", "Radius", "PathElementWidth", "AccelerationDuration", "AccelerationCurve"})) {
+            defs.drum.NumPaths = drum.Field("NumPaths").IntegerIn(1, 1000);
+            defs.drum.Radius = drum.Field("Radius").PositiveNumber();
+            defs.drum.PathElementWidth = drum.Field("PathElementWidth").PositiveNumber();
+            defs.drum.AccelerationDuration = drum.Field("AccelerationDuration").NonNegativeNumber();
+            defs.drum.AccelerationCurve = ReadCurve(drum.Field("AccelerationCurve"));
+        }
+        const JsonNode hero = root.Field("hero");
+        if (hero.ExpectObject({"Position", "ChangeLaneDuration", "ChangeLaneAnimationCurve", "ChangeLaneRotDuration",
+                               "ChangeLaneRotAnimationCurve", "RotationAnimationCurve", "Models", "Explosion"})) {
+            defs.hero.Position = hero.Field("Position").Vec3();
+            defs.hero.ChangeLaneDuration = hero.Field("ChangeLaneDuration").PositiveNumber();
+            defs.hero.ChangeLaneAnimationCurve = ReadCurve(hero.Field("ChangeLaneAnimationCurve"));
+            defs.hero.ChangeLaneRotDuration = hero.Field("ChangeLaneRotDuration").PositiveNumber();
+            defs.hero.ChangeLaneRotAnimationCurve = ReadCurve(hero.Field("ChangeLaneRotAnimationCurve"));
+            defs.hero.RotationAnimationCurve = ReadCurve(hero.Field("RotationAnimationCurve"));
+            const JsonNode models = hero.Field("Models");
+            if (models.ExpectArray() && models.Size() != game.charactersShopData.size()) {
+                models.Fail("expected one model per hero (" + std::to_string(game.charactersShopData.size()) + "), got " +
+                            std::to_string(models.Size()));
+            }
+            for (std::size_t i = 0; models.Ok() && i < models.Size(); ++i) {
+                const JsonNode model = models.Element(i);
+                defs.hero.Models.push_back(model.NonEmptyString());
+                RequireTemplate(model, defs.hero.Models.back(), game);
+            }
+            defs.hero.Explosion = ReadParticles(hero.Field("Explosion"));
+        }
+        const JsonNode score = root.Field("score");
+        if (score.ExpectObject({"PointsToAddOnNewPath", "PointsFactorToLevelUp"})) {
+            defs.PointsToAddOnNewPath = score.Field("PointsToAddOnNewPath").PositiveInteger();
+            defs.PointsFactorToLevelUp = score.Field("PointsFactorToLevelUp").PositiveInteger();
+        }
+        const JsonNode gem = root.Field("Gem");
+        defs.Gem = gem.NonEmptyString();
+        RequireTemplate(gem, defs.Gem, game);
+        const JsonNode crash = root.Field("ObstacleCrash");
+        if (crash.ExpectArray()) {
+            for (std::size_t i = 0; i < crash.Size(); ++i) defs.ObstacleCrash.push_back(ReadTween(crash.Element(i)));
+        }
+        const JsonNode sounds = root.Field("sounds");
+        if (sounds.ExpectObject({"ButtonClick", "GemObtained", "GameOver", "Error", "Tap", "LevelUp"})) {
+            defs.ButtonClick = ReadSound(sounds.Field("ButtonClick"));
+            defs.GemObtained = ReadSound(sounds.Field("GemObtained"));
+            defs.GameOver = ReadSound(sounds.Field("GameOver"));
+            defs.Error = ReadSound(sounds.Field("Error"));
+            defs.Tap = ReadSound(sounds.Field("Tap"));
+            defs.LevelUp = ReadSound(sounds.Field("LevelUp"));
+        }
+    }
+    if (!reader.Ok()) return LoadResult<SceneDefs>::Failure(reader.Error());
+    return LoadResult<SceneDefs>::Success(std::move(defs));
+}
+
+}  // namespace
+
+LoadResult<SceneDefs> LoadSceneDefs(const std::filesystem::path& file, const GameDefinitions& game) {
+    JsonReader reader(file.string());
+    const JsonNode root = reader.ParseFile(file);
+    if (!reader.Ok()) return LoadResult<SceneDefs>::Failure(reader.Error());
+    return Load(reader, root, game);
+}
+
+LoadResult<SceneDefs> LoadSceneDefsFromText(std::string_view text, const std::string& fileName,
+                                            const GameDefinitions& game) {
+    JsonReader reader(fileName);
+    const JsonNode root = reader.Parse(text);
+    if (!reader.Ok()) return LoadResult<SceneDefs>::Failure(reader.Error());
+    return Load(reader, root, game);
+}
+
+}  // namespace Nuvra::Games::Rolvex

@@ -1,0 +1,78 @@
+#pragma once
+// Designer values of the main scene that live outside the game records: the
+// drum, the hero, the score, the gem, the obstacles' crash tweens, the effect
+// and the sounds. Loaded from assets/scene.json and checked against the game
+// records it names.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "definitions/GameDefinitions.h"
+#include "platform/json/LoadResult.h"
+#include "platform/math/AnimationCurve.h"
+#include "platform/particles/ParticleSystem.h"
+
+namespace Nuvra::Games::Rolvex {
+
+struct DrumDef {
+    int NumPaths = 40;
+    float Radius = 20.0f;
+    float PathElementWidth = 1.0f;
+    float AccelerationDuration = 3.0f;
+    Nuvra::Platform::AnimationCurve AccelerationCurve;
+};
+
+struct HeroDef {
+    /// Rest position: the middle lane.
+    glm::vec3 Position{0.0f};
+    float ChangeLaneDuration = 0.2f;
+    Nuvra::Platform::AnimationCurve ChangeLaneAnimationCurve;
+    float ChangeLaneRotDuration = 0.2f;
+    Nuvra::Platform::AnimationCurve ChangeLaneRotAnimationCurve;
+    Nuvra::Platform::AnimationCurve RotationAnimationCurve;
+    /// One template per hero, in the order of the hero list.
+    std::vector<std::string> Models;
+    Nuvra::Platform::ParticleSettings Explosion;
+};
+
+/// A tween the scene puts on objects; Kind is "PositionLocal", "Rotation" or "Scale".
+struct TweenDef {
+    std::string Kind;
+    int Tag = 0;
+    float Delay = 0.0f;
+    float Duration = 0.0f;
+    bool Loop = false;
+    Nuvra::Platform::AnimationCurve Curve;
+    glm::vec3 From{0.0f};
+    glm::vec3 To{0.0f};
+};
+
+struct SoundDef {
+    /// File under the assets folder.
+    std::string Clip;
+    float VolumeScale = 1.0f;
+    /// Length in seconds, for the headless mixer's record.
+    float Duration = 0.5f;
+};
+
+struct SceneDefs {
+    DrumDef drum;
+    HeroDef hero;
+    int PointsToAddOnNewPath = 1;
+    int PointsFactorToLevelUp = 500;
+    /// Template of the gem.
+    std::string Gem;
+    /// Crash tweens put on every obstacle.
+    std::vector<TweenDef> ObstacleCrash;
+    SoundDef ButtonClick, GemObtained, GameOver, Error, Tap, LevelUp;
+};
+
+LoadResult<SceneDefs> LoadSceneDefs(const std::filesystem::path& file, const GameDefinitions& game);
+LoadResult<SceneDefs> LoadSceneDefsFromText(std::string_view text, const std::string& fileName,
+                                            const GameDefinitions& game);
+
+}  // namespace Nuvra::Games::Rolvex

@@ -1,0 +1,89 @@
+#pragma once
+// The game's sounds: the records of the six clips, the player that plays
+// them, and the hub that plays the right one for each game event and keeps
+// the mute switch.
+
+#include <memory>
+#include <vector>
+
+#include "foundation/SceneSingleton.h"
+
+namespace Nuvra::Platform {
+class AudioClip;
+class AudioSource;
+}  // namespace Nuvra::Platform
+
+namespace Nuvra::Games::Rolvex {
+
+struct SoundData {
+    std::shared_ptr<const Nuvra::Platform::AudioClip> AudioClip;
+    /// Factor applied to the player's volume for this sound.
+    float VolumeScale = 1.0f;
+};
+
+/// The six sounds, set by the designers.
+struct SoundSet {
+    SoundData ButtonClick;
+    SoundData GemObtained;
+    SoundData GameOver;
+    SoundData Error;
+    SoundData Tap;
+    SoundData LevelUp;
+};
+
+class Sounds : public Nuvra::DesignPatterns::SceneSingleton<Sounds> {
+public:
+    explicit Sounds(SoundSet set)
+        : ButtonClick(std::move(set.ButtonClick)),
+          GemObtained(std::move(set.GemObtained)),
+          GameOver(std::move(set.GameOver)),
+          Error(std::move(set.Error)),
+          Tap(std::move(set.Tap)),
+          LevelUp(std::move(set.LevelUp)) {}
+
+    SoundData ButtonClick;
+    SoundData GemObtained;
+    SoundData GameOver;
+    SoundData Error;
+    SoundData Tap;
+    SoundData LevelUp;
+};
+
+class SoundManager : public Nuvra::DesignPatterns::SceneSingleton<SoundManager> {
+public:
+    /// Plays once on the main source; sounds started while others play mix with them.
+    void Play(const SoundData& sound);
+    /// Starts a looped sound on a new source of its own; the volume scale is not applied.
+    void PlayLooped(const SoundData& sound);
+
+    Nuvra::Platform::AudioSource* MainAudioSource() const { return _mainAudioSource; }
+    std::size_t LoopSourceCount() const { return _loopAudioSources.size(); }
+
+protected:
+    void Awake() override;
+
+private:
+    Nuvra::Platform::AudioSource* InstantiateAudioSouce();
+
+    Nuvra::Platform::AudioSource* _mainAudioSource = nullptr;
+    std::vector<Nuvra::Platform::AudioSource*> _loopAudioSources;
+};
+
+class AudioController : public Nuvra::DesignPatterns::SceneSingleton<AudioController> {
+public:
+    /// Flips the global pause flag and stores it in the save data.
+    void ToggleAudio();
+    void PlayButtonSound();
+    void PlayGemSound();
+    void PlayErrorSound();
+    void PlayLevelUpSound();
+
+protected:
+    void Start() override;
+
+private:
+    void PlayTapSound();
+    void PlayGameOverSound();
+};
+
+}  // namespace Nuvra::Games::Rolvex

@@ -1,0 +1,92 @@
+#pragma once
+// The hero during a run: slides one lane per tap with a short yaw, checks the
+// cells under it every frame, collects gems and crashes into obstacles, then
+// falls off the drum in a spinning arc.
+
+#include <optional>
+#include <vector>
+
+#include "foundation/Pool.h"
+#include "platform/core/Component.h"
+#include "platform/core/Template.h"
+#include "platform/events/Event.h"
+#include "platform/math/AnimationCurve.h"
+#include "platform/physics/Physics.h"
+
+namespace Nuvra::Platform {
+class ParticleSystem;
+}
+
+namespace Nuvra::Games::Rolvex {
+
+class PathElement;
+
+/// Designer values of the hero.
+struct HeroSettings {
+    float ChangeLaneDuration = 0.2f;
+    Nuvra::Platform::AnimationCurve ChangeLaneAnimationCurve;
+    float ChangeLaneRotDuration = 0.2f;
+    Nuvra::Platform::AnimationCurve ChangeLaneRotAnimationCurve;
+    Nuvra::Platform::AnimationCurve RotationAnimationCurve;
+    Nuvra::Platform::Template ExplosionPrefab;
+};
+
+class PlayerController : public Nuvra::Platform::Behaviour {
+public:
+    explicit PlayerController(HeroSettings settings);
+
+    /// Raised when the hero hits an obstacle.
+    Nuvra::Platform::Event<> OnCrashing;
+    /// Raised on every lane change a tap asks for.
+    Nuvra::Platform::Event<> OnChangeLane;
+
+    void OnInputLeftHandler();
+    void OnInputRightHandler();
+    /// Clamps to [-1, +1], restarts the slide and the yaw.
+    void GoToLane(int lane);
+    /// 4 t (1 - t).
+    static float GetParabolicThrowY(float t);
+
+    int CurrentLane() const { return _currentLane; }
+    bool Moving() const { return _moving; }
+    glm::vec3 InitialPosition() const { return _initialPosition; }
+    Nuvra::Platform::ParticleSystem* ExplosionInstance() const { return _explosionInstance.Get(); }
+    const Nuvra::Platform::AnimationCurve& RotationAnimationCurve() const { return _rotationAnimationCurve; }
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    void OnStartGame();
+    void OnEndGame();
+    void OnContinueGame();
+    void OnResetGame();
+    void SubscribeInput();
+    void UnsubscribeInput();
+    void Crash(PathElement& cell);
+
+    Nuvra::Platform::Coroutine GoToLaneCoroutine(int lane);
+    Nuvra::Platform::Coroutine GoToLaneRotCoroutine(bool left);
+    Nuvra::Platform::Coroutine ObstacleFallCoroutine(bool left);
+
+    std::vector<Nuvra::Platform::RaycastHit> _raycastHits;
+    glm::vec3 _initialPosition{0.0f};
+    glm::quat _initialRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 _initialScale{1.0f};
+    int _currentLane = 0;
+    float _changeLaneDuration;
+    Nuvra::Platform::AnimationCurve _changeLaneAnimationCurve;
+    float _changeLaneRotDuration;
+    Nuvra::Platform::AnimationCurve _changeLaneRotAnimationCurve;
+    Nuvra::Platform::CoroutineHandle _GoToLaneCoroutine;
+    Nuvra::Platform::CoroutineHandle _GoToLaneRotCoroutine;
+    Nuvra::Platform::AnimationCurve _rotationAnimationCurve;
+    Nuvra::Platform::Template _explosionPrefab;
+    std::optional<Nuvra::DesignPatterns::Pool<Nuvra::Platform::ParticleSystem>> _explosionPool;
+    Nuvra::Platform::WeakRef<Nuvra::Platform::ParticleSystem> _explosionInstance;
+    bool _moving = false;
+};
+
+}  // namespace Nuvra::Games::Rolvex

@@ -1,0 +1,46 @@
+#pragma once
+// Counts the run's score from passed pieces, plays a sound at each level and
+// keeps the stored best score up to date.
+
+#include "foundation/SceneSingleton.h"
+#include "platform/events/StaticEvent.h"
+
+namespace Nuvra::Games::Rolvex {
+
+/// Designer values of the score.
+struct ScoreSettings {
+    int PointsToAddOnNewPath = 1;
+    int PointsFactorToLevelUp = 500;
+};
+
+class ScoreManager : public Nuvra::DesignPatterns::SceneSingleton<ScoreManager> {
+public:
+    static inline Nuvra::Platform::StaticEvent<> OnScoreChange;
+    static inline Nuvra::Platform::StaticEvent<> OnHighScoreChange;
+
+    ScoreManager() = default;
+    explicit ScoreManager(ScoreSettings settings)
+        : _pointsToAddOnNewPath(settings.PointsToAddOnNewPath), _pointsFactorToLevelUp(settings.PointsFactorToLevelUp) {}
+
+    int CurrentScore() const { return _currentScore; }
+
+    void OnPathRotatedToEndHandler();
+    void CheckLevelUp();
+    /// Raises the stored best to `score` when it is higher; an equal score changes nothing.
+    void UpdateHighScore(int score);
+
+protected:
+    void Start() override;
+
+private:
+    void OnStartGame();
+    void OnEndGame();
+    void OnContinueGame();
+    void OnResetGame();
+
+    int _pointsToAddOnNewPath = 1;
+    int _pointsFactorToLevelUp = 500;
+    int _currentScore = 0;
+};
+
+}  // namespace Nuvra::Games::Rolvex

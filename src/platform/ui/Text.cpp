@@ -1,0 +1,8 @@
+#include "platform/ui/Text.h"
+
+namespace Nuvra::Platform {
+
+void Text::SetContent(std::string content) { content_ = std::move(content); }
+void Text::SetFontSize(int size) { fontSize_ = size; }
+
+}  // namespace Nuvra::Platform

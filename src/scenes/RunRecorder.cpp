@@ -1,0 +1,85 @@
+#include "scenes/RunRecorder.h"
+
+#include <nlohmann/json.hpp>
+
+#include "gameplay/GameManager.h"
+#include "gameplay/Obstacle.h"
+#include "gameplay/PathElement.h"
+#include "gameplay/PathGenerator.h"
+#include "gameplay/ScoreManager.h"
+#include "platform/app/Log.h"
+#include "progress/SaveDataManager.h"
+
+namespace Nuvra::Games::Rolvex {
+
+RunRecorder::~RunRecorder() {
+    if (dump_ != nullptr) std::fclose(dump_);
+}
+
+void RunRecorder::Awake() {
+    GameManager::OnStartGame.Subscribe<&RunRecorder::OnStartGame>(this);
+    GameManager::OnEndGame.Subscribe<&RunRecorder::OnEndGame>(this);
+    drum_->OnPieceFilled.Subscribe<&RunRecorder::OnPieceFilled>(this);
+}
+
+void RunRecorder::OnDestroy() {
+    GameManager::OnStartGame.Unsubscribe<&RunRecorder::OnStartGame>(this);
+    GameManager::OnEndGame.Unsubscribe<&RunRecorder::OnEndGame>(this);
+    if (dump_ != nullptr) std::fflush(dump_);
+}
+
+bool RunRecorder::DumpPlacementTo(const std::string& file) {
+    dump_ = std::fopen(file.c_str(), "w");
+    if (dump_ == nullptr) {
+        Nuvra::Platform::Log::Error("cannot write the placement dump " + file);
+        return false;
+    }
+    std::fputs("progress,freeLane,lane0,lane1,lane2,sideLeft,sideRight\n", dump_);
+    return true;
+}
+
+void RunRecorder::OnStartGame() { ++runs_; }
+
+void RunRecorder::OnEndGame() {
+    ++crashes_;
+    if (const ScoreManager* score = ScoreManager::Instance()) lastScore_ = score->CurrentScore();
+}
+
+int RunRecorder::LastScore() const {
+    const ScoreManager* score = ScoreManager::Instance();
+    return crashes_ < runs_ && score != nullptr ? score->CurrentScore() : lastScore_;
+}
+
+void RunRecorder::OnPieceFilled(const Nuvra::Platform::Transform& piece) {
+    ++pieces_;
+    if (dump_ == nullptr) return;
+    char lanes[3][12] = {"-", "-", "-"};
+    bool sides[3] = {false, false, false};
+    for (std::size_t i = 0; i < 3 && i < piece.ChildCount(); ++i) {
+        const auto* cell = piece.GetChild(i)->GetGameObject().GetComponent<PathElement>();
+        if (cell == nullptr) continue;
+        if (cell->HasObstacle()) {
+            std::snprintf(lanes[i], sizeof lanes[i], "O%d", cell->CurrentObstacle()->PoolIndex);
+        } else if (cell->HasStar()) {
+            std::snprintf(lanes[i], sizeof lanes[i], "S");
+        }
+        sides[i] = cell->HasSideProp();
+    }
+    std::fprintf(dump_, "%d,%d,%s,%s,%s,%d,%d\n", drum_->PathPiecesPlaced() - 1, drum_->FreeLane(), lanes[0], lanes[1],
+                 lanes[2], sides[0] ? 1 : 0, sides[2] ? 1 : 0);
+}
+
+std::string RunRecorder::Summary(std::uint64_t frames) const {
+    const SaveDataManager* save = SaveDataManager::Instance();
+    nlohmann::ordered_json line;
+    line["frames"] = frames;
+    line["runs"] = runs_;
+    line["score"] = LastScore();
+    line["best"] = save ? save->HighestScore() : 0;
+    line["gems"] = save ? save->Gems() : 0;
+    line["pieces"] = pieces_;
+    line["crashes"] = crashes_;
+    return line.dump();
+}
+
+}  // namespace Nuvra::Games::Rolvex

@@ -1,0 +1,47 @@
+#pragma once
+// Watches runs for tools: counts runs, crashes and laid pieces, remembers the
+// last score, and can write one CSV row per laid piece.
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "platform/core/Component.h"
+
+namespace Nuvra::Games::Rolvex {
+
+class PathGenerator;
+
+class RunRecorder : public Nuvra::Platform::Behaviour {
+public:
+    explicit RunRecorder(PathGenerator& drum) : drum_(&drum) {}
+    ~RunRecorder() override;
+
+    /// Writes "progress,freeLane,lane0,lane1,lane2,sideLeft,sideRight" rows to `file`.
+    bool DumpPlacementTo(const std::string& file);
+
+    std::uint64_t Runs() const { return runs_; }
+    std::uint64_t Crashes() const { return crashes_; }
+    std::uint64_t Pieces() const { return pieces_; }
+    int LastScore() const;
+    /// One JSON line: frames, runs, score, best, gems, pieces, crashes.
+    std::string Summary(std::uint64_t frames) const;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void OnStartGame();
+    void OnEndGame();
+    void OnPieceFilled(const Nuvra::Platform::Transform& piece);
+
+    PathGenerator* drum_;
+    std::FILE* dump_ = nullptr;
+    std::uint64_t runs_ = 0;
+    std::uint64_t crashes_ = 0;
+    std::uint64_t pieces_ = 0;
+    int lastScore_ = 0;
+};
+
+}  // namespace Nuvra::Games::Rolvex

@@ -1,0 +1,30 @@
+#pragma once
+// Fades one UI graphic: only its alpha moves, so red, green and blue stay as
+// the graphic has them at each step, even when someone else tints it meanwhile.
+
+#include "platform/math/Color.h"
+#include "ui/tween/Tweener.h"
+
+namespace Nuvra::Platform {
+class Graphic;
+}
+
+namespace Nuvra::UI {
+
+class TweenerGraphicAlfa : public Tweener {
+public:
+    void SetFrom(float alpha) { _from = alpha; }
+    void SetTo(float alpha) { _to = alpha; }
+
+protected:
+    void Awake() override;
+    void EvaluateTween(float curveValue) override;
+
+private:
+    float _from = 0.0f;
+    float _to = 0.0f;
+    Nuvra::Platform::Graphic* _graphic = nullptr;
+    Nuvra::Platform::Color _color{1.0f, 1.0f, 1.0f, 1.0f};
+};
+
+}  // namespace Nuvra::UI

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "support/HeadlessFixture.h"
+
+using namespace Nuvra::Platform;
+
+namespace {
+
+AudioClipPtr Clip(const char* name, float seconds) { return std::make_shared<const AudioClip>(name, seconds); }
+
+class AudioSourceTest : public RolvexTest::HeadlessFixture {
+protected:
+    AudioSource* Source(const char* name = "speaker") { return GameObject::Create(name)->AddComponent<AudioSource>(); }
+    static const std::vector<PlayedSound>& Played() { return Audio::Headless().Played(); }
+};
+
+TEST_F(AudioSourceTest, OneShotsAreSeparateVoicesAtTheirVolumeScale) {
+    AudioSource* source = Source();
+    source->SetVolume(0.5f);
+    const AudioClipPtr gem = Clip("gem", 0.4f);
+    Frames(1);
+    source->PlayOneShot(gem);
+    Frames(1);
+    source->PlayOneShot(gem, 0.4f);
+    source->PlayOneShot(Clip("crash", 1.0f), 2.0f);
+
+    struct Expected {
+        std::uint64_t frame;
+        const char* clip;
+        float volume;
+    };
+    const Expected expected[] = {{1, "gem", 0.5f}, {2, "gem", 0.2f}, {2, "crash", 1.0f}};
+    ASSERT_EQ(Played().size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const PlayedSound& sound = Played()[i];
+        EXPECT_EQ(sound.frame, expected[i].frame) << i;
+        EXPECT_EQ(sound.clip, expected[i].clip) << i;
+        EXPECT_FLOAT_EQ(sound.volume, expected[i].volume) << i;
+        EXPECT_FALSE(sound.loop) << i;
+        EXPECT_FALSE(sound.pausedAtStart) << i;
+        EXPECT_FALSE(sound.stopped) << "an earlier one-shot goes on under a later one";
+        EXPECT_EQ(sound.source, source->Id());
+    }
+    EXPECT_NE(Played()[0].voice, Played()[1].voice);
+    EXPECT_FALSE(source->IsPlaying()) << "one-shots are not the source's clip";
+}
+
+TEST_F(AudioSourceTest, LoopPlaysUntilStopAndStopSilencesEveryVoice) {
+    AudioSource* source = Source();
+    source->SetClip(Clip("music", 0.5f));
+    source->SetLoop(true);
+    source->Play();
+    source->PlayOneShot(Clip("gem", 0.4f));
+    Frames(100);
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_LT(source->PlaybackTime(), 0.5f) << "wraps around the clip";
+    ASSERT_EQ(Played().size(), 2u);
+    EXPECT_TRUE(Played()[0].loop);
+
+    source->Stop();
+    EXPECT_FALSE(source->IsPlaying());
+    for (const PlayedSound& sound : Played()) {
+        EXPECT_TRUE(sound.stopped) << sound.clip;
+        EXPECT_EQ(sound.stoppedFrame, 100u) << sound.clip;
+    }
+}
+
+TEST_F(AudioSourceTest, ClipEndsAfterItsLengthInUnscaledTime) {
+    Time::SetTimeScale(0.0f);  // a paused game still hears its sounds end
+    AudioSource* source = Source();
+    source->SetClip(Clip("jingle", 0.5f));
+    source->Play();
+    Frames(29);
+    EXPECT_TRUE(source->IsPlaying());
+    Frames(2);
+    EXPECT_FALSE(source->IsPlaying());
+    EXPECT_EQ(source->PlaybackTime(), 0.0f);
+}
+
+TEST_F(AudioSourceTest, ListenerPauseIsRecordedAndHoldsPlayback) {
+    AudioSource* source = Source();
+    source->SetClip(Clip("jingle", 0.5f));
+    AudioListener::SetPause(true);
+    EXPECT_TRUE(Audio::Headless().Paused());
+    source->Play();
+    source->PlayOneShot(Clip("gem", 0.4f));
+    Frames(60);
+    EXPECT_TRUE(source->IsPlaying()) << "held while paused";
+    EXPECT_EQ(source->PlaybackTime(), 0.0f);
+
+    AudioListener::SetPause(false);
+    source->PlayOneShot(Clip("gem", 0.4f));
+    ASSERT_EQ(Played().size(), 3u);
+    EXPECT_TRUE(Played()[0].pausedAtStart);
+    EXPECT_TRUE(Played()[1].pausedAtStart);
+    EXPECT_FALSE(Played()[2].pausedAtStart);
+    Frames(31);
+    EXPECT_FALSE(source->IsPlaying());
+}
+
+TEST_F(AudioSourceTest, PlayAgainRestartsTheClipAndLeavesOneShots) {
+    AudioSource* source = Source();
+    source->SetClip(Clip("music", 2.0f));
+    source->Play();
+    source->PlayOneShot(Clip("gem", 0.4f));
+    Frames(30);
+    source->Play();
+    EXPECT_EQ(source->PlaybackTime(), 0.0f);
+    ASSERT_EQ(Played().size(), 3u);
+    EXPECT_TRUE(Played()[0].stopped) << "the old clip voice";
+    EXPECT_FALSE(Played()[1].stopped) << "the one-shot";
+    EXPECT_FALSE(Played()[2].stopped) << "the new clip voice";
+    EXPECT_EQ(Played()[2].clip, "music");
+}
+
+TEST_F(AudioSourceTest, VolumeIsClampedAndReachesThePlayingClip) {
+    AudioSource* source = Source();
+    source->SetClip(Clip("music", 2.0f));
+    source->SetVolume(1.5f);
+    EXPECT_EQ(source->Volume(), 1.0f);
+    source->Play();
+    source->SetVolume(0.25f);
+    ASSERT_EQ(Played().size(), 1u);
+    EXPECT_FLOAT_EQ(Played()[0].volume, 1.0f);
+    EXPECT_FLOAT_EQ(Played()[0].currentVolume, 0.25f);
+    source->SetVolume(-1.0f);
+    EXPECT_EQ(Played()[0].currentVolume, 0.0f);
+}
+
+TEST_F(AudioSourceTest, ActivationDrivesPlayback) {
+    AudioSource* source = Source();
+    source->SetClip(Clip("ambience", 5.0f));
+    source->SetLoop(true);
+    source->SetPlayOnAwake(true);
+    GameObject& object = source->GetGameObject();
+
+    object.SetActive(false);
+    source->Play();
+    source->PlayOneShot(Clip("gem", 0.4f));
+    EXPECT_TRUE(Played().empty()) << "an inactive source plays nothing";
+
+    object.SetActive(true);
+    ASSERT_EQ(Played().size(), 1u) << "plays on activation";
+    EXPECT_TRUE(source->IsPlaying());
+    object.SetActive(false);
+    EXPECT_FALSE(source->IsPlaying());
+    EXPECT_TRUE(Played()[0].stopped) << "deactivation stops it";
+}
+
+TEST_F(AudioSourceTest, RecordIsClearableAndStartsAfreshWithANewEngine) {
+    AudioSource* source = Source();
+    source->SetClip(Clip("music", 2.0f));
+    source->SetLoop(true);
+    source->Play();
+    Audio::Headless().Clear();
+    EXPECT_TRUE(Played().empty());
+    EXPECT_EQ(Audio::Headless().StartedCount(), 0u);
+    source->PlayOneShot(Clip("gem", 0.4f));
+    source->Stop();
+    ASSERT_EQ(Played().size(), 1u);
+    EXPECT_EQ(Played()[0].clip, "gem");
+    EXPECT_TRUE(Played()[0].stopped);
+
+    AudioListener::SetPause(true);
+    engine_.reset();
+    engine_ = std::make_unique<Nuvra::Platform::Engine>(backend_);
+    EXPECT_TRUE(Played().empty());
+    EXPECT_FALSE(AudioListener::Pause());
+    EXPECT_FALSE(Audio::Headless().Paused());
+}
+
+}  // namespace
