@@ -155,8 +155,7 @@ void PathGenerator::Update() {
     GetTransform().Rotate(DrumAxis, -(_currentRotationSpeed * Time::DeltaTime()));
     while (!_pathPieces.empty()) {
         Transform& first = *_pathPieces.front();
-        const float angle = PieceAngle(first);
-        if (!(angle > 180.0f && angle < 355.0f)) break;
+        if (!InRecycleWindow(PieceAngle(first))) break;
         RotatePathElementToTheEnd(first);
         CheckAmbientChange(first);
         UpdateObstaclesInPathPiece(first);

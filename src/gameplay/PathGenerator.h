@@ -76,6 +76,8 @@ public:
     static float CalculateAngleBetweenElements(float width, float radius);
     /// The piece's world angle about z in [0, 360).
     static float PieceAngle(const Nuvra::Platform::Transform& piece);
+    /// A piece this far round has passed behind the hero: strictly between 180 and 355.
+    static bool InRecycleWindow(float angle) { return angle > 180.0f && angle < 355.0f; }
 
 protected:
     void Awake() override;

@@ -49,7 +49,7 @@ void HeadlessMixer::SetVoiceVolume(VoiceId voice, float volume) {
 
 void HeadlessMixer::Clear() {
     played_.clear();
-
+    firstRecorded_ = nextVoice_;
     started_ = 0;
 }
 

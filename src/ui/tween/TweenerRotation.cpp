@@ -29,7 +29,8 @@ glm::vec3 TweenerRotation::SlerpUnclamped(const glm::vec3& from, const glm::vec3
     if (sine < Epsilon) {
         if (cosine > 0.0f) return directionFrom * length;
         // Every plane through opposite directions holds the half turn; take one.
-        const glm::vec3 helper = std::abs(directionFrom.x) < 0.9f ? glm::vec3(1.0f, 0.0f, 0.0f) : glm::vec3(0.0f, 1.0f, 0.0f);
+        const glm::vec3 helper =
+            std::abs(directionFrom.x) < 0.9f ? glm::vec3(1.0f, 0.0f, 0.0f) : glm::vec3(0.0f, 1.0f, 0.0f);
         axis = glm::cross(directionFrom, helper);
     }
     return (glm::angleAxis(angle * t, glm::normalize(axis)) * directionFrom) * length;

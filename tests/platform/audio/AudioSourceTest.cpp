@@ -163,11 +163,15 @@ TEST_F(AudioSourceTest, RecordIsClearableAndStartsAfreshWithANewEngine) {
     Audio::Headless().Clear();
     EXPECT_TRUE(Played().empty());
     EXPECT_EQ(Audio::Headless().StartedCount(), 0u);
+    source->Play();
+    source->SetVolume(0.5f);
     source->PlayOneShot(Clip("gem", 0.4f));
     source->Stop();
-    ASSERT_EQ(Played().size(), 1u);
-    EXPECT_EQ(Played()[0].clip, "gem");
+    ASSERT_EQ(Played().size(), 2u);
+    EXPECT_EQ(Played()[1].clip, "gem");
+    EXPECT_FLOAT_EQ(Played()[0].currentVolume, 0.5f) << "voices started after clearing are still found";
     EXPECT_TRUE(Played()[0].stopped);
+    EXPECT_TRUE(Played()[1].stopped);
 
     AudioListener::SetPause(true);
     engine_.reset();

@@ -21,7 +21,9 @@ inline constexpr float Step = 1.0f / 60.0f;
 struct FinishCounter {
     int calls = 0;
     void Hit() { ++calls; }
-    Nuvra::UI::TweenerFinishedAction Action() { return Nuvra::UI::TweenerFinishedAction::Bind<&FinishCounter::Hit>(this); }
+    Nuvra::UI::TweenerFinishedAction Action() {
+        return Nuvra::UI::TweenerFinishedAction::Bind<&FinishCounter::Hit>(this);
+    }
 };
 
 struct Fade {

@@ -1,0 +1,28 @@
+// The program's replacement of operator new; one per test program.
+
+#include "AllocationCounter.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::atomic<long> g_allocations{0};
+std::atomic<int> g_counters{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (g_counters.load(std::memory_order_relaxed) > 0) g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* pointer = std::malloc(size == 0 ? 1 : size)) return pointer;
+    throw std::bad_alloc();
+}
+void operator delete(void* pointer) noexcept { std::free(pointer); }
+void operator delete(void* pointer, std::size_t) noexcept { std::free(pointer); }
+
+namespace RolvexTest {
+
+AllocationCounter::AllocationCounter() : start_(g_allocations.load()) { ++g_counters; }
+AllocationCounter::~AllocationCounter() { --g_counters; }
+long AllocationCounter::Count() const { return g_allocations.load() - start_; }
+
+}  // namespace RolvexTest
