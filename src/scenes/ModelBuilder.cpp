@@ -50,7 +50,9 @@ void Apply(GameObject& object, const ModelDef& node, const Palette& palette) {
     transform.SetLocalPosition(node.Position);
     transform.SetLocalEulerAngles(node.Rotation);
     transform.SetLocalScale(node.Scale);
-    if (node.Mesh != MeshShape::None) object.AddComponent<MeshRenderer>(ToEngineMesh(node.Mesh), palette.For(node.Color));
+    if (node.Mesh != MeshShape::None) {
+        object.AddComponent<MeshRenderer>(ToEngineMesh(node.Mesh), palette.For(node.Color));
+    }
     for (const ModelDef& child : node.Children) {
         if (GameObject* built = GameObject::Create(child.Name, &transform)) Apply(*built, child, palette);
     }

@@ -122,7 +122,8 @@ void ParticleSystem::Step(float deltaTime) {
 
 void ParticleSystem::Emit(int count) {
     if (count <= 0) return;
-    const std::size_t limit = std::min(particles_.size(), static_cast<std::size_t>(std::max(0, settings_.maxParticles)));
+    const auto maximum = static_cast<std::size_t>(std::max(0, settings_.maxParticles));
+    const std::size_t limit = std::min(particles_.size(), maximum);
     const glm::vec3 origin = GetTransform().Position();
     for (int k = 0; k < count && count_ < limit; ++k) {
         Particle& particle = particles_[count_++];

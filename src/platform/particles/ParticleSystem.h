@@ -2,6 +2,7 @@
 // CPU particles: emitted from the system's position into world space, moved by
 // their velocity and gravity each frame, and drawn later as billboards. The
 // buffer is sized to the maximum once, so playing again never allocates.
+// Deactivating the object stops the system and removes its particles.
 
 #include <cstddef>
 #include <cstdint>

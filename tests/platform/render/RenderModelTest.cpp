@@ -172,7 +172,8 @@ TEST_F(RenderSettingsTest, LinearFogFactor) {
         float distance;
         float factor;
     };
-    for (const Case& c : {Case{0.0f, 1.0f}, Case{10.0f, 1.0f}, Case{12.5f, 0.75f}, Case{20.0f, 0.0f}, Case{99.0f, 0.0f}}) {
+    const Case cases[] = {{0.0f, 1.0f}, {10.0f, 1.0f}, {12.5f, 0.75f}, {20.0f, 0.0f}, {99.0f, 0.0f}};
+    for (const Case& c : cases) {
         EXPECT_FLOAT_EQ(RenderSettings::FogFactor(c.distance), c.factor) << "distance " << c.distance;
     }
 }
