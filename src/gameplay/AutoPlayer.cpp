@@ -1,6 +1,7 @@
 #include "gameplay/AutoPlayer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "gameplay/GameManager.h"
 #include "gameplay/InputManager.h"
@@ -12,9 +13,7 @@
 namespace Nuvra::Games::Rolvex {
 
 namespace {
-constexpr float Horizon = 14.0f;         // pieces looked ahead
-constexpr float Comfortable = 4.0f;      // no need to move while the lane is free this far
-constexpr float BesideMargin = 0.75f;    // a cell this close when arriving would still hit
+constexpr float BesideMargin = 0.4f;     // an obstacle further behind is moving away
 constexpr float RestartDelay = 1.0f;     // seconds between a crash and the next run
 constexpr float TapInterval = 0.18f;     // let a slide finish before the next tap
 }  // namespace
@@ -26,40 +25,67 @@ void AutoPlayer::OnEndGame() {
     restartTimer_ = RestartDelay;
 }
 
-float AutoPlayer::ObstacleDistance(int cellLane, float horizon) const {
+void AutoPlayer::Steer() {
+    // Slot j holds the obstacles about j pieces ahead; the hero is at slot 0.
+    constexpr int Slots = 24;
+    bool blocked[3][Slots] = {};
     const float step = drum_->AngleBetweenElements();
-    float nearest = horizon;
     for (const Nuvra::Platform::Transform* piece : drum_->PathPieces()) {
         float angle = PathGenerator::PieceAngle(*piece);
         if (angle > 180.0f) angle -= 360.0f;
         const float ahead = angle / step;
-        if (ahead < -BesideMargin || ahead > horizon) continue;
-        if (static_cast<std::size_t>(cellLane) >= piece->ChildCount()) continue;
-        const auto* cell = piece->GetChild(static_cast<std::size_t>(cellLane))->GetGameObject().GetComponent<PathElement>();
-        if (cell != nullptr && cell->HasObstacle()) nearest = std::min(nearest, std::max(ahead, 0.0f));
-    }
-    return nearest;
-}
-
-void AutoPlayer::Steer() {
-    const int current = hero_->CurrentLane() + 1;
-    const float here = ObstacleDistance(current, Horizon);
-    if (here >= Comfortable) return;
-    int best = current;
-    float bestDistance = here;
-    for (int neighbour : {current - 1, current + 1}) {
-        if (neighbour < 0 || neighbour > 2) continue;
-        const float distance = ObstacleDistance(neighbour, Horizon);
-        if (distance > bestDistance + 0.01f) {
-            best = neighbour;
-            bestDistance = distance;
+        if (ahead < -BesideMargin) continue;
+        const int slot = static_cast<int>(std::floor(ahead + 0.5f));
+        if (slot < 0 || slot >= Slots) continue;
+        for (std::size_t lane = 0; lane < 3 && lane < piece->ChildCount(); ++lane) {
+            const auto* cell = piece->GetChild(lane)->GetGameObject().GetComponent<PathElement>();
+            if (cell != nullptr && cell->HasObstacle()) blocked[lane][slot] = true;
         }
     }
-    if (best == current) return;
+    // A lane change takes a few slots at this speed; both lanes must stay clear meanwhile.
+    const float piecesPerSecond = drum_->CurrentRotationSpeed() / std::max(step, 1e-3f);
+    const int gap = std::max(1, static_cast<int>(std::ceil(piecesPerSecond * TapInterval)));
+    const int horizon = Slots - gap - 1;
+    auto clear = [&](int lane, int from, int to) {
+        for (int j = from; j <= to && j < Slots; ++j) {
+            if (blocked[lane][j]) return false;
+        }
+        return true;
+    };
+    // survive[j][lane]: how far the hero gets from slot j in that lane, playing well.
+    int survive[Slots + 1][3];
+    for (int lane = 0; lane < 3; ++lane) survive[horizon][lane] = horizon;
+    for (int j = horizon - 1; j >= 0; --j) {
+        for (int lane = 0; lane < 3; ++lane) {
+            if (blocked[lane][j]) {
+                survive[j][lane] = j;
+                continue;
+            }
+            int best = survive[j + 1][lane];
+            for (int side : {lane - 1, lane + 1}) {
+                if (side < 0 || side > 2 || !clear(side, j, j + gap)) continue;
+                best = std::max(best, survive[std::min(j + gap, horizon)][side]);
+            }
+            survive[j][lane] = best;
+        }
+    }
+    const int current = hero_->CurrentLane() + 1;
+    const int stay = blocked[current][0] ? 0 : survive[std::min(1, horizon)][current];
+    int target = current;
+    int bestDepth = stay;
+    for (int side : {current - 1, current + 1}) {
+        if (side < 0 || side > 2 || !clear(side, 0, gap)) continue;
+        const int depth = survive[std::min(gap, horizon)][side];
+        if (depth > bestDepth) {
+            target = side;
+            bestDepth = depth;
+        }
+    }
+    if (target == current) return;
     InputManager* input = InputManager::Instance();
     if (input == nullptr) return;
     // A left tap moves to the lane numbered one higher.
-    if (best > current) {
+    if (target > current) {
         input->TapLeftButton();
     } else {
         input->TapRightButton();

@@ -1,6 +1,7 @@
 #pragma once
-// A bot that plays through the same taps a player has: it starts runs, steers
-// for the lane that stays free longest, and after a crash resets and starts
+// A bot that plays through the same taps a player has: it starts runs, plans
+// a way through the obstacles of the next pieces (which the free lane
+// guarantees exists) and steers along it; after a crash it resets and starts
 // again.
 
 #include "platform/core/Component.h"
@@ -13,9 +14,6 @@ class PlayerController;
 class AutoPlayer : public Nuvra::Platform::Behaviour {
 public:
     AutoPlayer(PathGenerator& drum, PlayerController& hero) : drum_(&drum), hero_(&hero) {}
-
-    /// Pieces ahead to the first obstacle in a cell lane (0..2), or `horizon` when none.
-    float ObstacleDistance(int cellLane, float horizon) const;
 
 protected:
     void Start() override;

@@ -1,0 +1,107 @@
+#include "HeadlessGame.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <system_error>
+
+#include "definitions/GameSettings.h"
+#include "foundation/EncryptionHelper.h"
+#include "gameplay/AutoPlayer.h"
+#include "gameplay/PathGenerator.h"
+#include "gameplay/PlayerController.h"
+#include "platform/app/Application.h"
+#include "platform/app/Log.h"
+#include "platform/core/Find.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/math/Random.h"
+#include "platform/storage/Preferences.h"
+#include "scenes/GameScenes.h"
+#include "scenes/RunRecorder.h"
+
+namespace fs = std::filesystem;
+using namespace Nuvra::Platform;
+using namespace Nuvra::Games::Rolvex;
+
+namespace RolvexBench {
+
+namespace {
+
+// mkdtemp gives a name no other process holds, so parallel runs never share saves.
+std::optional<fs::path> MakeDataFolder() {
+    std::error_code ec;
+    std::string pattern = (fs::temp_directory_path(ec) / "rolvex-bench-XXXXXX").string();
+    if (ec || ::mkdtemp(pattern.data()) == nullptr) return std::nullopt;
+    return fs::path(pattern);
+}
+
+}  // namespace
+
+std::optional<GameAssets> LoadGameAssets(const fs::path& folder) {
+    // Settings and definitions are checked before anything touches the save.
+    const auto settings = LoadGameSettings(folder / "settings.json");
+    if (!settings) {
+        std::cerr << settings.Error() << "\n";
+        return std::nullopt;
+    }
+    Nuvra::Utils::EncryptionHelper::Configure(settings.Value().SavePassPhrase, settings.Value().SaveSalt);
+    auto definitions = LoadGameDefinitions(folder / "game.json");
+    if (!definitions) {
+        std::cerr << definitions.Error() << "\n";
+        return std::nullopt;
+    }
+    auto scene = LoadSceneDefs(folder / "scene.json", definitions.Value());
+    if (!scene) {
+        std::cerr << scene.Error() << "\n";
+        return std::nullopt;
+    }
+    return GameAssets{std::move(definitions.Value()), std::move(scene.Value())};
+}
+
+HeadlessGame::HeadlessGame(fs::path dataFolder) : dataFolder_(std::move(dataFolder)), engine_(backend_) {}
+
+std::unique_ptr<HeadlessGame> HeadlessGame::Create(const GameAssets& assets, const HeadlessGameOptions& options) {
+    const int heroes = static_cast<int>(assets.game.charactersShopData.size());
+    if (options.Hero >= heroes) {
+        std::cerr << "hero " << options.Hero << ": there are " << heroes << " heroes (0 to " << heroes - 1 << ")\n";
+        return nullptr;
+    }
+    const std::optional<fs::path> data = MakeDataFolder();
+    if (!data) {
+        std::cerr << "cannot make a temporary data folder\n";
+        return nullptr;
+    }
+    Log::SetEcho(false);
+    Application::SetPersistentDataPath(*data);
+    Random::InitState(options.Seed);
+
+    std::unique_ptr<HeadlessGame> game(new HeadlessGame(*data));
+    RegisterGameScenes(assets.game, assets.scene, SceneOptions{options.Hero});
+    Application::SetPlaying(true);
+    SceneManager::LoadScene(MainSceneName);
+
+    auto* drum = FindFirstObjectByType<PathGenerator>();
+    auto* hero = FindFirstObjectByType<PlayerController>();
+    if (drum == nullptr || hero == nullptr) {
+        std::cerr << "the main scene has no drum or hero\n";
+        return nullptr;
+    }
+    game->recorder_ = GameObject::Create("RunRecorder")->AddComponent<RunRecorder>(*drum);
+    if (options.Autoplay) GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(*drum, *hero);
+    return game;
+}
+
+HeadlessGame::~HeadlessGame() {
+    engine_.Shutdown();
+    Preferences::Close();
+    std::error_code ec;
+    fs::remove_all(dataFolder_, ec);
+}
+
+std::uint64_t HeadlessGame::Runs() const { return recorder_ != nullptr ? recorder_->Runs() : 0; }
+std::uint64_t HeadlessGame::Crashes() const { return recorder_ != nullptr ? recorder_->Crashes() : 0; }
+std::uint64_t HeadlessGame::Pieces() const { return recorder_ != nullptr ? recorder_->Pieces() : 0; }
+std::string HeadlessGame::Summary() const { return recorder_ != nullptr ? recorder_->Summary(frames_) : std::string(); }
+
+}  // namespace RolvexBench

@@ -1,0 +1,77 @@
+#pragma once
+// The headless game as `rolvex --headless` assembles it, for benchmarks and
+// long simulations: source-tree assets, saves in a fresh temporary folder that
+// is removed afterwards, the log kept off standard error.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "definitions/GameDefinitions.h"
+#include "definitions/SceneDefs.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/core/Engine.h"
+
+namespace Nuvra::Games::Rolvex {
+class RunRecorder;
+}
+
+namespace RolvexBench {
+
+/// Designer data the game is built from.
+struct GameAssets {
+    Nuvra::Games::Rolvex::GameDefinitions game;
+    Nuvra::Games::Rolvex::SceneDefs scene;
+};
+
+/// Loads settings, definitions and the scene from `folder` and configures the
+/// save cipher; prints the loader's error and answers nullopt on bad data.
+std::optional<GameAssets> LoadGameAssets(const std::filesystem::path& folder = ROLVEX_SOURCE_ASSETS);
+
+struct HeadlessGameOptions {
+    /// Index into the hero list; -1 keeps the saved choice.
+    int Hero = -1;
+    std::uint64_t Seed = 1;
+    /// Adds the bot that starts runs, steers and restarts after a crash.
+    bool Autoplay = true;
+};
+
+class HeadlessGame {
+public:
+    /// The main scene loaded and ready to step; null (reason on stderr) when it cannot be built.
+    static std::unique_ptr<HeadlessGame> Create(const GameAssets& assets, const HeadlessGameOptions& options);
+    /// Shuts the engine down, closes the save store and removes the data folder.
+    ~HeadlessGame();
+    HeadlessGame(const HeadlessGame&) = delete;
+    HeadlessGame& operator=(const HeadlessGame&) = delete;
+
+    /// Runs one frame of 1/60 s.
+    void Step() {
+        engine_.Step();
+        ++frames_;
+    }
+    void Frames(std::uint64_t count) {
+        for (std::uint64_t i = 0; i < count; ++i) Step();
+    }
+
+    std::uint64_t FrameCount() const { return frames_; }
+    std::uint64_t Runs() const;
+    std::uint64_t Crashes() const;
+    std::uint64_t Pieces() const;
+    /// The recorder's JSON line (frames, runs, score, best, gems, pieces, crashes).
+    std::string Summary() const;
+
+private:
+    explicit HeadlessGame(std::filesystem::path dataFolder);
+
+    std::filesystem::path dataFolder_;
+    Nuvra::Platform::HeadlessBackend backend_;
+    Nuvra::Platform::Engine engine_;
+    const Nuvra::Games::Rolvex::RunRecorder* recorder_ = nullptr;
+    std::uint64_t frames_ = 0;
+};
+
+}  // namespace RolvexBench
