@@ -30,6 +30,7 @@
 #include "gameplay/PathGenerator.h"
 #include "gameplay/PlayerController.h"
 #include "platform/core/Find.h"
+#include "scenes/GameAssets.h"
 #include "scenes/GameScenes.h"
 #include "scenes/RunRecorder.h"
 
@@ -55,49 +56,23 @@ struct Options {
     int hero = -1;
 };
 
-fs::path DefaultAssets() {
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        const fs::path installed = exe.parent_path().parent_path() / "share" / "rolvex" / "assets";
-        if (fs::exists(installed / "game.json", ec)) return installed;
-    }
-    return ROLVEX_SOURCE_ASSETS;
-}
-
 fs::path AssetsFolder(const Options& options) {
-    return options.assetsDir.empty() ? DefaultAssets() : fs::path(options.assetsDir);
+    return options.assetsDir.empty() ? DefaultAssetsFolder() : fs::path(options.assetsDir);
 }
 
 void UseDataFolder(const Options& options) {
     Application::SetPersistentDataPath(options.dataDir.empty() ? Application::DefaultDataPath() : fs::path(options.dataDir));
 }
 
-struct Assets {
-    GameDefinitions game;
-    SceneDefs scene;
-};
-
 // Settings and definitions are checked before anything touches the save.
-std::optional<Assets> LoadAssets(const Options& options) {
-    const fs::path assets = AssetsFolder(options);
-    const auto settings = LoadGameSettings(assets / "settings.json");
-    if (!settings) {
-        std::cerr << settings.Error() << "\n";
+std::optional<GameAssets> LoadAssets(const Options& options) {
+    auto assets = LoadGameAssets(AssetsFolder(options));
+    if (!assets) {
+        std::cerr << assets.Error() << "\n";
         return std::nullopt;
     }
-    Nuvra::Utils::EncryptionHelper::Configure(settings.Value().SavePassPhrase, settings.Value().SaveSalt);
-    auto definitions = LoadGameDefinitions(assets / "game.json");
-    if (!definitions) {
-        std::cerr << definitions.Error() << "\n";
-        return std::nullopt;
-    }
-    auto scene = LoadSceneDefs(assets / "scene.json", definitions.Value());
-    if (!scene) {
-        std::cerr << scene.Error() << "\n";
-        return std::nullopt;
-    }
-    return Assets{std::move(definitions.Value()), std::move(scene.Value())};
+    ConfigureSaveStore(assets.Value());
+    return std::move(assets.Value());
 }
 
 int SaveDump() {
@@ -152,16 +127,16 @@ int SaveReset() {
     return 0;
 }
 
-int RunHeadless(const Options& options, const Assets& assets) {
-    if (options.hero >= static_cast<int>(assets.game.charactersShopData.size())) {
-        std::cerr << "--hero " << options.hero << ": there are " << assets.game.charactersShopData.size()
-                  << " heroes (0 to " << assets.game.charactersShopData.size() - 1 << ")\n";
+int RunHeadless(const Options& options, const GameAssets& assets) {
+    if (options.hero >= static_cast<int>(assets.Game.charactersShopData.size())) {
+        std::cerr << "--hero " << options.hero << ": there are " << assets.Game.charactersShopData.size()
+                  << " heroes (0 to " << assets.Game.charactersShopData.size() - 1 << ")\n";
         return ExitBadInput;
     }
     Random::InitState(options.seed ? *options.seed : std::random_device{}());
     HeadlessBackend backend;
     Engine engine(backend);
-    RegisterGameScenes(assets.game, assets.scene, SceneOptions{options.hero});
+    RegisterGameScenes(assets.Game, assets.Scene, SceneOptions{options.hero});
     Application::SetPlaying(true);
     SceneManager::LoadScene(MainSceneName);
 
@@ -221,7 +196,7 @@ int main(int argc, char** argv) {
         return status == 0 ? 0 : ExitBadInput;
     }
 
-    const std::optional<Assets> assets = LoadAssets(options);
+    const std::optional<GameAssets> assets = LoadAssets(options);
     if (!assets) return ExitBadInput;
     UseDataFolder(options);
 

@@ -1,0 +1,38 @@
+#include "scenes/GameAssets.h"
+
+#include "foundation/EncryptionHelper.h"
+
+namespace Nuvra::Games::Rolvex {
+
+namespace fs = std::filesystem;
+
+LoadResult<GameAssets> LoadGameAssets(const fs::path& folder) {
+    GameAssets assets;
+    assets.Folder = folder;
+    auto settings = LoadGameSettings(folder / "settings.json");
+    if (!settings) return LoadResult<GameAssets>::Failure(settings.Error());
+    assets.Settings = std::move(settings.Value());
+    auto game = LoadGameDefinitions(folder / "game.json");
+    if (!game) return LoadResult<GameAssets>::Failure(game.Error());
+    assets.Game = std::move(game.Value());
+    auto scene = LoadSceneDefs(folder / "scene.json", assets.Game);
+    if (!scene) return LoadResult<GameAssets>::Failure(scene.Error());
+    assets.Scene = std::move(scene.Value());
+    return LoadResult<GameAssets>::Success(std::move(assets));
+}
+
+fs::path DefaultAssetsFolder() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const fs::path installed = exe.parent_path().parent_path() / "share" / "rolvex" / "assets";
+        if (fs::exists(installed / "game.json", ec)) return installed;
+    }
+    return ROLVEX_SOURCE_ASSETS;
+}
+
+void ConfigureSaveStore(const GameAssets& assets) {
+    Nuvra::Utils::EncryptionHelper::Configure(assets.Settings.SavePassPhrase, assets.Settings.SaveSalt);
+}
+
+}  // namespace Nuvra::Games::Rolvex

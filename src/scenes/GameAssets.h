@@ -1,0 +1,31 @@
+#pragma once
+// Everything the game reads from its assets folder, loaded and checked in one
+// go before anything touches the save.
+
+#include <filesystem>
+
+#include "definitions/GameDefinitions.h"
+#include "definitions/GameSettings.h"
+#include "definitions/SceneDefs.h"
+#include "platform/json/LoadResult.h"
+
+namespace Nuvra::Games::Rolvex {
+
+struct GameAssets {
+    std::filesystem::path Folder;
+    GameSettings Settings;
+    GameDefinitions Game;
+    SceneDefs Scene;
+};
+
+/// Loads settings.json, game.json and scene.json from `folder`; the error is
+/// one line naming the file, the field and what is wrong.
+LoadResult<GameAssets> LoadGameAssets(const std::filesystem::path& folder);
+
+/// The installed share/rolvex/assets next to the program, else the source tree's.
+std::filesystem::path DefaultAssetsFolder();
+
+/// Sets up the save cipher from the settings.
+void ConfigureSaveStore(const GameAssets& assets);
+
+}  // namespace Nuvra::Games::Rolvex

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "gameplay/AutoPlayer.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/PathGenerator.h"
+#include "gameplay/PlayerController.h"
+#include "platform/StorageTestSupport.h"
+#include "platform/app/Application.h"
+#include "platform/core/Find.h"
+#include "platform/core/Scene.h"
+#include "platform/math/Random.h"
+#include "platform/storage/Preferences.h"
+#include "progress/SaveDataManager.h"
+#include "scenes/GameAssets.h"
+#include "scenes/GameScenes.h"
+#include "scenes/RunRecorder.h"
+#include "support/HeadlessFixture.h"
+
+namespace RolvexTest {
+namespace {
+
+using namespace Nuvra::Games::Rolvex;
+using Nuvra::Platform::FindFirstObjectByType;
+using Nuvra::Platform::GameObject;
+
+// The shipped assets, the real main scene, a bot at the wheel.
+class MainSceneTest : public HeadlessFixture {
+protected:
+    void Load(int hero) {
+        auto assets = LoadGameAssets(ROLVEX_ASSETS);
+        ASSERT_TRUE(assets) << assets.Error();
+        ConfigureSaveStore(assets.Value());
+        ASSERT_TRUE(Nuvra::Platform::Preferences::Open(folder_.Path()));
+        heroes = static_cast<int>(assets.Value().Game.charactersShopData.size());
+        Nuvra::Platform::Random::InitState(11);
+        RegisterGameScenes(assets.Value().Game, assets.Value().Scene, SceneOptions{hero});
+        Nuvra::Platform::SceneManager::LoadScene(MainSceneName);
+        drum = FindFirstObjectByType<PathGenerator>();
+        hero_ = FindFirstObjectByType<PlayerController>();
+        ASSERT_NE(drum, nullptr);
+        ASSERT_NE(hero_, nullptr);
+        recorder = GameObject::Create("RunRecorder")->AddComponent<RunRecorder>(*drum);
+    }
+    ~MainSceneTest() override {
+        engine_.reset();
+        Nuvra::Platform::Preferences::Close();
+    }
+    Nuvra::Tests::TempFolder folder_;
+    PathGenerator* drum = nullptr;
+    PlayerController* hero_ = nullptr;
+    RunRecorder* recorder = nullptr;
+    int heroes = 0;
+};
+
+TEST_F(MainSceneTest, BuildsTheManagersDrumAndHero) {
+    Load(-1);
+    Frames(1);
+    EXPECT_NE(GameManager::Instance(), nullptr);
+    EXPECT_EQ(GameManager::Instance()->PlayerController(), hero_);
+    EXPECT_NE(SaveDataManager::Instance(), nullptr);
+    EXPECT_EQ(recorder->Pieces(), static_cast<std::uint64_t>(drum->PathPieces().size())) << "the ring is filled";
+    EXPECT_FLOAT_EQ(drum->CurrentRotationSpeed(), 0.0f) << "idle until a run starts";
+}
+
+// The fastest hero with the bot, long enough for 20,000 laid pieces, with the
+// placement written to a file and read back as the tools would.
+TEST_F(MainSceneTest, PlacementDumpKeepsTheFreeLaneOpenOverALongRun) {
+    Load(4);
+    const auto dump = folder_.Path() / "placement.csv";
+    ASSERT_TRUE(recorder->DumpPlacementTo(dump.string()));
+    GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(*drum, *hero_);
+    while (recorder->Pieces() < 20000) Frames(60);
+    GameObject::DestroyImmediate(&recorder->GetGameObject());  // flushes the file
+
+    std::ifstream in(dump);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "progress,freeLane,lane0,lane1,lane2,sideLeft,sideRight");
+    int rows = 0;
+    int previousFree = -1;
+    int previousProgress = -1;
+    while (std::getline(in, line)) {
+        std::stringstream row(line);
+        std::string field[7];
+        for (auto& f : field) std::getline(row, f, ',');
+        const int progress = std::stoi(field[0]);
+        const int free = std::stoi(field[1]);
+        ASSERT_NE(field[2 + free][0], 'O') << "free lane blocked: " << line;
+        if (progress == previousProgress + 1 && free != previousFree) {
+            ASSERT_NE(field[2 + previousFree][0], 'O') << "old free lane blocked on the move: " << line;
+        }
+        if (progress < 2) {
+            for (int lane = 0; lane < 3; ++lane) ASSERT_NE(field[2 + lane], "S") << line;
+        }
+        previousFree = free;
+        previousProgress = progress;
+        ++rows;
+    }
+    EXPECT_GE(rows, 20000);
+    EXPECT_LE(recorder->Crashes(), 1u) << "the bot stays alive for most of the run";
+}
+
+}  // namespace
+}  // namespace RolvexTest
