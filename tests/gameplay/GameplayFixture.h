@@ -64,6 +64,8 @@ inline GameDefinitions SmallDefinitions() {
 class GameplayFixture : public HeadlessFixture {
 protected:
     explicit GameplayFixture(GameDefinitions definitions = SmallDefinitions()) {
+        std::vector<Template> obstacleKinds(definitions.obstacles.size(), ObstacleTemplate());
+        std::vector<Template> decorationKinds(definitions.sideProps.size(), Template("prop", [](GameObject&) {}));
         static const std::uint8_t salt[13] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
         Nuvra::Utils::EncryptionHelper::Configure("abcdefghijklmnopqrstuvwxyz012345", salt);
         Nuvra::Platform::Preferences::Open(folder_.Path());
@@ -78,10 +80,9 @@ protected:
                                                                     Clip("error"), Clip("tap"), Clip("levelup")});
         GameObject::Create("SoundManager")->AddComponent<SoundManager>();
         GameObject::Create("AudioController")->AddComponent<AudioController>();
-        GameObject::Create("ObstaclePool")->AddComponent<ObstaclePool>(std::vector<Template>{ObstacleTemplate()});
+        GameObject::Create("ObstaclePool")->AddComponent<ObstaclePool>(std::move(obstacleKinds));
         GameObject::Create("StarPool")->AddComponent<StarPool>(Template("gem", [](GameObject&) {}));
-        GameObject::Create("SidePropsPool")
-            ->AddComponent<SidePropsPool>(std::vector<Template>{Template("tree", [](GameObject&) {})});
+        GameObject::Create("SidePropsPool")->AddComponent<SidePropsPool>(std::move(decorationKinds));
     }
     ~GameplayFixture() override {
         engine_.reset();
