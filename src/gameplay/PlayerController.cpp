@@ -206,3 +206,25 @@ Coroutine PlayerController::ObstacleFallCoroutine(bool left) {
 }
 
 }  // namespace Nuvra::Games::Rolvex
+
+namespace Nuvra::Games::Rolvex {
+
+void PlayerController::RotateTo(float to) {
+    if (_rotateCoroutine) StopCoroutine(_rotateCoroutine);
+    _rotateCoroutine = StartCoroutine(RotateCoroutine(GetTransform().EulerAngles().y, to));
+}
+
+Coroutine PlayerController::RotateCoroutine(float from, float to) {
+    auto& t = GetTransform();
+    constexpr float Duration = 1.0f;
+    float timer = 0.0f;
+    while (timer < Duration) {
+        timer += Time::DeltaTime();
+        const float weight = std::clamp(_rotationAnimationCurve.Evaluate(timer / Duration), 0.0f, 1.0f);
+        t.SetEulerAngles({0.0f, from + (to - from) * weight, 0.0f});
+        co_await NextFrame{};
+    }
+    t.SetEulerAngles({0.0f, to, 0.0f});
+}
+
+}  // namespace Nuvra::Games::Rolvex

@@ -47,6 +47,12 @@ public:
     /// 4 t (1 - t).
     static float GetParabolicThrowY(float t);
 
+    /// The shop turn: face the player while the shop is open.
+    void OnPanelShopOpen() { RotateTo(90.0f); }
+    void OnPanelShopClose() { RotateTo(0.0f); }
+    /// Turns to the world yaw `to` (degrees) over one second along the rotation curve.
+    void RotateTo(float to);
+
     int CurrentLane() const { return _currentLane; }
     bool Moving() const { return _moving; }
     glm::vec3 InitialPosition() const { return _initialPosition; }
@@ -70,8 +76,10 @@ private:
     Nuvra::Platform::Coroutine GoToLaneCoroutine(int lane);
     Nuvra::Platform::Coroutine GoToLaneRotCoroutine(bool left);
     Nuvra::Platform::Coroutine ObstacleFallCoroutine(bool left);
+    Nuvra::Platform::Coroutine RotateCoroutine(float from, float to);
 
     std::vector<Nuvra::Platform::RaycastHit> _raycastHits;
+    Nuvra::Platform::CoroutineHandle _rotateCoroutine;
     glm::vec3 _initialPosition{0.0f};
     glm::quat _initialRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _initialScale{1.0f};

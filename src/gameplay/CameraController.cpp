@@ -1,0 +1,119 @@
+#include "gameplay/CameraController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "gameplay/GameManager.h"
+#include "gameplay/PlayerController.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/math/Mathf.h"
+#include "platform/particles/ParticleSystem.h"
+
+namespace Nuvra::Games::Rolvex {
+
+glm::vec3 CameraController::SlerpVector(const glm::vec3& from, const glm::vec3& to, float t) {
+    const float fromLength = glm::length(from);
+    const float toLength = glm::length(to);
+    const float length = fromLength + (toLength - fromLength) * t;
+    if (fromLength < 1e-6f || toLength < 1e-6f) return from + (to - from) * t;
+    const glm::vec3 a = from / fromLength;
+    const glm::vec3 b = to / toLength;
+    const float cosine = std::clamp(glm::dot(a, b), -1.0f, 1.0f);
+    const float angle = std::acos(cosine);
+    if (angle < 1e-5f) return from + (to - from) * t;
+    // Rotate a towards b within their plane.
+    glm::vec3 axis = glm::cross(a, b);
+    if (glm::length(axis) < 1e-6f) axis = std::abs(a.x) < 0.9f ? glm::cross(a, glm::vec3(1, 0, 0)) : glm::cross(a, glm::vec3(0, 1, 0));
+    const glm::vec3 direction = glm::angleAxis(angle * t, glm::normalize(axis)) * a;
+    return direction * length;
+}
+
+void CameraController::Awake() {
+    _initialPosition = GetTransform().Position();
+    _currentLocalTransform = _menuLocalTransform;
+}
+
+void CameraController::Start() {
+    if (GameManager* manager = GameManager::Instance()) _player = manager->PlayerController();
+    GameManager::OnStartGame.Subscribe<&CameraController::OnStartGame>(this);
+    GameManager::OnEndGame.Subscribe<&CameraController::OnEndGame>(this);
+    GameManager::OnContinueGame.Subscribe<&CameraController::OnContinueGame>(this);
+    GameManager::OnResetGame.Subscribe<&CameraController::OnResetGame>(this);
+}
+
+void CameraController::Update() {
+    if (_followingPlayer && _player != nullptr) _playerPosition = _player->GetTransform().Position();
+    const float w = Nuvra::Platform::Mathf::Clamp01(_movementSmooth * Nuvra::Platform::Time::DeltaTime());
+    auto& rig = GetTransform();
+    const glm::vec3 position = rig.Position();
+    rig.SetPosition(position + (_playerPosition - position) * w);
+    if (_camLocalTransform == nullptr || _currentLocalTransform == nullptr) return;
+    _camLocalTransform->SetLocalPosition(
+        SlerpVector(_camLocalTransform->LocalPosition(), _currentLocalTransform->LocalPosition(), w));
+    _camLocalTransform->SetLocalRotation(
+        Nuvra::Platform::SlerpRotation(_camLocalTransform->LocalRotation(), _currentLocalTransform->LocalRotation(), w));
+}
+
+void CameraController::OnStartGame() {
+    _followingPlayer = true;
+    _currentLocalTransform = _gameLocalTransform;
+}
+
+void CameraController::OnEndGame() { _followingPlayer = false; }
+
+void CameraController::OnContinueGame() { _followingPlayer = true; }
+
+void CameraController::OnResetGame() {
+    _currentLocalTransform = _menuLocalTransform;
+    _playerPosition = _initialPosition;
+    GetTransform().SetPosition(_initialPosition);
+}
+
+// --- character effects ----------------------------------------------------------
+
+void CharacterFXController::Awake() {
+    _particleSystems.clear();
+    GetGameObject().GetComponentsInChildren<Nuvra::Platform::ParticleSystem>(_particleSystems);
+}
+
+void CharacterFXController::OnEnable() {
+    StopParticles();
+    GameManager::OnStartGame.Subscribe<&CharacterFXController::OnStartGame>(this);
+    GameManager::OnEndGame.Subscribe<&CharacterFXController::OnEndGame>(this);
+    GameManager::OnContinueGame.Subscribe<&CharacterFXController::OnContinueGame>(this);
+    GameManager::OnResetGame.Subscribe<&CharacterFXController::OnResetGame>(this);
+}
+
+void CharacterFXController::OnDisable() {
+    GameManager::OnStartGame.Unsubscribe<&CharacterFXController::OnStartGame>(this);
+    GameManager::OnEndGame.Unsubscribe<&CharacterFXController::OnEndGame>(this);
+    GameManager::OnContinueGame.Unsubscribe<&CharacterFXController::OnContinueGame>(this);
+    GameManager::OnResetGame.Unsubscribe<&CharacterFXController::OnResetGame>(this);
+}
+
+void CharacterFXController::PlayParticles() {
+    for (auto* system : _particleSystems) system->Play(true);
+}
+
+void CharacterFXController::StopParticles() {
+    for (auto* system : _particleSystems) system->Stop(true);
+}
+
+void CharacterFXController::OnStartGame() { PlayParticles(); }
+
+void CharacterFXController::OnEndGame() {
+    StopParticles();
+    if (_shadow != nullptr) _shadow->SetActive(false);
+}
+
+void CharacterFXController::OnContinueGame() {
+    PlayParticles();
+    if (_shadow != nullptr) _shadow->SetActive(true);
+}
+
+void CharacterFXController::OnResetGame() {
+    if (_shadow != nullptr) _shadow->SetActive(true);
+}
+
+}  // namespace Nuvra::Games::Rolvex
