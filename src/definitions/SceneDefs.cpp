@@ -86,9 +86,95 @@ SoundDef ReadSound(const JsonNode& node) {
     return s;
 }
 
+ViewpointDef ReadViewpoint(const JsonNode& node) {
+    ViewpointDef v;
+    if (!node.ExpectObject({"Position", "Rotation"})) return v;
+    v.Position = node.Field("Position").Vec3();
+    v.Rotation = node.Field("Rotation").Vec3();
+    return v;
+}
+
+DecorationDef ReadDecoration(const JsonNode& node, const GameDefinitions& game) {
+    DecorationDef d;
+    if (!node.ExpectObject({"Template", "Node", "Kind", "Colors", "Materials", "RotateX", "RotateY", "RotateZ",
+                            "RotateOnEnable", "RotateOnAwake", "MinY", "MaxY", "Speed", "FreezeX", "FreezeY",
+                            "FreezeZ"})) {
+        return d;
+    }
+    const JsonNode templ = node.Field("Template");
+    d.Template = templ.NonEmptyString();
+    RequireTemplate(templ, d.Template, game);
+    d.Node = node.Field("Node").String();
+    const JsonNode kind = node.Field("Kind");
+    d.Kind = kind.String();
+    const auto flag = [&](const char* key, int index) {
+        const JsonNode f = node.OptionalField(key);
+        if (f.Present()) d.Flags[index] = f.Boolean();
+    };
+    if (d.Kind == "RandomColor") {
+        const JsonNode colors = node.Field("Colors");
+        if (colors.ExpectArray(1)) {
+            for (std::size_t i = 0; i < colors.Size(); ++i) d.Colors.push_back(colors.Element(i).ColorValue());
+        }
+    } else if (d.Kind == "RandomMaterial") {
+        const JsonNode materials = node.Field("Materials");
+        if (materials.ExpectArray(1)) {
+            for (std::size_t i = 0; i < materials.Size(); ++i) {
+                const JsonNode m = materials.Element(i);
+                d.Materials.push_back(m.NonEmptyString());
+                if (m.Ok() && game.materials.count(d.Materials.back()) == 0) {
+                    m.Fail("expected the name of a material, got \"" + d.Materials.back() + "\"");
+                }
+            }
+        }
+    } else if (d.Kind == "RandomRotation") {
+        flag("RotateX", 0);
+        flag("RotateY", 1);
+        flag("RotateZ", 2);
+        flag("RotateOnEnable", 3);
+        flag("RotateOnAwake", 4);
+    } else if (d.Kind == "SimpleRotation") {
+        d.MinY = node.Field("MinY").NumberIn(0.0f, 360.0f);
+        d.MaxY = node.Field("MaxY").NumberIn(0.0f, 360.0f);
+        d.Speed = node.Field("Speed").Number();
+    } else if (d.Kind == "FreezePosition") {
+        flag("FreezeX", 0);
+        flag("FreezeY", 1);
+        flag("FreezeZ", 2);
+    } else if (kind.Ok()) {
+        kind.Fail("expected one of RandomColor, RandomMaterial, RandomRotation, SimpleRotation, FreezePosition");
+    }
+    return d;
+}
+
 LoadResult<SceneDefs> Load(JsonReader& reader, const JsonNode& root, const GameDefinitions& game) {
     SceneDefs defs;
-    if (root.ExpectObject({"drum", "hero", "score", "Gem", "ObstacleCrash", "sounds"})) {
+    if (root.ExpectObject({"drum", "hero", "score", "Gem", "ObstacleCrash", "sounds", "camera", "fog", "Shadow", "Dust",
+                           "decorations"})) {
+        const JsonNode camera = root.Field("camera");
+        if (camera.ExpectObject({"MovementSmooth", "FieldOfView", "Menu", "Game", "Shop"})) {
+            defs.camera.MovementSmooth = camera.Field("MovementSmooth").PositiveNumber();
+            defs.camera.FieldOfView = camera.Field("FieldOfView").NumberIn(10.0f, 120.0f);
+            defs.camera.Menu = ReadViewpoint(camera.Field("Menu"));
+            defs.camera.Game = ReadViewpoint(camera.Field("Game"));
+            defs.camera.Shop = ReadViewpoint(camera.Field("Shop"));
+        }
+        const JsonNode fog = root.Field("fog");
+        if (fog.ExpectObject({"Start", "End"})) {
+            defs.fog.Start = fog.Field("Start").NonNegativeNumber();
+            defs.fog.End = fog.Field("End").PositiveNumber();
+            if (fog.Ok() && defs.fog.End <= defs.fog.Start) fog.Field("End").Fail("expected End beyond Start");
+        }
+        const JsonNode shadow = root.Field("Shadow");
+        defs.Shadow = shadow.NonEmptyString();
+        RequireTemplate(shadow, defs.Shadow, game);
+        defs.Dust = ReadParticles(root.Field("Dust"));
+        const JsonNode decorations = root.Field("decorations");
+        if (decorations.ExpectArray()) {
+            for (std::size_t i = 0; i < decorations.Size(); ++i) {
+                defs.decorations.push_back(ReadDecoration(decorations.Element(i), game));
+            }
+        }
         const JsonNode drum = root.Field("drum");
         if (drum.ExpectObject({"NumPaths", "Radius", "PathElementWidth", "AccelerationDuration", "AccelerationCurve"})) {
             defs.drum.NumPaths = drum.Field("NumPaths").IntegerIn(1, 1000);

@@ -59,6 +59,42 @@ struct SoundDef {
     float Duration = 0.5f;
 };
 
+/// A camera viewpoint inside the rig.
+struct ViewpointDef {
+    glm::vec3 Position{0.0f};
+    /// Euler angles in degrees.
+    glm::vec3 Rotation{0.0f};
+};
+
+struct CameraDef {
+    float MovementSmooth = 4.0f;
+    float FieldOfView = 60.0f;
+    ViewpointDef Menu;
+    ViewpointDef Game;
+    ViewpointDef Shop;
+};
+
+struct FogDef {
+    float Start = 10.0f;
+    float End = 40.0f;
+};
+
+/// A small behaviour put on one node of a template's model; Node "" is the model's root.
+/// Kind: RandomColor (Colors), RandomMaterial (Materials: names of materials),
+/// RandomRotation (RotateX/Y/Z, RotateOnEnable, RotateOnAwake), SimpleRotation
+/// (MinY, MaxY, Speed) or FreezePosition (FreezeX/Y/Z).
+struct DecorationDef {
+    std::string Template;
+    std::string Node;
+    std::string Kind;
+    std::vector<Nuvra::Platform::Color> Colors;
+    std::vector<std::string> Materials;
+    bool Flags[5] = {false, false, false, false, false};
+    float MinY = 0.0f;
+    float MaxY = 360.0f;
+    float Speed = 0.0f;
+};
+
 struct SceneDefs {
     DrumDef drum;
     HeroDef hero;
@@ -69,6 +105,12 @@ struct SceneDefs {
     /// Crash tweens put on every obstacle.
     std::vector<TweenDef> ObstacleCrash;
     SoundDef ButtonClick, GemObtained, GameOver, Error, Tap, LevelUp;
+    CameraDef camera;
+    FogDef fog;
+    /// Template of the blob shadow under the hero, and the dust the hero kicks up while running.
+    std::string Shadow;
+    Nuvra::Platform::ParticleSettings Dust;
+    std::vector<DecorationDef> decorations;
 };
 
 LoadResult<SceneDefs> LoadSceneDefs(const std::filesystem::path& file, const GameDefinitions& game);

@@ -4,6 +4,8 @@
 
 #include "definitions/Game.h"
 #include "gameplay/Audio.h"
+#include "gameplay/CameraController.h"
+#include "gameplay/Decorations.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/InputManager.h"
 #include "gameplay/Obstacle.h"
@@ -16,6 +18,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/particles/ParticleSystem.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/physics/Physics.h"
 #include "progress/SaveDataManager.h"
 #include "scenes/ModelBuilder.h"
@@ -33,17 +37,76 @@ using Nuvra::Platform::Template;
 
 namespace {
 
-// Pooled items are placed by their root; the model hangs below it so its own
-// offset (a gem floating above the cell) survives placement.
-Template Placeable(const ModelDef& model, std::function<void(GameObject&)> extra = {}) {
-    return Template(model.Name, [model, extra](GameObject& root) {
-        BuildModel(model, &root.GetTransform());
-        if (extra) extra(root);
-    });
+GameObject* FindNode(GameObject& root, const std::string& name) {
+    if (name.empty() || root.Name() == name) return &root;
+    for (std::size_t i = 0; i < root.GetTransform().ChildCount(); ++i) {
+        if (GameObject* found = FindNode(root.GetTransform().GetChild(i)->GetGameObject(), name)) return found;
+    }
+    return nullptr;
 }
 
-const ModelDef& TemplateNamed(const GameDefinitions& game, const std::string& name) {
-    return game.templates.at(name);
+// The decorations the scene data puts on one template's model.
+struct Dressing {
+    std::vector<DecorationDef> decorations;
+    std::vector<std::vector<std::shared_ptr<Nuvra::Platform::Material>>> materials;  // per decoration
+};
+
+std::shared_ptr<const Dressing> DressingFor(const std::string& templateName, const GameDefinitions& game,
+                                            const SceneDefs& scene) {
+    auto dressing = std::make_shared<Dressing>();
+    for (const DecorationDef& d : scene.decorations) {
+        if (d.Template != templateName) continue;
+        dressing->decorations.push_back(d);
+        auto& materials = dressing->materials.emplace_back();
+        for (const std::string& name : d.Materials) materials.push_back(MakeMaterial(game.materials.at(name)));
+    }
+    return dressing;
+}
+
+void Dress(GameObject& model, const Dressing& dressing) {
+    for (std::size_t i = 0; i < dressing.decorations.size(); ++i) {
+        const DecorationDef& d = dressing.decorations[i];
+        GameObject* node = FindNode(model, d.Node);
+        if (node == nullptr) continue;
+        if (d.Kind == "RandomColor") node->AddComponent<RandomColor>(d.Colors);
+        if (d.Kind == "RandomMaterial") node->AddComponent<RandomMaterial>(dressing.materials[i]);
+        if (d.Kind == "RandomRotation") {
+            node->AddComponent<RandomRotation>(
+                RandomRotation::Flags{d.Flags[0], d.Flags[1], d.Flags[2], d.Flags[3], d.Flags[4]});
+        }
+        if (d.Kind == "SimpleRotation") node->AddComponent<SimpleRotation>(d.MinY, d.MaxY, d.Speed);
+        if (d.Kind == "FreezePosition") node->AddComponent<FreezePosition>(d.Flags[0], d.Flags[1], d.Flags[2]);
+    }
+}
+
+// Builds a template's model under `parent` with the behaviours the scene puts on it.
+class ModelLibrary {
+public:
+    ModelLibrary(const GameDefinitions& game, const SceneDefs& scene) : game_(game), scene_(scene) {}
+
+    struct Entry {
+        ModelDef model;
+        std::shared_ptr<const Dressing> dressing;
+        GameObject* Build(Nuvra::Platform::Transform* parent) const {
+            GameObject* root = BuildModel(model, parent);
+            Dress(*root, *dressing);
+            return root;
+        }
+    };
+
+    Entry Get(const std::string& name) const {
+        return {game_.templates.at(name), DressingFor(name, game_, scene_)};
+    }
+
+private:
+    const GameDefinitions& game_;
+    const SceneDefs& scene_;
+};
+
+// Pooled items are placed by their root; the model hangs below it so its own
+// offset (a gem floating above the cell) survives placement.
+Template Placeable(const ModelLibrary::Entry& entry) {
+    return Template(entry.model.Name, [entry](GameObject& root) { entry.Build(&root.GetTransform()); });
 }
 
 template <typename T>
@@ -58,9 +121,9 @@ void AddTween(GameObject& target, const TweenDef& def) {
     tween->SetTo(def.To);
 }
 
-Template LaneCell(const ModelDef& model) {
-    return Template(model.Name, [model](GameObject& root) {
-        GameObject* visual = BuildModel(model, &root.GetTransform());
+Template LaneCell(const ModelLibrary::Entry& entry) {
+    return Template(entry.model.Name, [entry](GameObject& root) {
+        GameObject* visual = entry.Build(&root.GetTransform());
         std::vector<GameObject*> modules;
         for (std::size_t i = 0; i < visual->GetTransform().ChildCount(); ++i) {
             modules.push_back(&visual->GetTransform().GetChild(i)->GetGameObject());
@@ -73,12 +136,12 @@ Template LaneCell(const ModelDef& model) {
     });
 }
 
-Template ObstacleTemplate(const ModelDef& model, const std::vector<TweenDef>& crash) {
-    return Template(model.Name, [model, crash](GameObject& root) {
+Template ObstacleTemplate(const ModelLibrary::Entry& entry, const std::vector<TweenDef>& crash) {
+    return Template(entry.model.Name, [entry, crash](GameObject& root) {
         // Tweens move a carrier between the root and the model, so the
         // placement's random yaw is kept while the crash plays.
         GameObject* carrier = GameObject::Create("Crash", &root.GetTransform());
-        BuildModel(model, &carrier->GetTransform());
+        entry.Build(&carrier->GetTransform());
         for (const TweenDef& def : crash) {
             if (def.Kind == "Scale") AddTween<Nuvra::UI::TweenerScale>(*carrier, def);
             if (def.Kind == "Rotation") AddTween<Nuvra::UI::TweenerRotation>(*carrier, def);
@@ -93,7 +156,33 @@ SoundData Sound(const SoundDef& def) {
     return {std::make_shared<const Nuvra::Platform::AudioClip>(def.Clip, def.Duration), def.VolumeScale};
 }
 
+Nuvra::Platform::Transform* Viewpoint(GameObject& rig, const char* name, const ViewpointDef& view) {
+    Nuvra::Platform::Transform& t = GameObject::Create(name, &rig.GetTransform())->GetTransform();
+    t.SetLocalPosition(view.Position);
+    t.SetLocalEulerAngles(view.Rotation);
+    return &t;
+}
+
+void BuildCameraRig(const SceneDefs& scene, PlayerController& hero) {
+    GameObject* rig = GameObject::Create("CameraRig");
+    rig->GetTransform().SetPosition(hero.GetTransform().Position());
+    CameraRigParts parts;
+    parts.Menu = Viewpoint(*rig, "MenuView", scene.camera.Menu);
+    parts.Game = Viewpoint(*rig, "GameView", scene.camera.Game);
+    parts.Shop = Viewpoint(*rig, "ShopView", scene.camera.Shop);
+    parts.Camera = Viewpoint(*rig, "Camera", scene.camera.Menu);
+    auto* camera = parts.Camera->GetGameObject().AddComponent<Nuvra::Platform::Camera>();
+    camera->SetFieldOfView(scene.camera.FieldOfView);
+    camera->SetFarClip(scene.fog.End + 20.0f);
+    rig->AddComponent<CameraController>(parts, scene.camera.MovementSmooth);
+}
+
 void BuildMainScene(const GameDefinitions& game, const SceneDefs& scene, const SceneOptions& options) {
+    using Nuvra::Platform::RenderSettings;
+    RenderSettings::SetFogEnabled(true);
+    RenderSettings::SetFogStart(scene.fog.Start);
+    RenderSettings::SetFogEnd(scene.fog.End);
+    const ModelLibrary library(game, scene);
     GameObject::Create("Game")->AddComponent<Game>(game);
     auto* saveData = GameObject::Create("SaveDataManager")->AddComponent<SaveDataManager>();
     if (options.Hero >= 0) saveData->SetCurrentHero(options.Hero);
@@ -108,16 +197,16 @@ void BuildMainScene(const GameDefinitions& game, const SceneDefs& scene, const S
 
     std::vector<Template> obstacles;
     for (const ObstacleDef& def : game.obstacles) {
-        obstacles.push_back(ObstacleTemplate(TemplateNamed(game, def.Prefab), scene.ObstacleCrash));
+        obstacles.push_back(ObstacleTemplate(library.Get(def.Prefab), scene.ObstacleCrash));
     }
     GameObject::Create("ObstaclePool")->AddComponent<ObstaclePool>(std::move(obstacles));
-    GameObject::Create("StarPool")->AddComponent<StarPool>(Placeable(TemplateNamed(game, scene.Gem)));
+    GameObject::Create("StarPool")->AddComponent<StarPool>(Placeable(library.Get(scene.Gem)));
     std::vector<Template> sideProps;
-    for (const SidePropsDef& def : game.sideProps) sideProps.push_back(Placeable(TemplateNamed(game, def.Prefab)));
+    for (const SidePropsDef& def : game.sideProps) sideProps.push_back(Placeable(library.Get(def.Prefab)));
     GameObject::Create("SidePropsPool")->AddComponent<SidePropsPool>(std::move(sideProps));
 
     std::vector<Template> lanes;
-    for (const std::string& name : game.path.Prefabs) lanes.push_back(LaneCell(TemplateNamed(game, name)));
+    for (const std::string& name : game.path.Prefabs) lanes.push_back(LaneCell(library.Get(name)));
     std::vector<std::shared_ptr<const Nuvra::Platform::Material>> skies;
     for (const AmbientDef& ambient : game.ambients) skies.push_back(MakeMaterial(game.materials.at(ambient.SkyMaterial)));
     DrumSettings drum{scene.drum.NumPaths, scene.drum.Radius, scene.drum.PathElementWidth, scene.drum.AccelerationCurve,
@@ -130,7 +219,7 @@ void BuildMainScene(const GameDefinitions& game, const SceneDefs& scene, const S
     const SaveDataManager* save = SaveDataManager::Instance();
     const std::size_t current = save ? static_cast<std::size_t>(save->CurrentHero()) : 0;
     for (std::size_t i = 0; i < scene.hero.Models.size(); ++i) {
-        GameObject* model = BuildModel(TemplateNamed(game, scene.hero.Models[i]), &selection->GetTransform());
+        GameObject* model = library.Get(scene.hero.Models[i]).Build(&selection->GetTransform());
         model->SetActive(i == current);
     }
     const auto explosion = scene.hero.Explosion;
@@ -140,8 +229,15 @@ void BuildMainScene(const GameDefinitions& game, const SceneDefs& scene, const S
                       Template("Explosion", [explosion](GameObject& root) {
                           root.AddComponent<Nuvra::Platform::ParticleSystem>(explosion);
                       })};
-    gameManager->SetPlayerController(player->AddComponent<PlayerController>(std::move(hero)));
+    auto* controller = player->AddComponent<PlayerController>(std::move(hero));
+    gameManager->SetPlayerController(controller);
+    GameObject* shadow = library.Get(scene.Shadow).Build(&player->GetTransform());
+    GameObject* dust = GameObject::Create("Dust", &player->GetTransform());
+    dust->GetTransform().SetLocalPosition({-0.3f, 0.05f, 0.0f});
+    dust->AddComponent<Nuvra::Platform::ParticleSystem>(scene.Dust);
+    player->AddComponent<CharacterFXController>(shadow);
     GameObject::Create("AudioController")->AddComponent<AudioController>();
+    BuildCameraRig(scene, *controller);
 }
 
 }  // namespace
