@@ -14,7 +14,7 @@ using Nuvra::Platform::GameObject;
 
 namespace {
 // Every sound call reaches both singletons at the moment of the call.
-void PlaySound(SoundData Sounds::*which) {
+void PlaySound(SoundData SoundSet::*which) {
     SoundManager* player = SoundManager::Instance();
     Sounds* sounds = Sounds::Instance();
     if (player != nullptr && sounds != nullptr) player->Play(sounds->*which);

@@ -31,22 +31,10 @@ struct SoundSet {
     SoundData LevelUp;
 };
 
-class Sounds : public Nuvra::DesignPatterns::SceneSingleton<Sounds> {
+/// The scene's six sounds; the fields are those of SoundSet.
+class Sounds : public Nuvra::DesignPatterns::SceneSingleton<Sounds>, public SoundSet {
 public:
-    explicit Sounds(SoundSet set)
-        : ButtonClick(std::move(set.ButtonClick)),
-          GemObtained(std::move(set.GemObtained)),
-          GameOver(std::move(set.GameOver)),
-          Error(std::move(set.Error)),
-          Tap(std::move(set.Tap)),
-          LevelUp(std::move(set.LevelUp)) {}
-
-    SoundData ButtonClick;
-    SoundData GemObtained;
-    SoundData GameOver;
-    SoundData Error;
-    SoundData Tap;
-    SoundData LevelUp;
+    explicit Sounds(SoundSet set) : SoundSet(std::move(set)) {}
 };
 
 class SoundManager : public Nuvra::DesignPatterns::SceneSingleton<SoundManager> {
