@@ -18,7 +18,23 @@ constexpr float RestartDelay = 1.0f;     // seconds between a crash and the next
 constexpr float TapInterval = 0.18f;     // let a slide finish before the next tap
 }  // namespace
 
-void AutoPlayer::Start() { GameManager::OnEndGame.Subscribe<&AutoPlayer::OnEndGame>(this); }
+void AutoPlayer::Start() {
+    GameManager::OnEndGame.Subscribe<&AutoPlayer::OnEndGame>(this);
+    for (const Nuvra::Platform::Transform* piece : drum_->PathPieces()) {
+        Cells cells{};
+        for (std::size_t lane = 0; lane < cells.size() && lane < piece->ChildCount(); ++lane) {
+            cells[lane] = piece->GetChild(lane)->GetGameObject().GetComponent<PathElement>();
+        }
+        cells_.emplace_back(piece, cells);
+    }
+    std::sort(cells_.begin(), cells_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+const AutoPlayer::Cells* AutoPlayer::CellsOf(const Nuvra::Platform::Transform* piece) const {
+    const auto it = std::lower_bound(cells_.begin(), cells_.end(), piece,
+                                     [](const auto& entry, const Nuvra::Platform::Transform* p) { return entry.first < p; });
+    return it != cells_.end() && it->first == piece ? &it->second : nullptr;
+}
 
 void AutoPlayer::OnEndGame() {
     inRun_ = false;
@@ -31,15 +47,20 @@ void AutoPlayer::Steer() {
     bool blocked[3][Slots] = {};
     const float step = drum_->AngleBetweenElements();
     for (const Nuvra::Platform::Transform* piece : drum_->PathPieces()) {
-        float angle = PathGenerator::PieceAngle(*piece);
-        if (angle > 180.0f) angle -= 360.0f;
-        const float ahead = angle / step;
+        // Pieces turn about z only, so the angle comes straight from the quaternion.
+        const glm::quat rotation = piece->Rotation();
+        const float angle = glm::degrees(2.0f * std::atan2(rotation.z, rotation.w));
+        float ahead = std::fmod(angle, 360.0f);
+        if (ahead > 180.0f) ahead -= 360.0f;
+        if (ahead < -180.0f) ahead += 360.0f;
+        ahead /= step;
         if (ahead < -BesideMargin) continue;
         const int slot = static_cast<int>(std::floor(ahead + 0.5f));
         if (slot < 0 || slot >= Slots) continue;
-        for (std::size_t lane = 0; lane < 3 && lane < piece->ChildCount(); ++lane) {
-            const auto* cell = piece->GetChild(lane)->GetGameObject().GetComponent<PathElement>();
-            if (cell != nullptr && cell->HasObstacle()) blocked[lane][slot] = true;
+        const Cells* cells = CellsOf(piece);
+        if (cells == nullptr) continue;
+        for (std::size_t lane = 0; lane < cells->size(); ++lane) {
+            if ((*cells)[lane] != nullptr && (*cells)[lane]->HasObstacle()) blocked[lane][slot] = true;
         }
     }
     // A lane change takes a few slots at this speed; both lanes must stay clear meanwhile.

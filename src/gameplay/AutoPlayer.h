@@ -4,10 +4,15 @@
 // guarantees exists) and steers along it; after a crash it resets and starts
 // again.
 
+#include <array>
+#include <utility>
+#include <vector>
+
 #include "platform/core/Component.h"
 
 namespace Nuvra::Games::Rolvex {
 
+class PathElement;
 class PathGenerator;
 class PlayerController;
 
@@ -23,7 +28,12 @@ private:
     void OnEndGame();
     void Steer();
 
+    using Cells = std::array<const PathElement*, 3>;
+    const Cells* CellsOf(const Nuvra::Platform::Transform* piece) const;
+
     PathGenerator* drum_;
+    // Each piece's cells, found once: the pieces never change, only their order.
+    std::vector<std::pair<const Nuvra::Platform::Transform*, Cells>> cells_;
     PlayerController* hero_;
     float restartTimer_ = 0.5f;
     float tapCooldown_ = 0.0f;

@@ -295,8 +295,17 @@ Coroutine PathGenerator::ChangeSkyCoroutine(Color fogColor, int ambient, float d
     }
     const Color startFog = RenderSettings::FogColor();
     const auto& target = _ambientSkies[static_cast<std::size_t>(ambient)];
-    *startCopy = current ? *current : (target ? *target : Material{});
-    *endCopy = target ? *target : *startCopy;
+    // Copy-assignments into the reused buffers: no temporary material.
+    if (current) {
+        *startCopy = *current;
+    } else if (target) {
+        *startCopy = *target;
+    }
+    if (target) {
+        *endCopy = *target;
+    } else {
+        *endCopy = *startCopy;
+    }
 
     if (duration > 0.0f) {
         co_await WaitForSeconds{SkyChangeDelay};

@@ -96,7 +96,7 @@ protected:
     /// Clip names the headless mixer was asked to play, in order.
     static std::vector<std::string> Played() {
         std::vector<std::string> names;
-        for (const auto& sound : Nuvra::Platform::Audio::Headless().Played()) names.push_back(sound.clip);
+        for (const auto& sound : Nuvra::Platform::Audio::Headless().Played()) names.emplace_back(sound.clip);
         return names;
     }
 

@@ -7,10 +7,13 @@ namespace Nuvra::Platform {
 VoiceId HeadlessMixer::StartVoice(AudioSourceId source, const AudioClipPtr& clip, float volume, bool loop) {
     const VoiceId voice = nextVoice_++;
     ++started_;
+    // The whole record is reserved at once: recording never allocates during play.
+    if (played_.capacity() < RecordLimit) played_.reserve(RecordLimit);
     if (played_.size() < RecordLimit) {
         PlayedSound& sound = played_.emplace_back();
         sound.frame = Time::FrameCount();
-        sound.clip = clip ? clip->Name() : std::string();
+        sound.clipRef = clip;
+        sound.clip = clip ? std::string_view(clip->Name()) : std::string_view();
         sound.volume = volume;
         sound.currentVolume = volume;
         sound.loop = loop;

@@ -5,15 +5,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioMixer.h"
 
 namespace Nuvra::Platform {
 
 struct PlayedSound {
     std::uint64_t frame = 0;  // engine frame the voice started in
-    std::string clip;
+    std::string_view clip;  // the clip's name; the clip is kept alive below
+    AudioClipPtr clipRef;
     float volume = 0.0f;  // at the start
     bool loop = false;
     bool pausedAtStart = false;

@@ -12,6 +12,7 @@ namespace Nuvra::Platform {
 class GameObject;
 class Transform;
 class Engine;
+class Behaviour;
 
 class Component : public Object {
 public:
@@ -25,6 +26,9 @@ public:
     template <typename T>
     T* GetComponentInChildren(bool includeInactive = false) const;
 
+    /// This component as a behaviour, or null; cheaper than a dynamic cast on hot paths.
+    virtual Behaviour* AsBehaviour() { return nullptr; }
+
 protected:
     Component() = default;
 
@@ -35,6 +39,8 @@ private:
 
 class Behaviour : public Component {
 public:
+    Behaviour* AsBehaviour() final { return this; }
+
     bool Enabled() const { return enabled_; }
     /// Enabling runs OnEnable (and later Start); disabling runs OnDisable.
     void SetEnabled(bool enabled);

@@ -87,7 +87,7 @@ void GameObject::RefreshActive() {
         for (std::size_t k = begin; k < end; ++k) {
             GameObject* object = scratch[k];
             for (std::size_t i = 0; i < object->components_.size() && object->activeInHierarchy_; ++i) {
-                if (auto* behaviour = dynamic_cast<Behaviour*>(object->components_[i].get())) {
+                if (auto* behaviour = object->components_[i]->AsBehaviour()) {
                     behaviour->RunAwake();
                     if (object->activeInHierarchy_ && behaviour->enabled_) behaviour->RunEnable();
                 }
@@ -100,7 +100,7 @@ void GameObject::RefreshActive() {
             GameObject* object = scratch[k];
             if (object->activeInHierarchy_) continue;  // re-activated by a callback meanwhile
             for (auto& component : object->components_) {
-                if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
+                if (auto* behaviour = component->AsBehaviour()) {
                     behaviour->RunDisable();
                     if (engine) engine->Tasks().StopAll(behaviour);
                 }
@@ -123,7 +123,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->owner_ = this;
     components_.push_back(std::move(component));
-    auto* behaviour = dynamic_cast<Behaviour*>(raw);
+    auto* behaviour = raw->AsBehaviour();
     if (behaviour == nullptr) return;
     if (Engine* engine = Engine::Current()) engine->RegisterBehaviour(behaviour);
     if (activeInHierarchy_) {
@@ -140,12 +140,12 @@ void GameObject::DestroyTree() {
     const bool wasActive = activeInHierarchy_;
     activeInHierarchy_ = false;
     for (auto& component : components_) {
-        if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
+        if (auto* behaviour = component->AsBehaviour()) {
             if (wasActive) behaviour->RunDisable();
         }
     }
     for (auto& component : components_) {
-        if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
+        if (auto* behaviour = component->AsBehaviour()) {
             behaviour->RunDestroy();
         } else {
             component->MarkDestroyed();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/GameObject.h"
@@ -82,7 +83,8 @@ const glm::mat4& Transform::LocalToWorldMatrix() const {
 
 const glm::mat4& Transform::WorldToLocalMatrix() const {
     if (inverseDirty_ || dirty_) {
-        worldToLocal_ = glm::inverse(LocalToWorldMatrix());
+        // Transforms are affine (translate, rotate, scale): the cheaper inverse serves.
+        worldToLocal_ = glm::affineInverse(LocalToWorldMatrix());
         inverseDirty_ = false;
     }
     return worldToLocal_;

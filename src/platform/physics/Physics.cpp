@@ -68,6 +68,18 @@ void PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& directio
         const int layer = object.Layer();
         if (layer < 0 || layer > 31 || (layerMask & (1u << layer)) == 0) continue;
         const Transform& transform = object.GetTransform();
+        // A bounding sphere first: most boxes are nowhere near the ray, and the
+        // inverse matrix is the expensive part.
+        const glm::mat4& toWorld = transform.LocalToWorldMatrix();
+        const glm::vec3 center = glm::vec3(toWorld * glm::vec4(collider->center_, 1.0f));
+        const float axisScale = std::max({glm::dot(glm::vec3(toWorld[0]), glm::vec3(toWorld[0])),
+                                          glm::dot(glm::vec3(toWorld[1]), glm::vec3(toWorld[1])),
+                                          glm::dot(glm::vec3(toWorld[2]), glm::vec3(toWorld[2]))});
+        const glm::vec3 halfSize = collider->size_ * 0.5f;
+        const float radiusSquared = glm::dot(halfSize, halfSize) * axisScale;
+        const float along = std::clamp(glm::dot(center - origin, dir), 0.0f, maxDistance);
+        const glm::vec3 offset = center - (origin + dir * along);
+        if (glm::dot(offset, offset) > radiusSquared) continue;
         const glm::mat4& toLocal = transform.WorldToLocalMatrix();
         const glm::vec3 localOrigin = glm::vec3(toLocal * glm::vec4(origin, 1.0f));
         const glm::vec3 localDir = glm::vec3(toLocal * glm::vec4(dir, 0.0f));
