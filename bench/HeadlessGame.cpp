@@ -5,8 +5,6 @@
 #include <string>
 #include <system_error>
 
-#include "definitions/GameSettings.h"
-#include "foundation/EncryptionHelper.h"
 #include "gameplay/AutoPlayer.h"
 #include "gameplay/PathGenerator.h"
 #include "gameplay/PlayerController.h"
@@ -38,31 +36,20 @@ std::optional<fs::path> MakeDataFolder() {
 
 }  // namespace
 
-std::optional<GameAssets> LoadGameAssets(const fs::path& folder) {
-    // Settings and definitions are checked before anything touches the save.
-    const auto settings = LoadGameSettings(folder / "settings.json");
-    if (!settings) {
-        std::cerr << settings.Error() << "\n";
+std::optional<GameAssets> LoadSourceAssets() {
+    auto assets = LoadGameAssets(ROLVEX_SOURCE_ASSETS);
+    if (!assets) {
+        std::cerr << assets.Error() << "\n";
         return std::nullopt;
     }
-    Nuvra::Utils::EncryptionHelper::Configure(settings.Value().SavePassPhrase, settings.Value().SaveSalt);
-    auto definitions = LoadGameDefinitions(folder / "game.json");
-    if (!definitions) {
-        std::cerr << definitions.Error() << "\n";
-        return std::nullopt;
-    }
-    auto scene = LoadSceneDefs(folder / "scene.json", definitions.Value());
-    if (!scene) {
-        std::cerr << scene.Error() << "\n";
-        return std::nullopt;
-    }
-    return GameAssets{std::move(definitions.Value()), std::move(scene.Value())};
+    ConfigureSaveStore(assets.Value());
+    return std::move(assets.Value());
 }
 
 HeadlessGame::HeadlessGame(fs::path dataFolder) : dataFolder_(std::move(dataFolder)), engine_(backend_) {}
 
 std::unique_ptr<HeadlessGame> HeadlessGame::Create(const GameAssets& assets, const HeadlessGameOptions& options) {
-    const int heroes = static_cast<int>(assets.game.charactersShopData.size());
+    const int heroes = static_cast<int>(assets.Game.charactersShopData.size());
     if (options.Hero >= heroes) {
         std::cerr << "hero " << options.Hero << ": there are " << heroes << " heroes (0 to " << heroes - 1 << ")\n";
         return nullptr;
@@ -77,7 +64,7 @@ std::unique_ptr<HeadlessGame> HeadlessGame::Create(const GameAssets& assets, con
     Random::InitState(options.Seed);
 
     std::unique_ptr<HeadlessGame> game(new HeadlessGame(*data));
-    RegisterGameScenes(assets.game, assets.scene, SceneOptions{options.Hero});
+    RegisterGameScenes(assets.Game, assets.Scene, SceneOptions{options.Hero});
     Application::SetPlaying(true);
     SceneManager::LoadScene(MainSceneName);
 
@@ -102,6 +89,11 @@ HeadlessGame::~HeadlessGame() {
 std::uint64_t HeadlessGame::Runs() const { return recorder_ != nullptr ? recorder_->Runs() : 0; }
 std::uint64_t HeadlessGame::Crashes() const { return recorder_ != nullptr ? recorder_->Crashes() : 0; }
 std::uint64_t HeadlessGame::Pieces() const { return recorder_ != nullptr ? recorder_->Pieces() : 0; }
+std::size_t HeadlessGame::ObjectCount() const {
+    std::size_t count = 0;
+    engine_.ForEachObject([&count](const GameObject&) { ++count; });
+    return count;
+}
 std::string HeadlessGame::Summary() const { return recorder_ != nullptr ? recorder_->Summary(frames_) : std::string(); }
 
 }  // namespace RolvexBench

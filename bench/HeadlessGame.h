@@ -10,10 +10,9 @@
 #include <optional>
 #include <string>
 
-#include "definitions/GameDefinitions.h"
-#include "definitions/SceneDefs.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/Engine.h"
+#include "scenes/GameAssets.h"
 
 namespace Nuvra::Games::Rolvex {
 class RunRecorder;
@@ -21,15 +20,11 @@ class RunRecorder;
 
 namespace RolvexBench {
 
-/// Designer data the game is built from.
-struct GameAssets {
-    Nuvra::Games::Rolvex::GameDefinitions game;
-    Nuvra::Games::Rolvex::SceneDefs scene;
-};
+using Nuvra::Games::Rolvex::GameAssets;
 
-/// Loads settings, definitions and the scene from `folder` and configures the
-/// save cipher; prints the loader's error and answers nullopt on bad data.
-std::optional<GameAssets> LoadGameAssets(const std::filesystem::path& folder = ROLVEX_SOURCE_ASSETS);
+/// The source tree's assets with the save cipher configured; prints the
+/// loader's error and answers nullopt on bad data.
+std::optional<GameAssets> LoadSourceAssets();
 
 struct HeadlessGameOptions {
     /// Index into the hero list; -1 keeps the saved choice.
@@ -61,6 +56,8 @@ public:
     std::uint64_t Runs() const;
     std::uint64_t Crashes() const;
     std::uint64_t Pieces() const;
+    /// Objects alive in the engine now.
+    std::size_t ObjectCount() const;
     /// The recorder's JSON line (frames, runs, score, best, gems, pieces, crashes).
     std::string Summary() const;
 

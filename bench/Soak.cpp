@@ -1,18 +1,21 @@
 // A long bot session: plays until a number of pieces has been laid and prints
 // progress and the process's memory at intervals, so growth with play shows.
+// Each line also gives the live objects and the voices the headless mixer
+// keeps on record (bounded), the two things that could grow with play.
 // Usage: rolvex_soak [--pieces N] [--hero N] [--seed N]
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
 
 #include "HeadlessGame.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/HeadlessMixer.h"
 
 namespace {
 
@@ -53,17 +56,21 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
     return options;
 }
 
-// Kibibytes of a /proc/self/status field such as "VmRSS"; 0 when absent.
-std::uint64_t StatusKiB(const char* field) {
+struct Memory {
+    std::uint64_t rssKiB = 0;
+    std::uint64_t peakKiB = 0;
+};
+
+// VmRSS and VmHWM from one read of /proc/self/status; zeros when absent.
+Memory ReadMemory() {
     std::ifstream status("/proc/self/status");
+    Memory memory;
     std::string line;
-    const std::size_t length = std::strlen(field);
     while (std::getline(status, line)) {
-        if (line.compare(0, length, field) == 0 && line.size() > length && line[length] == ':') {
-            return std::strtoull(line.c_str() + length + 1, nullptr, 10);
-        }
+        if (line.rfind("VmRSS:", 0) == 0) memory.rssKiB = std::strtoull(line.c_str() + 6, nullptr, 10);
+        if (line.rfind("VmHWM:", 0) == 0) memory.peakKiB = std::strtoull(line.c_str() + 6, nullptr, 10);
     }
-    return 0;
+    return memory;
 }
 
 }  // namespace
@@ -71,8 +78,12 @@ std::uint64_t StatusKiB(const char* field) {
 int main(int argc, char** argv) {
     const std::optional<Options> options = ParseOptions(argc, argv);
     if (!options) return ExitBadInput;
-    const std::optional<RolvexBench::GameAssets> assets = RolvexBench::LoadGameAssets();
+    const std::optional<RolvexBench::GameAssets> assets = RolvexBench::LoadSourceAssets();
     if (!assets) return ExitBadInput;
+    if (options->hero >= assets->Game.charactersShopData.size()) {
+        std::cerr << "--hero " << options->hero << ": there are " << assets->Game.charactersShopData.size() << " heroes\n";
+        return ExitBadInput;
+    }
     auto game = RolvexBench::HeadlessGame::Create(*assets, {static_cast<int>(options->hero), options->seed, true});
     if (!game) return ExitRuntime;
 
@@ -80,17 +91,20 @@ int main(int argc, char** argv) {
     const Clock::time_point start = Clock::now();
     const auto seconds = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
     const auto report = [&] {
-        std::printf("pieces=%llu frames=%llu runs=%llu crashes=%llu wall_s=%.1f rss_kib=%llu peak_kib=%llu\n",
-                    static_cast<unsigned long long>(game->Pieces()), static_cast<unsigned long long>(game->FrameCount()),
-                    static_cast<unsigned long long>(game->Runs()), static_cast<unsigned long long>(game->Crashes()),
-                    seconds(), static_cast<unsigned long long>(StatusKiB("VmRSS")),
-                    static_cast<unsigned long long>(StatusKiB("VmHWM")));
+        const Memory memory = ReadMemory();
+        std::printf(
+            "pieces=%llu frames=%llu runs=%llu crashes=%llu wall_s=%.1f rss_kib=%llu peak_kib=%llu objects=%zu "
+            "voices_recorded=%zu\n",
+            static_cast<unsigned long long>(game->Pieces()), static_cast<unsigned long long>(game->FrameCount()),
+            static_cast<unsigned long long>(game->Runs()), static_cast<unsigned long long>(game->Crashes()), seconds(),
+            static_cast<unsigned long long>(memory.rssKiB), static_cast<unsigned long long>(memory.peakKiB),
+            game->ObjectCount(), Nuvra::Platform::Audio::Headless().Played().size());
         std::fflush(stdout);
     };
 
     // Pools and scene fill during the first frames; memory is compared from here.
     game->Frames(WarmUpFrames);
-    const std::uint64_t rssStart = StatusKiB("VmRSS");
+    const std::uint64_t rssStart = ReadMemory().rssKiB;
     report();
 
     const std::uint64_t interval = options->pieces >= 10 ? options->pieces / 10 : 1;
@@ -103,12 +117,13 @@ int main(int argc, char** argv) {
         }
     }
     const double wall = seconds();
+    const Memory end = ReadMemory();
     std::printf(
         "{\"pieces\":%llu,\"frames\":%llu,\"runs\":%llu,\"crashes\":%llu,\"wall_seconds\":%.1f,"
         "\"rss_kib_start\":%llu,\"rss_kib_end\":%llu,\"peak_kib\":%llu}\n",
         static_cast<unsigned long long>(game->Pieces()), static_cast<unsigned long long>(game->FrameCount()),
         static_cast<unsigned long long>(game->Runs()), static_cast<unsigned long long>(game->Crashes()), wall,
-        static_cast<unsigned long long>(rssStart), static_cast<unsigned long long>(StatusKiB("VmRSS")),
-        static_cast<unsigned long long>(StatusKiB("VmHWM")));
+        static_cast<unsigned long long>(rssStart), static_cast<unsigned long long>(end.rssKiB),
+        static_cast<unsigned long long>(end.peakKiB));
     return 0;
 }
