@@ -4,5 +4,9 @@ namespace Nuvra::Platform {
 
 void Text::SetContent(std::string content) { content_ = std::move(content); }
 void Text::SetFontSize(int size) { fontSize_ = size; }
+void Text::SetAlignment(HorizontalAlign horizontal, VerticalAlign vertical) {
+    horizontal_ = horizontal;
+    vertical_ = vertical;
+}
 
 }  // namespace Nuvra::Platform

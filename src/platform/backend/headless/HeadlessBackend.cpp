@@ -1,11 +1,15 @@
 #include "platform/backend/headless/HeadlessBackend.h"
 
+#include "platform/ui/EventSystem.h"
+
 namespace Nuvra::Platform {
 
 HeadlessBackend::HeadlessBackend(double fixedStep, Clock realClock)
     : fixedStep_(fixedStep), realClock_(std::move(realClock)), start_(std::chrono::steady_clock::now()) {}
 
 double HeadlessBackend::NextFrameDelta(const Engine& /*engine*/) { return fixedStep_; }
+
+void HeadlessBackend::DeliverPointer(Engine& /*engine*/) { EventSystem::DeliverQueued(); }
 
 double HeadlessBackend::RealTime() {
     if (realClock_) return realClock_();

@@ -17,6 +17,8 @@ public:
 
     double NextFrameDelta(const Engine& engine) override;
     double RealTime() override;
+    /// Delivers what tests and bots queued to the user interface.
+    void DeliverPointer(Engine& engine) override;
 
     double FixedStep() const { return fixedStep_; }
     void SetFixedStep(double step) { fixedStep_ = step; }
