@@ -20,6 +20,7 @@
 #include "foundation/JsonSerialization.h"
 #include "platform/app/Application.h"
 #include "platform/app/Log.h"
+#include "platform/backend/desktop/DesktopBackend.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -54,6 +55,8 @@ struct Options {
     bool summary = false;
     std::string dumpPlacement;
     int hero = -1;
+    std::string window;
+    std::string screenshot;
 };
 
 fs::path AssetsFolder(const Options& options) {
@@ -127,15 +130,20 @@ int SaveReset() {
     return 0;
 }
 
-int RunHeadless(const Options& options, const GameAssets& assets) {
+// Checks the options that depend on the content and seeds the shared random source.
+bool PrepareRun(const Options& options, const GameAssets& assets) {
     if (options.hero >= static_cast<int>(assets.Game.charactersShopData.size())) {
         std::cerr << "--hero " << options.hero << ": there are " << assets.Game.charactersShopData.size()
                   << " heroes (0 to " << assets.Game.charactersShopData.size() - 1 << ")\n";
-        return ExitBadInput;
+        return false;
     }
     Random::InitState(options.seed ? *options.seed : std::random_device{}());
-    HeadlessBackend backend;
-    Engine engine(backend);
+    return true;
+}
+
+// Builds the main scene in the running engine, with the run recorder and, when asked, the bot.
+// Null (after saying why) when the scene cannot be played.
+RunRecorder* AssembleGame(const Options& options, const GameAssets& assets) {
     RegisterGameScenes(assets.Game, assets.Scene, SceneOptions{options.hero});
     Application::SetPlaying(true);
     SceneManager::LoadScene(MainSceneName);
@@ -144,22 +152,53 @@ int RunHeadless(const Options& options, const GameAssets& assets) {
     auto* hero = FindFirstObjectByType<PlayerController>();
     if (drum == nullptr || hero == nullptr) {
         std::cerr << "the main scene has no drum or hero\n";
-        return ExitRuntime;
+        return nullptr;
     }
     auto* recorder = GameObject::Create("RunRecorder")->AddComponent<RunRecorder>(*drum);
-    if (!options.dumpPlacement.empty() && !recorder->DumpPlacementTo(options.dumpPlacement)) return ExitRuntime;
+    if (!options.dumpPlacement.empty() && !recorder->DumpPlacementTo(options.dumpPlacement)) return nullptr;
     if (options.autoplay) GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(*drum, *hero);
+    return recorder;
+}
 
+// Runs frames until --frames or quit, shuts the engine down and prints the summary.
+void PlayFrames(Engine& engine, RunRecorder& recorder, const Options& options) {
     std::uint64_t frames = 0;
     while (!Application::QuitRequested() && (options.frames == 0 || frames < options.frames)) {
         engine.Step();
         ++frames;
     }
-    const std::string summary = recorder->Summary(frames);
+    const std::string summary = recorder.Summary(frames);
     engine.Shutdown();
     Preferences::Close();
     if (options.summary) std::cout << summary << std::endl;
+}
+
+int RunHeadless(const Options& options, const GameAssets& assets) {
+    if (!PrepareRun(options, assets)) return ExitBadInput;
+    HeadlessBackend backend;
+    Engine engine(backend);
+    RunRecorder* recorder = AssembleGame(options, assets);
+    if (recorder == nullptr) return ExitRuntime;
+    PlayFrames(engine, *recorder, options);
     return 0;
+}
+
+int RunDesktop(const Options& options, const GameAssets& assets) {
+    Desktop::DesktopConfig config;
+    if (!options.window.empty() && !Desktop::ParseWindowSize(options.window, config.width, config.height)) {
+        std::cerr << "--window " << options.window << ": expected WIDTHxHEIGHT, e.g. 540x960\n";
+        return ExitBadInput;
+    }
+    config.assetsFolder = assets.Folder;
+    config.screenshotFile = options.screenshot;
+    if (!PrepareRun(options, assets)) return ExitBadInput;
+    Desktop::DesktopBackend backend(config);
+    Engine engine(backend);
+    if (!backend.Init(engine)) return ExitRuntime;
+    RunRecorder* recorder = AssembleGame(options, assets);
+    if (recorder == nullptr) return ExitRuntime;
+    PlayFrames(engine, *recorder, options);
+    return backend.Shutdown() ? 0 : ExitRuntime;
 }
 
 }  // namespace
@@ -168,7 +207,7 @@ int main(int argc, char** argv) {
     CLI::App app{"Rolvex: run the drum, dodge the obstacles, collect gems."};
     app.set_version_flag("--version", std::string(Application::Version()));
     Options options;
-    app.add_flag("--headless", options.headless, "Run without window or sound (tests, bots)");
+    CLI::Option* headless = app.add_flag("--headless", options.headless, "Run without window or sound (tests, bots)");
     app.add_option("--frames", options.frames, "Stop after N frames (0: until quit)");
     app.add_option("--seed", options.seed, "Seed of the shared random source (default: random)");
     app.add_option("--data-dir", options.dataDir, "Folder of saves and preferences (default: $XDG_DATA_HOME/rolvex)");
@@ -176,6 +215,8 @@ int main(int argc, char** argv) {
     app.add_flag("--summary", options.summary, "Print one JSON line at exit: frames, runs, score, best, gems, pieces, crashes");
     app.add_option("--dump-placement", options.dumpPlacement, "Write one CSV row per laid piece to FILE");
     app.add_option("--hero", options.hero, "Play hero N instead of the saved choice")->check(CLI::NonNegativeNumber);
+    app.add_option("--window", options.window, "Window size WIDTHxHEIGHT (default: 540x960)")->excludes(headless);
+    app.add_option("--screenshot", options.screenshot, "Write the last frame drawn to FILE as PNG at exit")->excludes(headless);
     app.add_option("--assets", options.assetsDir, "Folder of game data (default: the installed or source-tree assets)")
         ->check(CLI::ExistingDirectory);
 
@@ -205,9 +246,5 @@ int main(int argc, char** argv) {
         if (*importCommand) return SaveImport(options.importFile);
         if (*reset) return SaveReset();
     }
-    if (!options.headless) {
-        std::cerr << "this build has no window yet; run with --headless\n";
-        return ExitBadInput;
-    }
-    return RunHeadless(options, *assets);
+    return options.headless ? RunHeadless(options, *assets) : RunDesktop(options, *assets);
 }

@@ -6,6 +6,8 @@ packages=(
   build-essential cmake ninja-build pkg-config git python3 openssl
   libglm-dev nlohmann-json3-dev libssl-dev libsqlite3-dev libcli11-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev libstb-dev
+  libgl1-mesa-dri libegl-mesa0
 )
 missing=()
 for package in "${packages[@]}"; do

@@ -1,0 +1,274 @@
+#include "platform/backend/desktop/DesktopBackend.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/app/Application.h"
+#include "platform/app/Log.h"
+#include "platform/audio/Audio.h"
+#include "platform/backend/desktop/Screenshot.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+
+namespace Nuvra::Platform::Desktop {
+namespace {
+
+// The rate the loop is held to when the display does not pace it and the game asks for none.
+constexpr int DefaultFrameRate = 60;
+// Swaps timed to tell whether vsync really waits: some drivers (offscreen ones) accept it and never block.
+// The first frames are skipped: they are slow for other reasons (shaders built on first use).
+constexpr std::uint64_t VsyncCheckFrom = 10;
+constexpr std::uint64_t VsyncCheckFrames = 30;
+
+bool ToKey(SDL_Keycode sym, KeyCode& key) {
+    switch (sym) {
+        case SDLK_LEFT: key = KeyCode::LeftArrow; return true;
+        case SDLK_RIGHT: key = KeyCode::RightArrow; return true;
+        case SDLK_a: key = KeyCode::A; return true;
+        case SDLK_d: key = KeyCode::D; return true;
+        case SDLK_ESCAPE: key = KeyCode::Escape; return true;
+        case SDLK_SPACE: key = KeyCode::Space; return true;
+        case SDLK_RETURN: key = KeyCode::Return; return true;
+        case SDLK_F11: key = KeyCode::F11; return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+DesktopBackend::DesktopBackend(DesktopConfig config)
+    : config_(std::move(config)),
+      counterStart_(SDL_GetPerformanceCounter()),
+      counterPeriod_(1.0 / static_cast<double>(SDL_GetPerformanceFrequency())) {}
+
+DesktopBackend::~DesktopBackend() { Shutdown(); }
+
+bool DesktopBackend::Init(Engine& engine) {
+    if (window_ != nullptr) return true;
+    // The engine's audio state starts afresh with the engine, so the mixer can only go in after it.
+    if (Engine::Current() != &engine) {
+        Log::Error("the desktop backend starts after its engine");
+        return false;
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error(std::string("cannot start the video system: ") + SDL_GetError());
+        return false;
+    }
+    videoStarted_ = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (config_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.width,
+                               config_.height, flags);
+    if (window_ == nullptr) {
+        Log::Error(std::string("cannot open a window: ") + SDL_GetError());
+        Shutdown();
+        return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (context_ == nullptr) {
+        Log::Error(std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError());
+        Shutdown();
+        return false;
+    }
+    if (epoxy_gl_version() < 33) {
+        Log::Error("the OpenGL context is older than 3.3");
+        Shutdown();
+        return false;
+    }
+    vsync_ = SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() == 1;
+    SDL_DisplayMode mode;
+    if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) refreshRate_ = mode.refresh_rate;
+    if (!renderer_.Init(config_, !config_.screenshotFile.empty())) {
+        Shutdown();
+        return false;
+    }
+
+    mixer_.Open(config_.assetsFolder);
+    Audio::SetMixer(&mixer_);
+    mixerInstalled_ = true;
+    initTime_ = Now();
+    return true;
+}
+
+bool DesktopBackend::Shutdown() {
+    bool ok = true;
+    if (presented_ > 0 && context_ != nullptr) {
+        const double seconds = Now() - initTime_;
+        char line[160];
+        std::snprintf(line, sizeof line, "desktop: %llu frames in %.2f s (%.1f per second), vsync %s",
+                      static_cast<unsigned long long>(presented_), seconds, static_cast<double>(presented_) / seconds,
+                      vsync_ ? "on" : "off");
+        Log::Info(line);
+    }
+    if (context_ != nullptr && !config_.screenshotFile.empty()) {
+        std::vector<std::uint8_t> pixels;
+        int width = 0, height = 0;
+        if (renderer_.ReadLastFrame(pixels, width, height)) {
+            FlipRows(pixels, width * 4, height);
+            ok = WritePng(config_.screenshotFile, pixels, width, height);
+        } else {
+            Log::Error("screenshot " + config_.screenshotFile.string() + ": no frame was drawn");
+            ok = false;
+        }
+        // Written once, however often Shutdown is called.
+        config_.screenshotFile.clear();
+    }
+    if (mixerInstalled_) {
+        if (&Audio::Mixer() == &mixer_) Audio::SetMixer(nullptr);
+        mixerInstalled_ = false;
+    }
+    mixer_.Close();
+    if (context_ != nullptr) {
+        renderer_.Shutdown();
+        SDL_GL_DeleteContext(context_);
+        context_ = nullptr;
+    }
+    if (window_ != nullptr) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+    if (videoStarted_) {
+        SDL_Quit();
+        videoStarted_ = false;
+    }
+    return ok;
+}
+
+double DesktopBackend::Now() const {
+    return static_cast<double>(SDL_GetPerformanceCounter() - counterStart_) * counterPeriod_;
+}
+
+double DesktopBackend::RealTime() { return Now(); }
+
+double DesktopBackend::NextFrameDelta(const Engine& /*engine*/) {
+    const double now = RealTime();
+    // The first frame has no previous one; it counts as one frame at the default rate.
+    const double delta = lastFrameStart_ < 0.0 ? 1.0 / DefaultFrameRate : now - lastFrameStart_;
+    lastFrameStart_ = now;
+    return delta;
+}
+
+void DesktopBackend::PollEvents(Engine& engine) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        switch (event.type) {
+            case SDL_QUIT: Application::Quit(); break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                if (event.key.repeat != 0) break;
+                KeyCode key{};
+                if (!ToKey(event.key.keysym.sym, key)) break;
+                const bool down = event.type == SDL_KEYDOWN;
+                Input::QueueKey(key, down);
+                if (key == KeyCode::F11 && down) ToggleFullscreen();
+                break;
+            }
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                // Touches also arrive as fingers; their mouse copies would count twice.
+                if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+                pointers_.Push({event.type == SDL_MOUSEBUTTONDOWN ? PointerKind::Press : PointerKind::Release,
+                                static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP: {
+                // Fingers come in 0..1 of the window; the queue holds window pixels, as for the mouse.
+                int width = 0, height = 0;
+                SDL_GetWindowSize(window_, &width, &height);
+                const PointerKind kind = event.type == SDL_FINGERDOWN ? PointerKind::Press : PointerKind::Release;
+                pointers_.Push({kind, event.tfinger.x * static_cast<float>(width),
+                                event.tfinger.y * static_cast<float>(height)});
+                break;
+            }
+            case SDL_WINDOWEVENT: OnWindowEvent(engine, event.window.event); break;
+            case SDL_APP_DIDENTERBACKGROUND: engine.SendApplicationPause(true); break;
+            case SDL_APP_DIDENTERFOREGROUND: engine.SendApplicationPause(false); break;
+            default: break;
+        }
+    }
+}
+
+void DesktopBackend::OnWindowEvent(Engine& engine, std::uint8_t event) {
+    switch (event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED: engine.SendApplicationFocus(true); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: engine.SendApplicationFocus(false); break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            if (!minimised_) engine.SendApplicationPause(true);
+            minimised_ = true;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            if (minimised_) engine.SendApplicationPause(false);
+            minimised_ = false;
+            break;
+        default: break;
+    }
+}
+
+void DesktopBackend::ToggleFullscreen() {
+    if (window_ == nullptr) return;
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        Log::Warning(std::string("cannot switch full screen: ") + SDL_GetError());
+    }
+}
+
+void DesktopBackend::DeliverPointer(Engine& /*engine*/) { pointers_.BeginFrame(); }
+
+void DesktopBackend::Render(Engine& engine) {
+    if (context_ == nullptr || minimised_) return;
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(window_, &width, &height);
+    renderer_.Draw(engine, width, height);
+}
+
+void DesktopBackend::UpdateAudio(Engine& /*engine*/) { mixer_.Update(); }
+
+void DesktopBackend::EndFrame(Engine& engine) {
+    if (context_ == nullptr) return;
+    if (!minimised_) {
+        SDL_GL_SwapWindow(window_);
+        ++presented_;
+        if (vsync_) CheckVsync();
+    }
+    Pace(engine);
+}
+
+void DesktopBackend::CheckVsync() {
+    if (vsyncChecked_) return;
+    if (presented_ == VsyncCheckFrom) vsyncCheckStart_ = Now();
+    if (presented_ < VsyncCheckFrom + VsyncCheckFrames) return;
+    vsyncChecked_ = true;
+    const double interval = (Now() - vsyncCheckStart_) / static_cast<double>(VsyncCheckFrames);
+    // Swaps that wait can never come faster than the display refreshes.
+    if (interval < 0.9 / refreshRate_) {
+        vsync_ = false;
+        Log::Info("swaps do not wait for the display; frames are paced by sleeping");
+    }
+}
+
+void DesktopBackend::Pace(const Engine& engine) {
+    const int target = engine.GetTime().targetFrameRate;
+    // With vsync and no target of the game's own, the swap has paced the frame already.
+    if (vsync_ && target <= 0 && !minimised_) return;
+    const double period = 1.0 / (target > 0 ? target : DefaultFrameRate);
+    const double now = RealTime();
+    deadline_ += period;
+    // Far behind (a stall, a slow frame): start afresh rather than rush to catch up.
+    if (deadline_ < now - period) deadline_ = now;
+    if (deadline_ > now) std::this_thread::sleep_for(std::chrono::duration<double>(deadline_ - now));
+}
+
+}  // namespace Nuvra::Platform::Desktop

@@ -1,0 +1,88 @@
+#pragma once
+// The desktop backend: an SDL2 window with an OpenGL 3.3 core context (through
+// libepoxy), keyboard, mouse and touch input, SDL2_mixer sound and a real
+// clock. Runs without an X server under SDL_VIDEODRIVER=offscreen, and
+// silent when no sound device opens.
+//
+//   DesktopBackend backend(config);
+//   Engine engine(backend);
+//   if (!backend.Init(engine)) ...;   // window, context, sound, mixer installed
+//   ... engine.Step() until done ...
+//   engine.Shutdown();
+//   backend.Shutdown();               // screenshot, then closes everything
+
+#include <cstdint>
+
+#include "platform/backend/desktop/DesktopConfig.h"
+#include "platform/backend/desktop/GlRenderer.h"
+#include "platform/backend/desktop/SdlMixer.h"
+#include "platform/core/Backend.h"
+#include "platform/input/Pointer.h"
+
+struct SDL_Window;
+
+namespace Nuvra::Platform::Desktop {
+
+class DesktopBackend final : public Backend {
+public:
+    explicit DesktopBackend(DesktopConfig config);
+    ~DesktopBackend() override;
+    DesktopBackend(const DesktopBackend&) = delete;
+    DesktopBackend& operator=(const DesktopBackend&) = delete;
+
+    /// Opens the window, the GL context and the sound device, and installs the mixer
+    /// in `engine`'s audio. False (logged) without a window or a GL 3.3 context;
+    /// a missing sound device only makes the game silent.
+    bool Init(Engine& engine);
+    /// Writes the screenshot when one was asked for, then closes sound, context and
+    /// window; idempotent. False when the screenshot could not be written.
+    bool Shutdown();
+
+    double NextFrameDelta(const Engine& engine) override;
+    double RealTime() override;
+    void PollEvents(Engine& engine) override;
+    void DeliverPointer(Engine& engine) override;
+    void Render(Engine& engine) override;
+    void UpdateAudio(Engine& engine) override;
+    void EndFrame(Engine& engine) override;
+
+    /// Presses and releases of this frame, for the user interface.
+    const PointerQueue& Pointers() const { return pointers_; }
+    SdlMixer& Mixer() { return mixer_; }
+    const GlRenderer& Renderer() const { return renderer_; }
+    const DesktopConfig& Config() const { return config_; }
+    /// Swaps wait for the display; otherwise EndFrame sleeps to the target rate.
+    bool Vsync() const { return vsync_; }
+    /// Frames presented since Init, and the real seconds they took.
+    std::uint64_t FramesPresented() const { return presented_; }
+    double SecondsSinceInit() const { return Now() - initTime_; }
+
+private:
+    double Now() const;
+    void ToggleFullscreen();
+    void OnWindowEvent(Engine& engine, std::uint8_t event);
+    void Pace(const Engine& engine);
+    void CheckVsync();
+
+    DesktopConfig config_;
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    GlRenderer renderer_;
+    SdlMixer mixer_;
+    PointerQueue pointers_;
+    std::uint64_t counterStart_ = 0;
+    double counterPeriod_ = 0.0;  // seconds per performance-counter tick
+    double lastFrameStart_ = -1.0;
+    double deadline_ = 0.0;
+    double initTime_ = 0.0;
+    std::uint64_t presented_ = 0;
+    bool vsync_ = false;
+    bool vsyncChecked_ = false;
+    double vsyncCheckStart_ = 0.0;
+    int refreshRate_ = 60;
+    bool minimised_ = false;
+    bool videoStarted_ = false;
+    bool mixerInstalled_ = false;
+};
+
+}  // namespace Nuvra::Platform::Desktop

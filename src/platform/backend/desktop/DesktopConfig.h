@@ -1,0 +1,38 @@
+#pragma once
+// What the desktop backend is told before it opens: window, assets, the
+// optional screenshot, and the lighting the scene model does not carry.
+
+#include <filesystem>
+#include <glm/vec3.hpp>
+#include <string>
+#include <string_view>
+
+#include "platform/math/Color.h"
+
+namespace Nuvra::Platform::Desktop {
+
+/// How particles blend with what is behind them.
+enum class ParticleBlend { Alpha, Additive };
+
+struct DesktopConfig {
+    /// Window size in screen pixels; portrait like a phone by default.
+    int width = 540;
+    int height = 960;
+    bool fullscreen = false;
+    std::string title = "Rolvex";
+    /// Sound clip names are paths relative to this folder.
+    std::filesystem::path assetsFolder;
+    /// When set, the last rendered frame is written here as PNG at shutdown.
+    std::filesystem::path screenshotFile;
+    /// Towards the one directional light, in camera space (+X right, +Y up, +Z ahead; any
+    /// length). The scene model has no light, so it follows the view: from the upper left,
+    /// behind the camera, every camera pose shows lit faces.
+    glm::vec3 towardsLight{-0.45f, 0.8f, -0.5f};
+    Color lightColor{0.85f, 0.85f, 0.85f, 1.0f};
+    ParticleBlend particleBlend = ParticleBlend::Alpha;
+};
+
+/// Reads "WxH" (e.g. "540x960") into positive sizes of at most 16384; false leaves them unchanged.
+bool ParseWindowSize(std::string_view text, int& width, int& height);
+
+}  // namespace Nuvra::Platform::Desktop

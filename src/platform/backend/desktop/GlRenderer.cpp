@@ -1,0 +1,403 @@
+#include "platform/backend/desktop/GlRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/matrix.hpp>
+#include <string>
+
+#include "platform/app/Log.h"
+#include "platform/backend/desktop/GlShaders.h"
+#include "platform/backend/desktop/MeshData.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderSettings.h"
+
+namespace Nuvra::Platform::Desktop {
+namespace {
+
+constexpr float DefaultFieldOfView = 60.0f;
+
+// The instance structs are uploaded as they are: tightly packed floats.
+static_assert(sizeof(MeshInstance) == (16 + 9 + 4) * sizeof(float));
+static_assert(sizeof(ParticleInstance) == (3 + 1 + 4 + 1) * sizeof(float));
+static_assert(sizeof(MeshVertex) == 6 * sizeof(float));
+
+const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+// The bodies are version-neutral; only this line differs between desktop GL and GL ES.
+const char* VersionLine() { return epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\n"; }
+
+unsigned Compile(GLenum stage, const char* body, const char* name) {
+    const GLuint shader = glCreateShader(stage);
+    const char* sources[] = {VersionLine(), body};
+    glShaderSource(shader, 2, sources, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok == GL_TRUE) return shader;
+    GLint length = 0;
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
+    glGetShaderInfoLog(shader, length, nullptr, log.data());
+    Log::Error(std::string("shader ") + name + " does not compile: " + log.c_str());
+    glDeleteShader(shader);
+    return 0;
+}
+
+unsigned Link(const char* vertex, const char* fragment, const char* name) {
+    const unsigned vs = Compile(GL_VERTEX_SHADER, vertex, name);
+    const unsigned fs = Compile(GL_FRAGMENT_SHADER, fragment, name);
+    if (vs == 0 || fs == 0) {
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        return 0;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok == GL_TRUE) return program;
+    GLint length = 0;
+    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+    std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
+    glGetProgramInfoLog(program, length, nullptr, log.data());
+    Log::Error(std::string("shader ") + name + " does not link: " + log.c_str());
+    glDeleteProgram(program);
+    return 0;
+}
+
+// Grows a stream buffer geometrically, then replaces its contents.
+void Upload(unsigned buffer, std::size_t& capacity, const void* data, std::size_t bytes) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    if (bytes > capacity) capacity = std::max(bytes, capacity * 2);
+    // Orphaning first lets the driver hand out fresh storage instead of waiting on the last frame's draws.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+glm::vec3 Rgb(const Color& color) { return glm::vec3(color); }
+
+// Start, end, and 1 when enabled, as the shaders read them.
+glm::vec3 FogUniform() {
+    return {RenderSettings::FogStart(), RenderSettings::FogEnd(), RenderSettings::FogEnabled() ? 1.0f : 0.0f};
+}
+
+void SetBlend(bool additive) {
+    glEnable(GL_BLEND);
+    // The frame's alpha stays 1, so a screenshot of it is opaque.
+    glBlendFuncSeparate(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+}
+
+}  // namespace
+
+bool GlRenderer::Init(const DesktopConfig& config, bool keepFrames) {
+    config_ = config;
+    keepFrames_ = keepFrames;
+    if (!BuildPrograms()) return false;
+    BuildMeshes();
+    BuildParticleQuad();
+    glGenVertexArrays(1, &skyVao_);
+    ready_ = true;
+    return true;
+}
+
+bool GlRenderer::BuildPrograms() {
+    meshProgram_.id = Link(Shaders::MeshVertex, Shaders::MeshFragment, "mesh");
+    skyProgram_.id = Link(Shaders::SkyVertex, Shaders::SkyFragment, "sky");
+    particleProgram_.id = Link(Shaders::ParticleVertex, Shaders::ParticleFragment, "particle");
+    if (meshProgram_.id == 0 || skyProgram_.id == 0 || particleProgram_.id == 0) return false;
+
+    const GLuint mesh = meshProgram_.id;
+    meshProgram_.viewProjection = glGetUniformLocation(mesh, "uViewProjection");
+    meshProgram_.towardsLight = glGetUniformLocation(mesh, "uTowardsLight");
+    meshProgram_.lightColor = glGetUniformLocation(mesh, "uLightColor");
+    meshProgram_.ambient = glGetUniformLocation(mesh, "uAmbient");
+    meshProgram_.eye = glGetUniformLocation(mesh, "uEye");
+    meshProgram_.fogColor = glGetUniformLocation(mesh, "uFogColor");
+    meshProgram_.fog = glGetUniformLocation(mesh, "uFog");
+
+    const GLuint sky = skyProgram_.id;
+    skyProgram_.clipToWorld = glGetUniformLocation(sky, "uClipToWorld");
+    skyProgram_.top = glGetUniformLocation(sky, "uTop");
+    skyProgram_.horizon = glGetUniformLocation(sky, "uHorizon");
+    skyProgram_.bottom = glGetUniformLocation(sky, "uBottom");
+    skyProgram_.exponent = glGetUniformLocation(sky, "uExponent");
+
+    const GLuint particle = particleProgram_.id;
+    particleProgram_.view = glGetUniformLocation(particle, "uView");
+    particleProgram_.projection = glGetUniformLocation(particle, "uProjection");
+    particleProgram_.fog = glGetUniformLocation(particle, "uFog");
+    return true;
+}
+
+void GlRenderer::BuildMeshes() {
+    glGenBuffers(1, &instanceBuffer_);
+    for (std::size_t shape = 1; shape < meshes_.size(); ++shape) {
+        const MeshData data = BuildMesh(static_cast<MeshShape>(shape));
+        GpuMesh& mesh = meshes_[shape];
+        mesh.indexCount = static_cast<int>(data.indices.size());
+        glGenVertexArrays(1, &mesh.vao);
+        glBindVertexArray(mesh.vao);
+        glGenBuffers(1, &mesh.vertices);
+        glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                     data.vertices.data(), GL_STATIC_DRAW);
+        glGenBuffers(1, &mesh.indices);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
+                     data.indices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(Shaders::PositionSlot);
+        glVertexAttribPointer(Shaders::PositionSlot, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              Offset(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(Shaders::NormalSlot);
+        glVertexAttribPointer(Shaders::NormalSlot, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              Offset(offsetof(MeshVertex, normal)));
+        // The instance attributes point into the shared instance buffer, per batch.
+        for (unsigned slot = Shaders::ModelSlot; slot <= Shaders::ColorSlot; ++slot) {
+            glEnableVertexAttribArray(slot);
+            glVertexAttribDivisor(slot, 1);
+        }
+    }
+    glBindVertexArray(0);
+}
+
+void GlRenderer::BuildParticleQuad() {
+    static constexpr float corners[] = {-1.0f, -1.0f, 1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f};
+    glGenVertexArrays(1, &particleVao_);
+    glBindVertexArray(particleVao_);
+    glGenBuffers(1, &particleQuad_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleQuad_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(Shaders::CornerSlot);
+    glVertexAttribPointer(Shaders::CornerSlot, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), Offset(0));
+
+    glGenBuffers(1, &particleBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+    auto perParticle = [](unsigned slot, int components, std::size_t offset) {
+        glEnableVertexAttribArray(slot);
+        glVertexAttribPointer(slot, components, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance), Offset(offset));
+        glVertexAttribDivisor(slot, 1);
+    };
+    perParticle(Shaders::CentreSizeSlot, 4, offsetof(ParticleInstance, position));  // with the size after it
+    perParticle(Shaders::ParticleColorSlot, 4, offsetof(ParticleInstance, color));
+    perParticle(Shaders::LifeSlot, 1, offsetof(ParticleInstance, life));
+    glBindVertexArray(0);
+}
+
+void GlRenderer::Shutdown() {
+    if (!ready_ && meshProgram_.id == 0 && skyProgram_.id == 0 && particleProgram_.id == 0) return;
+    for (GpuMesh& mesh : meshes_) {
+        glDeleteVertexArrays(1, &mesh.vao);
+        glDeleteBuffers(1, &mesh.vertices);
+        glDeleteBuffers(1, &mesh.indices);
+        mesh = GpuMesh{};
+    }
+    glDeleteBuffers(1, &instanceBuffer_);
+    glDeleteVertexArrays(1, &particleVao_);
+    glDeleteBuffers(1, &particleQuad_);
+    glDeleteBuffers(1, &particleBuffer_);
+    glDeleteVertexArrays(1, &skyVao_);
+    glDeleteFramebuffers(1, &framebuffer_);
+    glDeleteRenderbuffers(1, &colorTarget_);
+    glDeleteRenderbuffers(1, &depthTarget_);
+    glDeleteProgram(meshProgram_.id);
+    glDeleteProgram(skyProgram_.id);
+    glDeleteProgram(particleProgram_.id);
+    meshProgram_ = {};
+    skyProgram_ = {};
+    particleProgram_ = {};
+    ready_ = false;
+}
+
+void GlRenderer::PrepareTarget(int width, int height) {
+    if (!keepFrames_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return;
+    }
+    if (framebuffer_ == 0) {
+        glGenFramebuffers(1, &framebuffer_);
+        glGenRenderbuffers(1, &colorTarget_);
+        glGenRenderbuffers(1, &depthTarget_);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    if (width == targetWidth_ && height == targetHeight_) return;
+    glBindRenderbuffer(GL_RENDERBUFFER, colorTarget_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthTarget_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorTarget_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthTarget_);
+    targetWidth_ = width;
+    targetHeight_ = height;
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Error("the frame buffer for screenshots is incomplete; drawing to the window only");
+        keepFrames_ = false;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+}
+
+void GlRenderer::Draw(const Engine& engine, int width, int height) {
+    if (!ready_ || width <= 0 || height <= 0) return;
+    drawCalls_ = 0;
+    PrepareTarget(width, height);
+    glViewport(0, 0, width, height);
+
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    const Camera* camera = Camera::Main();
+    glm::mat4 view(1.0f);
+    glm::mat4 projection = glm::perspectiveLH_NO(glm::radians(DefaultFieldOfView), aspect, 0.3f, 1000.0f);
+    if (camera != nullptr) {
+        view = camera->ViewMatrix();
+        projection = camera->ProjectionMatrix(aspect);
+    }
+    const bool sky = RenderSettings::SkyMaterial() && (camera == nullptr || camera->ClearMode() == CameraClear::Sky);
+    const Color clear = camera != nullptr ? camera->ClearColor() : RenderSettings::FogColor();
+
+    glDepthMask(GL_TRUE);
+    glClearColor(clear.x, clear.y, clear.z, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (sky) DrawSky(view, projection);
+
+    if (camera != nullptr) {
+        const glm::vec3 eye = camera->GetTransform().Position();
+        queue_.Collect(engine, eye, camera->GetTransform().Forward());
+        DrawMeshes(view, projection, eye);
+        DrawParticles(view, projection);
+    }
+
+    if (keepFrames_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    drewFrame_ = true;
+}
+
+void GlRenderer::DrawSky(const glm::mat4& view, const glm::mat4& projection) {
+    const Material& material = *RenderSettings::SkyMaterial();
+    // A material without some of the colours still draws a sensible gradient.
+    const Color horizon =
+        material.HasColor("_HorizonColor") ? material.GetColor("_HorizonColor") : RenderSettings::FogColor();
+    const Color top = material.HasColor("_TopColor") ? material.GetColor("_TopColor") : horizon;
+    const Color bottom = material.HasColor("_BottomColor") ? material.GetColor("_BottomColor") : horizon;
+    const float exponent = material.GetFloat("_Exponent") > 0.0f ? material.GetFloat("_Exponent") : 1.0f;
+    // Rotation only: the sky is infinitely far away.
+    const glm::mat4 clipToWorld = glm::inverse(projection * glm::mat4(glm::mat3(view)));
+
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glUseProgram(skyProgram_.id);
+    glUniformMatrix4fv(skyProgram_.clipToWorld, 1, GL_FALSE, glm::value_ptr(clipToWorld));
+    glUniform3fv(skyProgram_.top, 1, glm::value_ptr(Rgb(top)));
+    glUniform3fv(skyProgram_.horizon, 1, glm::value_ptr(Rgb(horizon)));
+    glUniform3fv(skyProgram_.bottom, 1, glm::value_ptr(Rgb(bottom)));
+    glUniform1f(skyProgram_.exponent, exponent);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls_;
+}
+
+void GlRenderer::DrawMeshes(const glm::mat4& view, const glm::mat4& projection, const glm::vec3& eye) {
+    const std::vector<MeshInstance>& instances = queue_.Instances();
+    if (instances.empty()) return;
+    Upload(instanceBuffer_, instanceCapacity_, instances.data(), instances.size() * sizeof(MeshInstance));
+
+    const glm::vec3 inCamera = glm::length(config_.towardsLight) > 0.0f ? glm::normalize(config_.towardsLight)
+                                                                        : glm::vec3(0.0f, 1.0f, 0.0f);
+    // The view's rotation is orthonormal, so its transpose takes camera directions to the world.
+    const glm::vec3 towardsLight = glm::transpose(glm::mat3(view)) * inCamera;
+    const glm::mat4 viewProjection = projection * view;
+    const glm::vec3 fog = FogUniform();
+    glUseProgram(meshProgram_.id);
+    glUniformMatrix4fv(meshProgram_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(meshProgram_.towardsLight, 1, glm::value_ptr(towardsLight));
+    glUniform3fv(meshProgram_.lightColor, 1, glm::value_ptr(Rgb(config_.lightColor)));
+    glUniform3fv(meshProgram_.ambient, 1, glm::value_ptr(Rgb(RenderSettings::AmbientLight())));
+    glUniform3fv(meshProgram_.eye, 1, glm::value_ptr(eye));
+    glUniform3fv(meshProgram_.fogColor, 1, glm::value_ptr(Rgb(RenderSettings::FogColor())));
+    glUniform3fv(meshProgram_.fog, 1, glm::value_ptr(fog));
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // Outward faces wind clockwise on screen in the engine's left-handed view.
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    for (const MeshBatch& batch : queue_.OpaqueBatches()) DrawBatch(batch);
+
+    if (queue_.BlendedBatches().empty()) return;
+    SetBlend(false);
+    glDepthMask(GL_FALSE);
+    for (const MeshBatch& batch : queue_.BlendedBatches()) DrawBatch(batch);
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::DrawBatch(const MeshBatch& batch) {
+    const GpuMesh& mesh = meshes_[static_cast<std::size_t>(batch.shape)];
+    if (mesh.indexCount == 0 || batch.count == 0) return;
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    // No base-instance draws in GL ES 3.0: the batch's start goes into the attribute offsets.
+    const std::size_t base = batch.first * sizeof(MeshInstance);
+    constexpr GLsizei stride = sizeof(MeshInstance);
+    for (unsigned column = 0; column < 4; ++column) {
+        glVertexAttribPointer(Shaders::ModelSlot + column, 4, GL_FLOAT, GL_FALSE, stride,
+                              Offset(base + offsetof(MeshInstance, model) + column * sizeof(glm::vec4)));
+    }
+    for (unsigned column = 0; column < 3; ++column) {
+        glVertexAttribPointer(Shaders::NormalMatrixSlot + column, 3, GL_FLOAT, GL_FALSE, stride,
+                              Offset(base + offsetof(MeshInstance, normal) + column * sizeof(glm::vec3)));
+    }
+    glVertexAttribPointer(Shaders::ColorSlot, 4, GL_FLOAT, GL_FALSE, stride,
+                          Offset(base + offsetof(MeshInstance, color)));
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                            static_cast<GLsizei>(batch.count));
+    ++drawCalls_;
+}
+
+void GlRenderer::DrawParticles(const glm::mat4& view, const glm::mat4& projection) {
+    const std::vector<ParticleInstance>& particles = queue_.Particles();
+    if (particles.empty()) return;
+    Upload(particleBuffer_, particleCapacity_, particles.data(), particles.size() * sizeof(ParticleInstance));
+    const glm::vec3 fog = FogUniform();
+    glUseProgram(particleProgram_.id);
+    glUniformMatrix4fv(particleProgram_.view, 1, GL_FALSE, glm::value_ptr(view));
+    glUniformMatrix4fv(particleProgram_.projection, 1, GL_FALSE, glm::value_ptr(projection));
+    glUniform3fv(particleProgram_.fog, 1, glm::value_ptr(fog));
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    SetBlend(config_.particleBlend == ParticleBlend::Additive);
+    glBindVertexArray(particleVao_);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(particles.size()));
+    ++drawCalls_;
+    glDepthMask(GL_TRUE);
+}
+
+bool GlRenderer::ReadLastFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) const {
+    if (!keepFrames_ || !drewFrame_ || framebuffer_ == 0) return false;
+    rgba.resize(static_cast<std::size_t>(targetWidth_) * static_cast<std::size_t>(targetHeight_) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, targetWidth_, targetHeight_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    width = targetWidth_;
+    height = targetHeight_;
+    return glGetError() == GL_NO_ERROR;
+}
+
+}  // namespace Nuvra::Platform::Desktop

@@ -1,0 +1,90 @@
+#pragma once
+// Draws the engine's rendering model with OpenGL 3.3 core, using only what
+// OpenGL ES 3.0 also has: the sky, then opaque meshes instanced per shape,
+// blended meshes far to near, then particles as camera-facing sprites.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <glm/mat4x4.hpp>
+#include <vector>
+
+#include "platform/backend/desktop/DesktopConfig.h"
+#include "platform/backend/desktop/RenderQueue.h"
+
+namespace Nuvra::Platform {
+class Engine;
+}
+
+namespace Nuvra::Platform::Desktop {
+
+class GlRenderer {
+public:
+    GlRenderer() = default;
+    ~GlRenderer() = default;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    /// Builds shaders and meshes in the current context. With `keepFrames`, frames are
+    /// drawn into a framebuffer of the renderer's own and copied to the window, so
+    /// the last one can still be read afterwards. False (logged) when a shader fails.
+    bool Init(const DesktopConfig& config, bool keepFrames);
+    /// Frees the GL objects; the context must still be current.
+    void Shutdown();
+
+    /// Draws one frame into a drawable of `width` x `height` pixels.
+    void Draw(const Engine& engine, int width, int height);
+    /// The last frame as RGBA rows, bottom row first; false without `keepFrames` or before a frame.
+    bool ReadLastFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
+
+    const RenderQueue& Queue() const { return queue_; }
+    /// Draw calls of the last frame.
+    std::size_t DrawCalls() const { return drawCalls_; }
+
+private:
+    struct GpuMesh {
+        unsigned vao = 0, vertices = 0, indices = 0;
+        int indexCount = 0;
+    };
+    struct MeshProgram {
+        unsigned id = 0;
+        int viewProjection = -1, towardsLight = -1, lightColor = -1, ambient = -1, eye = -1, fogColor = -1, fog = -1;
+    };
+    struct SkyProgram {
+        unsigned id = 0;
+        int clipToWorld = -1, top = -1, horizon = -1, bottom = -1, exponent = -1;
+    };
+    struct ParticleProgram {
+        unsigned id = 0;
+        int view = -1, projection = -1, fog = -1;
+    };
+
+    bool BuildPrograms();
+    void BuildMeshes();
+    void BuildParticleQuad();
+    void PrepareTarget(int width, int height);
+    void DrawSky(const glm::mat4& view, const glm::mat4& projection);
+    void DrawMeshes(const glm::mat4& view, const glm::mat4& projection, const glm::vec3& eye);
+    void DrawBatch(const MeshBatch& batch);
+    void DrawParticles(const glm::mat4& view, const glm::mat4& projection);
+
+    DesktopConfig config_;
+    bool keepFrames_ = false;
+    bool ready_ = false;
+    MeshProgram meshProgram_;
+    SkyProgram skyProgram_;
+    ParticleProgram particleProgram_;
+    std::array<GpuMesh, 7> meshes_{};
+    unsigned instanceBuffer_ = 0;
+    std::size_t instanceCapacity_ = 0;  // bytes
+    unsigned particleVao_ = 0, particleQuad_ = 0, particleBuffer_ = 0;
+    std::size_t particleCapacity_ = 0;  // bytes
+    unsigned skyVao_ = 0;
+    unsigned framebuffer_ = 0, colorTarget_ = 0, depthTarget_ = 0;
+    int targetWidth_ = 0, targetHeight_ = 0;
+    bool drewFrame_ = false;
+    std::size_t drawCalls_ = 0;
+    RenderQueue queue_;
+};
+
+}  // namespace Nuvra::Platform::Desktop

@@ -1,0 +1,139 @@
+#pragma once
+// Shader bodies of the desktop renderer. They stay within GLSL ES 3.00 and
+// carry no version line: the renderer puts the one of the running GL first.
+
+namespace Nuvra::Platform::Desktop::Shaders {
+
+// Attribute slots shared by the code that sets up the vertex arrays.
+inline constexpr unsigned PositionSlot = 0;
+inline constexpr unsigned NormalSlot = 1;
+inline constexpr unsigned ModelSlot = 2;         // four columns
+inline constexpr unsigned NormalMatrixSlot = 6;  // three columns
+inline constexpr unsigned ColorSlot = 9;
+
+inline constexpr unsigned CornerSlot = 0;
+inline constexpr unsigned CentreSizeSlot = 1;
+inline constexpr unsigned ParticleColorSlot = 2;
+inline constexpr unsigned LifeSlot = 3;
+
+inline constexpr const char* MeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec3 aNormal0;
+layout(location = 7) in vec3 aNormal1;
+layout(location = 8) in vec3 aNormal2;
+layout(location = 9) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+void main() {
+    vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
+    vColor = aColor;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+inline constexpr const char* MeshFragment = R"(
+precision highp float;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+uniform vec3 uTowardsLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uEye;
+uniform vec3 uFogColor;
+uniform vec3 uFog;  // start, end, 1 when enabled
+layout(location = 0) out vec4 oColor;
+float FogFactor(float distanceToEye) {
+    if (uFog.z < 0.5) return 1.0;
+    float span = uFog.y - uFog.x;
+    if (span <= 0.0) return distanceToEye < uFog.y ? 1.0 : 0.0;
+    return clamp((uFog.y - distanceToEye) / span, 0.0, 1.0);
+}
+void main() {
+    // A zero scale leaves a zero normal: such faces get the ambient light only.
+    vec3 normal = vNormal * inversesqrt(max(dot(vNormal, vNormal), 1e-20));
+    float diffuse = max(dot(normal, uTowardsLight), 0.0);
+    vec3 lit = vColor.rgb * (uAmbient + uLightColor * diffuse);
+    oColor = vec4(mix(uFogColor, lit, FogFactor(distance(vWorld, uEye))), vColor.a);
+}
+)";
+
+// One triangle covering the screen; the view direction of each pixel picks the gradient colour.
+inline constexpr const char* SkyVertex = R"(
+uniform mat4 uClipToWorld;
+out vec4 vRay;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    gl_Position = vec4(corner, 1.0, 1.0);
+    vRay = uClipToWorld * vec4(corner, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* SkyFragment = R"(
+precision highp float;
+in vec4 vRay;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBottom;
+uniform float uExponent;
+layout(location = 0) out vec4 oColor;
+void main() {
+    float height = clamp(normalize(vRay.xyz / vRay.w).y, -1.0, 1.0);
+    // A larger exponent narrows the band of horizon colour.
+    float away = 1.0 - pow(1.0 - abs(height), uExponent);
+    vec3 colour = mix(uHorizon, height >= 0.0 ? uTop : uBottom, away);
+    oColor = vec4(colour, 1.0);
+}
+)";
+
+inline constexpr const char* ParticleVertex = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aCentreSize;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aLife;
+uniform mat4 uView;
+uniform mat4 uProjection;
+uniform vec3 uFog;  // start, end, 1 when enabled
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+    vec4 centre = uView * vec4(aCentreSize.xyz, 1.0);
+    // Offsetting in view space keeps the sprite facing the camera.
+    vec4 position = centre + vec4(aCorner * (0.5 * aCentreSize.w), 0.0, 0.0);
+    float fog = 1.0;
+    if (uFog.z > 0.5) {
+        float span = uFog.y - uFog.x;
+        float d = length(centre.xyz);
+        fog = span > 0.0 ? clamp((uFog.y - d) / span, 0.0, 1.0) : (d < uFog.y ? 1.0 : 0.0);
+    }
+    // Particles fade out over the last quarter of their life instead of popping.
+    float fade = 1.0 - smoothstep(0.75, 1.0, aLife);
+    vCorner = aCorner;
+    vColor = vec4(aColor.rgb, aColor.a * fade * fog);
+    gl_Position = uProjection * position;
+}
+)";
+
+inline constexpr const char* ParticleFragment = R"(
+precision highp float;
+in vec2 vCorner;
+in vec4 vColor;
+layout(location = 0) out vec4 oColor;
+void main() {
+    float radius2 = dot(vCorner, vCorner);
+    if (radius2 >= 1.0) discard;
+    float soft = 1.0 - smoothstep(0.2, 1.0, radius2);
+    oColor = vec4(vColor.rgb, vColor.a * soft);
+}
+)";
+
+}  // namespace Nuvra::Platform::Desktop::Shaders

@@ -1,0 +1,173 @@
+#include "platform/backend/desktop/MeshData.h"
+
+#include <array>
+#include <cmath>
+#include <glm/geometric.hpp>
+
+namespace Nuvra::Platform::Desktop {
+namespace {
+
+constexpr float Pi = 3.14159265358979323846f;
+constexpr float Half = 0.5f;
+
+std::uint16_t Add(MeshData& mesh, const glm::vec3& position, const glm::vec3& normal) {
+    mesh.vertices.push_back({position, glm::normalize(normal)});
+    return static_cast<std::uint16_t>(mesh.vertices.size() - 1);
+}
+
+void Triangle(MeshData& mesh, std::uint16_t a, std::uint16_t b, std::uint16_t c) {
+    mesh.indices.insert(mesh.indices.end(), {a, b, c});
+}
+
+// A square of side 1 around `centre`; cross(u, v) is its normal.
+void Square(MeshData& mesh, const glm::vec3& centre, const glm::vec3& u, const glm::vec3& v) {
+    const glm::vec3 normal = glm::cross(u, v);
+    const std::uint16_t a = Add(mesh, centre + Half * (-u - v), normal);
+    const std::uint16_t b = Add(mesh, centre + Half * (u - v), normal);
+    const std::uint16_t c = Add(mesh, centre + Half * (u + v), normal);
+    const std::uint16_t d = Add(mesh, centre + Half * (-u + v), normal);
+    Triangle(mesh, a, b, c);
+    Triangle(mesh, a, c, d);
+}
+
+// Cosine and sine around the circle, taken by index so the last segment
+// closes on exactly the first position.
+struct Circle {
+    std::array<float, RoundSegments> cos{};
+    std::array<float, RoundSegments> sin{};
+    Circle() {
+        for (int s = 0; s < RoundSegments; ++s) {
+            const float angle = 2.0f * Pi * static_cast<float>(s) / RoundSegments;
+            cos[static_cast<std::size_t>(s)] = std::cos(angle);
+            sin[static_cast<std::size_t>(s)] = std::sin(angle);
+        }
+    }
+    glm::vec3 Rim(int s, float y) const {
+        const auto i = static_cast<std::size_t>(s % RoundSegments);
+        return {Half * cos[i], y, Half * sin[i]};
+    }
+    glm::vec3 Radial(int s) const {
+        const auto i = static_cast<std::size_t>(s % RoundSegments);
+        return {cos[i], 0.0f, sin[i]};
+    }
+};
+
+std::uint16_t Wrap(std::uint16_t first, int s) { return static_cast<std::uint16_t>(first + s % RoundSegments); }
+
+// A flat disc of rim vertices at height y facing up (+Y) or down.
+void Cap(MeshData& mesh, const Circle& circle, float y, bool up) {
+    const glm::vec3 normal{0.0f, up ? 1.0f : -1.0f, 0.0f};
+    const std::uint16_t centre = Add(mesh, {0.0f, y, 0.0f}, normal);
+    const auto first = static_cast<std::uint16_t>(mesh.vertices.size());
+    for (int s = 0; s < RoundSegments; ++s) Add(mesh, circle.Rim(s, y), normal);
+    for (int s = 0; s < RoundSegments; ++s) {
+        if (up) {
+            Triangle(mesh, centre, Wrap(first, s + 1), Wrap(first, s));
+        } else {
+            Triangle(mesh, centre, Wrap(first, s), Wrap(first, s + 1));
+        }
+    }
+}
+
+MeshData Box() {
+    MeshData mesh;
+    const glm::vec3 x{1, 0, 0}, y{0, 1, 0}, z{0, 0, 1};
+    Square(mesh, Half * x, y, z);
+    Square(mesh, -Half * x, z, y);
+    Square(mesh, Half * y, z, x);
+    Square(mesh, -Half * y, x, z);
+    Square(mesh, Half * z, x, y);
+    Square(mesh, -Half * z, y, x);
+    return mesh;
+}
+
+MeshData Sphere() {
+    MeshData mesh;
+    const Circle circle;
+    const std::uint16_t top = Add(mesh, {0.0f, Half, 0.0f}, {0.0f, 1.0f, 0.0f});
+    // Rings 1 .. SphereRings-1 between the poles, each RoundSegments vertices.
+    for (int r = 1; r < SphereRings; ++r) {
+        const float polar = Pi * static_cast<float>(r) / SphereRings;
+        const float ringRadius = std::sin(polar);
+        const float height = std::cos(polar);
+        for (int s = 0; s < RoundSegments; ++s) {
+            const glm::vec3 direction = circle.Radial(s) * ringRadius + glm::vec3(0.0f, height, 0.0f);
+            Add(mesh, Half * glm::normalize(direction), direction);
+        }
+    }
+    const std::uint16_t bottom = Add(mesh, {0.0f, -Half, 0.0f}, {0.0f, -1.0f, 0.0f});
+    auto ring = [](int r) { return static_cast<std::uint16_t>(1 + (r - 1) * RoundSegments); };
+    for (int s = 0; s < RoundSegments; ++s) Triangle(mesh, top, Wrap(ring(1), s + 1), Wrap(ring(1), s));
+    for (int r = 1; r + 1 < SphereRings; ++r) {
+        for (int s = 0; s < RoundSegments; ++s) {
+            const std::uint16_t a = Wrap(ring(r), s), b = Wrap(ring(r), s + 1);
+            const std::uint16_t c = Wrap(ring(r + 1), s + 1), d = Wrap(ring(r + 1), s);
+            Triangle(mesh, a, b, d);
+            Triangle(mesh, b, c, d);
+        }
+    }
+    const std::uint16_t last = ring(SphereRings - 1);
+    for (int s = 0; s < RoundSegments; ++s) Triangle(mesh, Wrap(last, s), Wrap(last, s + 1), bottom);
+    return mesh;
+}
+
+MeshData Cylinder() {
+    MeshData mesh;
+    const Circle circle;
+    const auto upper = static_cast<std::uint16_t>(mesh.vertices.size());
+    for (int s = 0; s < RoundSegments; ++s) Add(mesh, circle.Rim(s, Half), circle.Radial(s));
+    const auto lower = static_cast<std::uint16_t>(mesh.vertices.size());
+    for (int s = 0; s < RoundSegments; ++s) Add(mesh, circle.Rim(s, -Half), circle.Radial(s));
+    for (int s = 0; s < RoundSegments; ++s) {
+        const std::uint16_t a = Wrap(upper, s), b = Wrap(upper, s + 1);
+        const std::uint16_t c = Wrap(lower, s + 1), d = Wrap(lower, s);
+        Triangle(mesh, a, b, d);
+        Triangle(mesh, b, c, d);
+    }
+    Cap(mesh, circle, Half, true);
+    Cap(mesh, circle, -Half, false);
+    return mesh;
+}
+
+MeshData Cone() {
+    MeshData mesh;
+    const Circle circle;
+    // The side leans by radius over height; its normal tilts up by the same ratio.
+    constexpr float height = 1.0f;
+    auto sideNormal = [&](const glm::vec3& radial) { return radial * height + glm::vec3(0.0f, Half, 0.0f); };
+    const auto rim = static_cast<std::uint16_t>(mesh.vertices.size());
+    for (int s = 0; s < RoundSegments; ++s) Add(mesh, circle.Rim(s, -Half), sideNormal(circle.Radial(s)));
+    for (int s = 0; s < RoundSegments; ++s) {
+        // One apex vertex per segment, facing the middle of it, so the tip shades smoothly.
+        const glm::vec3 middle = glm::normalize(circle.Radial(s) + circle.Radial(s + 1));
+        const std::uint16_t apex = Add(mesh, {0.0f, Half, 0.0f}, sideNormal(middle));
+        Triangle(mesh, apex, Wrap(rim, s + 1), Wrap(rim, s));
+    }
+    Cap(mesh, circle, -Half, false);
+    return mesh;
+}
+
+}  // namespace
+
+MeshData BuildMesh(MeshShape shape) {
+    switch (shape) {
+        case MeshShape::None: return {};
+        case MeshShape::Box: return Box();
+        case MeshShape::Sphere: return Sphere();
+        case MeshShape::Cylinder: return Cylinder();
+        case MeshShape::Cone: return Cone();
+        case MeshShape::Plane: {
+            MeshData mesh;
+            Square(mesh, glm::vec3(0.0f), {0, 0, 1}, {1, 0, 0});
+            return mesh;
+        }
+        case MeshShape::Quad: {
+            MeshData mesh;
+            Square(mesh, glm::vec3(0.0f), {0, 1, 0}, {1, 0, 0});
+            return mesh;
+        }
+    }
+    return {};
+}
+
+}  // namespace Nuvra::Platform::Desktop

@@ -1,0 +1,34 @@
+#pragma once
+// Vertex and index data of the built-in shapes, generated on the CPU so any
+// renderer can upload them once. Unit-sized and centred on the origin: the
+// box, sphere, cylinder and cone span -0.5..0.5 on every axis, the plane lies
+// in XZ facing +Y and the quad in XY facing -Z (towards a camera looking
+// along +Z). Triangles wind so that cross(b - a, c - a) points outwards,
+// which is clockwise on screen in the engine's left-handed view.
+
+#include <cstdint>
+#include <glm/vec3.hpp>
+#include <vector>
+
+#include "platform/render/Mesh.h"
+
+namespace Nuvra::Platform::Desktop {
+
+struct MeshVertex {
+    glm::vec3 position{0.0f};
+    glm::vec3 normal{0.0f, 1.0f, 0.0f};  // unit length
+};
+
+struct MeshData {
+    std::vector<MeshVertex> vertices;
+    std::vector<std::uint16_t> indices;  // three per triangle
+};
+
+/// Segments around the round shapes and rings of the sphere.
+inline constexpr int RoundSegments = 32;
+inline constexpr int SphereRings = 16;
+
+/// The shape's mesh; empty for MeshShape::None.
+MeshData BuildMesh(MeshShape shape);
+
+}  // namespace Nuvra::Platform::Desktop

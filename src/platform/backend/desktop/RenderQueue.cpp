@@ -1,0 +1,83 @@
+#include "platform/backend/desktop/RenderQueue.h"
+
+#include <algorithm>
+#include <glm/geometric.hpp>
+#include <glm/matrix.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/particles/ParticleSystem.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace Nuvra::Platform::Desktop {
+
+glm::mat3 NormalMatrix(const glm::mat4& model) {
+    // The inverse transpose up to the determinant's size; only its sign matters for normals.
+    const glm::vec3 x(model[0]), y(model[1]), z(model[2]);
+    const glm::mat3 cofactor(glm::cross(y, z), glm::cross(z, x), glm::cross(x, y));
+    return glm::dot(x, glm::cross(y, z)) < 0.0f ? -cofactor : cofactor;
+}
+
+void RenderQueue::Collect(const Engine& engine, const glm::vec3& eye, const glm::vec3& forward) {
+    for (auto& shape : opaque_) shape.clear();
+    blended_.clear();
+    blendedShapes_.clear();
+    particles_.clear();
+
+    engine.ForEachObject([&](const GameObject& object) {
+        if (!object.ActiveInHierarchy()) return;
+        for (std::size_t c = 0; c < object.ComponentCount(); ++c) {
+            const Component& component = object.ComponentAt(c);
+            if (const auto* renderer = dynamic_cast<const MeshRenderer*>(&component)) {
+                if (!renderer->IsVisible()) continue;
+                const Color color = renderer->GetColor(MainColorProperty);
+                if (color.w <= 0.0f) continue;  // nothing would show
+                const glm::mat4& model = object.GetTransform().LocalToWorldMatrix();
+                const MeshInstance instance{model, NormalMatrix(model), color};
+                if (color.w < 1.0f) {
+                    blended_.push_back(instance);
+                    blendedShapes_.push_back(renderer->Mesh());
+                } else {
+                    opaque_[static_cast<std::size_t>(renderer->Mesh())].push_back(instance);
+                }
+            } else if (const auto* system = dynamic_cast<const ParticleSystem*>(&component)) {
+                for (std::size_t i = 0; i < system->ParticleCount(); ++i) {
+                    const Particle& particle = system->ParticleAt(i);
+                    const float life = particle.lifetime > 0.0f ? particle.age / particle.lifetime : 1.0f;
+                    particles_.push_back({particle.position, particle.size, particle.color, life});
+                }
+            }
+        }
+    });
+
+    instances_.clear();
+    opaqueBatches_.clear();
+    blendedBatches_.clear();
+    for (std::size_t shape = 0; shape < ShapeCount; ++shape) {
+        const std::vector<MeshInstance>& group = opaque_[shape];
+        if (group.empty()) continue;
+        opaqueBatches_.push_back({static_cast<MeshShape>(shape), instances_.size(), group.size()});
+        instances_.insert(instances_.end(), group.begin(), group.end());
+    }
+
+    order_.clear();
+    for (std::size_t i = 0; i < blended_.size(); ++i) {
+        const glm::vec3 centre(blended_[i].model[3]);
+        order_.push_back({glm::dot(centre - eye, forward), static_cast<std::uint32_t>(i)});
+    }
+    // Equally deep meshes keep their creation order, so they do not flicker from frame to frame.
+    // (std::sort with a tie-break rather than stable_sort, which allocates.)
+    std::sort(order_.begin(), order_.end(), [](const Blended& a, const Blended& b) {
+        return a.depth != b.depth ? a.depth > b.depth : a.index < b.index;
+    });
+    for (const Blended& entry : order_) {
+        const MeshShape shape = blendedShapes_[entry.index];
+        if (blendedBatches_.empty() || blendedBatches_.back().shape != shape) {
+            blendedBatches_.push_back({shape, instances_.size(), 0});
+        }
+        ++blendedBatches_.back().count;
+        instances_.push_back(blended_[entry.index]);
+    }
+}
+
+}  // namespace Nuvra::Platform::Desktop

@@ -1,0 +1,237 @@
+#include "platform/backend/desktop/SdlMixer.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/app/Log.h"
+
+namespace Nuvra::Platform::Desktop {
+namespace {
+
+constexpr int FirstChannels = 16;
+constexpr int MostChannels = 128;
+
+int MixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+}  // namespace
+
+SdlMixer::~SdlMixer() { Close(); }
+
+bool SdlMixer::Open(const std::filesystem::path& assetsFolder) {
+    assets_ = assetsFolder;
+    if (open_) return true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::Warning(std::string("no sound device (") + SDL_GetError() + "); the game runs silent");
+        return false;
+    }
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        Log::Warning(std::string("no sound device (") + Mix_GetError() + "); the game runs silent");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    channelOwners_.assign(static_cast<std::size_t>(Mix_AllocateChannels(FirstChannels)), 0);
+    open_ = true;
+    if (paused_) Mix_Pause(-1);
+    return true;
+}
+
+void SdlMixer::Close() {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    voices_.clear();
+    for (auto& [name, chunk] : chunks_) {
+        if (chunk != nullptr) Mix_FreeChunk(chunk);
+    }
+    chunks_.clear();
+    for (std::uint8_t* buffer : rawBuffers_) SDL_free(buffer);
+    rawBuffers_.clear();
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    open_ = false;
+}
+
+Mix_Chunk* SdlMixer::ChunkFor(const AudioClip& clip) {
+    const auto known = chunks_.find(clip.Name());
+    if (known != chunks_.end()) return known->second;
+    Mix_Chunk* chunk = nullptr;
+    if (clip.HasSamples()) {
+        chunk = ChunkFromSamples(clip);
+    } else {
+        const std::filesystem::path file = assets_ / clip.Name();
+        chunk = Mix_LoadWAV(file.string().c_str());
+        if (chunk == nullptr) Log::Warning("sound " + file.string() + ": " + Mix_GetError() + "; it stays silent");
+    }
+    // Failures are remembered too, so a missing file is reported once.
+    chunks_.emplace(clip.Name(), chunk);
+    return chunk;
+}
+
+Mix_Chunk* SdlMixer::ChunkFromSamples(const AudioClip& clip) {
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    SDL_AudioCVT convert;
+    if (SDL_BuildAudioCVT(&convert, AUDIO_F32SYS, static_cast<Uint8>(clip.Channels()), clip.Frequency(), format,
+                          static_cast<Uint8>(channels), frequency) < 0) {
+        Log::Warning("sound " + clip.Name() + ": " + SDL_GetError() + "; it stays silent");
+        return nullptr;
+    }
+    const std::vector<float>& samples = clip.Samples();
+    convert.len = static_cast<int>(samples.size() * sizeof(float));
+    const auto bytes = static_cast<std::size_t>(convert.len) * static_cast<std::size_t>(convert.len_mult);
+    auto* buffer = static_cast<std::uint8_t*>(SDL_malloc(bytes));
+    if (buffer == nullptr) return nullptr;
+    std::memcpy(buffer, samples.data(), static_cast<std::size_t>(convert.len));
+    convert.buf = buffer;
+    Mix_Chunk* chunk = nullptr;
+    if (SDL_ConvertAudio(&convert) == 0) chunk = Mix_QuickLoad_RAW(buffer, static_cast<Uint32>(convert.len_cvt));
+    if (chunk == nullptr) {
+        Log::Warning("sound " + clip.Name() + ": cannot convert its samples; it stays silent");
+        SDL_free(buffer);
+        return nullptr;
+    }
+    // The chunk borrows the buffer; it is freed after the chunk in Close.
+    rawBuffers_.push_back(buffer);
+    return chunk;
+}
+
+bool SdlMixer::Owns(const Voice& voice) const {
+    return voice.channel >= 0 && static_cast<std::size_t>(voice.channel) < channelOwners_.size() &&
+           channelOwners_[static_cast<std::size_t>(voice.channel)] == voice.id;
+}
+
+void SdlMixer::Halt(const Voice& voice) {
+    if (!Owns(voice)) return;
+    Mix_HaltChannel(voice.channel);
+    channelOwners_[static_cast<std::size_t>(voice.channel)] = 0;
+}
+
+const SdlMixer::Voice* SdlMixer::Find(VoiceId voice) const {
+    for (const Voice& entry : voices_) {
+        if (entry.id == voice) return &entry;
+    }
+    return nullptr;
+}
+
+bool SdlMixer::Play(Voice& voice) {
+    // Only this thread starts channels, so a channel found idle stays idle until used here.
+    int channel = -1;
+    for (int attempt = 0; attempt < 2 && channel < 0; ++attempt) {
+        const int count = static_cast<int>(channelOwners_.size());
+        for (int c = 0; c < count; ++c) {
+            if (Mix_Playing(c) == 0) {
+                channel = c;
+                break;
+            }
+        }
+        if (channel < 0 && count < MostChannels) {
+            channelOwners_.resize(static_cast<std::size_t>(Mix_AllocateChannels(std::min(count * 2, MostChannels))), 0);
+        }
+    }
+    if (channel < 0) {
+        if (!warnedFull_) Log::Warning("every sound channel is busy; new sounds are dropped");
+        warnedFull_ = true;
+        return false;
+    }
+    // The volume goes first so the voice never starts loud.
+    Mix_Volume(channel, MixVolume(voice.volume));
+    if (Mix_PlayChannel(channel, voice.chunk, voice.loop ? -1 : 0) < 0) return false;
+    voice.channel = channel;
+    channelOwners_[static_cast<std::size_t>(channel)] = voice.id;
+    return true;
+}
+
+VoiceId SdlMixer::StartVoice(AudioSourceId source, const AudioClipPtr& clip, float volume, bool loop) {
+    const VoiceId id = nextVoice_++;
+    if (!open_ || !clip) return id;
+    Mix_Chunk* chunk = ChunkFor(*clip);
+    if (chunk == nullptr) return id;
+    Update();
+    Voice voice{id, source, chunk, -1, volume, loop};
+    if (!paused_ && !Play(voice)) return id;
+    voices_.push_back(voice);
+    return id;
+}
+
+void SdlMixer::StopVoice(VoiceId voice) {
+    for (std::size_t i = 0; i < voices_.size(); ++i) {
+        if (voices_[i].id != voice) continue;
+        Halt(voices_[i]);
+        voices_[i] = voices_.back();
+        voices_.pop_back();
+        return;
+    }
+}
+
+void SdlMixer::StopSource(AudioSourceId source) {
+    for (std::size_t i = 0; i < voices_.size();) {
+        if (voices_[i].source != source) {
+            ++i;
+            continue;
+        }
+        Halt(voices_[i]);
+        voices_[i] = voices_.back();
+        voices_.pop_back();
+    }
+}
+
+void SdlMixer::SetVoiceVolume(VoiceId voice, float volume) {
+    for (Voice& entry : voices_) {
+        if (entry.id != voice) continue;
+        entry.volume = volume;
+        if (Owns(entry)) Mix_Volume(entry.channel, MixVolume(volume));
+        return;
+    }
+}
+
+void SdlMixer::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (!open_) return;
+    if (paused) {
+        Mix_Pause(-1);
+        return;
+    }
+    Mix_Resume(-1);
+    // Voices started during the pause begin now.
+    for (std::size_t i = 0; i < voices_.size();) {
+        if (voices_[i].channel < 0 && !Play(voices_[i])) {
+            voices_.erase(voices_.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        ++i;
+    }
+}
+
+void SdlMixer::Update() {
+    if (!open_) return;
+    for (std::size_t i = 0; i < voices_.size();) {
+        const Voice& voice = voices_[i];
+        // Waiting voices stay; a voice whose channel went idle, or went to a newer voice, is over.
+        const bool over = voice.channel >= 0 && (!Owns(voice) || Mix_Playing(voice.channel) == 0);
+        if (!over) {
+            ++i;
+            continue;
+        }
+        if (Owns(voice)) channelOwners_[static_cast<std::size_t>(voice.channel)] = 0;
+        voices_[i] = voices_.back();
+        voices_.pop_back();
+    }
+}
+
+bool SdlMixer::OnChannel(VoiceId voice) const {
+    const Voice* entry = Find(voice);
+    return entry != nullptr && Owns(*entry) && Mix_Playing(entry->channel) != 0;
+}
+
+float SdlMixer::ChannelVolume(VoiceId voice) const {
+    const Voice* entry = Find(voice);
+    if (entry == nullptr || !Owns(*entry)) return -1.0f;
+    return static_cast<float>(Mix_Volume(entry->channel, -1)) / MIX_MAX_VOLUME;
+}
+
+}  // namespace Nuvra::Platform::Desktop

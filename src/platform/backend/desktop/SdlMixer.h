@@ -1,0 +1,75 @@
+#pragma once
+// Plays the game's voices with SDL2_mixer: each voice gets a channel of its
+// own, clips are loaded once by name (a path under the assets folder) and
+// kept. Without a sound device every call still answers, and nothing sounds.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/audio/AudioMixer.h"
+
+struct Mix_Chunk;
+
+namespace Nuvra::Platform::Desktop {
+
+class SdlMixer final : public AudioMixer {
+public:
+    SdlMixer() = default;
+    ~SdlMixer() override;
+    SdlMixer(const SdlMixer&) = delete;
+    SdlMixer& operator=(const SdlMixer&) = delete;
+
+    /// Opens the default sound device; false (with one warning) leaves the mixer silent.
+    bool Open(const std::filesystem::path& assetsFolder);
+    /// Stops every voice, frees the clips and closes the device; idempotent.
+    void Close();
+    bool Silent() const { return !open_; }
+
+    VoiceId StartVoice(AudioSourceId source, const AudioClipPtr& clip, float volume, bool loop) override;
+    void StopVoice(VoiceId voice) override;
+    void StopSource(AudioSourceId source) override;
+    void SetVoiceVolume(VoiceId voice, float volume) override;
+    void SetPaused(bool paused) override;
+
+    /// Forgets voices that have finished by themselves; once a frame.
+    void Update();
+    /// Voices sounding, held by the pause, or waiting for it to end.
+    std::size_t VoiceCount() const { return voices_.size(); }
+    /// The voice is on a channel now (playing or held), as opposed to waiting or gone.
+    bool OnChannel(VoiceId voice) const;
+    /// The channel volume of a voice on a channel, 0..1; -1 otherwise.
+    float ChannelVolume(VoiceId voice) const;
+
+private:
+    struct Voice {
+        VoiceId id = 0;
+        AudioSourceId source = 0;
+        Mix_Chunk* chunk = nullptr;
+        int channel = -1;  // -1 while waiting for the pause to end
+        float volume = 1.0f;
+        bool loop = false;
+    };
+
+    Mix_Chunk* ChunkFor(const AudioClip& clip);
+    Mix_Chunk* ChunkFromSamples(const AudioClip& clip);
+    bool Play(Voice& voice);
+    bool Owns(const Voice& voice) const;
+    void Halt(const Voice& voice);
+    const Voice* Find(VoiceId voice) const;
+
+    std::filesystem::path assets_;
+    std::unordered_map<std::string, Mix_Chunk*> chunks_;  // null: the clip failed to load
+    std::vector<Voice> voices_;
+    std::vector<std::uint8_t*> rawBuffers_;  // samples of clips made in memory, borrowed by their chunks
+    std::vector<VoiceId> channelOwners_;
+    VoiceId nextVoice_ = 1;
+    bool open_ = false;
+    bool paused_ = false;
+    bool warnedFull_ = false;
+};
+
+}  // namespace Nuvra::Platform::Desktop

@@ -1,0 +1,196 @@
+// What a frame would draw: visible renderers only, override colours, opaque
+// meshes grouped by shape, blended ones far to near, particles, and no
+// allocation once the buffers have grown.
+
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <memory>
+
+#include "platform/backend/desktop/RenderQueue.h"
+#include "platform/core/GameObject.h"
+#include "platform/particles/ParticleSystem.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/support/AllocationCounter.h"
+#include "support/HeadlessFixture.h"
+
+using namespace Nuvra::Platform;
+using namespace Nuvra::Platform::Desktop;
+
+namespace {
+
+class RenderQueueTest : public RolvexTest::HeadlessFixture {
+protected:
+    std::shared_ptr<Material> Tinted(const Color& color) {
+        auto material = std::make_shared<Material>("m");
+        material->SetColor(MainColorProperty, color);
+        return material;
+    }
+    MeshRenderer* Place(const char* name, MeshShape shape, const Color& color, const glm::vec3& position,
+                        Transform* parent = nullptr) {
+        GameObject* object = GameObject::Create(name, parent);
+        object->GetTransform().SetPosition(position);
+        return object->AddComponent<MeshRenderer>(shape, Tinted(color));
+    }
+    void Collect() { queue.Collect(Engine(), glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, 1.0f)); }
+
+    RenderQueue queue;
+    const Color opaque{1.0f, 0.0f, 0.0f, 1.0f};
+};
+
+TEST_F(RenderQueueTest, OnlyVisibleRenderersAreDrawn) {
+    Place("shown", MeshShape::Box, opaque, {0, 0, 5});
+    Place("disabled", MeshShape::Box, opaque, {0, 0, 5})->SetEnabled(false);
+    Place("no mesh", MeshShape::None, opaque, {0, 0, 5});
+    Place("invisible colour", MeshShape::Box, {1, 1, 1, 0}, {0, 0, 5});
+    GameObject* parent = GameObject::Create("hidden parent");
+    Place("child of hidden", MeshShape::Sphere, opaque, {0, 0, 5}, &parent->GetTransform());
+    parent->SetActive(false);
+    auto* bare = GameObject::Create("no material")->AddComponent<MeshRenderer>();
+    bare->SetMesh(MeshShape::Box);
+
+    Collect();
+    ASSERT_EQ(queue.Instances().size(), 1u);
+    ASSERT_EQ(queue.OpaqueBatches().size(), 1u);
+    EXPECT_EQ(queue.OpaqueBatches()[0].shape, MeshShape::Box);
+    EXPECT_TRUE(queue.BlendedBatches().empty());
+
+    parent->SetActive(true);
+    Collect();
+    EXPECT_EQ(queue.Instances().size(), 2u) << "re-activated objects come back";
+}
+
+TEST_F(RenderQueueTest, OverrideColourWinsOverTheSharedMaterial) {
+    MeshRenderer* a = Place("a", MeshShape::Box, opaque, {0, 0, 5});
+    MeshRenderer* b = GameObject::Create("b")->AddComponent<MeshRenderer>(MeshShape::Box, a->SharedMaterial());
+    b->SetColorOverride(MainColorProperty, {0.0f, 1.0f, 0.0f, 1.0f});
+    Collect();
+    ASSERT_EQ(queue.Instances().size(), 2u);
+    EXPECT_EQ(queue.Instances()[0].color, opaque);
+    EXPECT_EQ(queue.Instances()[1].color, Color(0.0f, 1.0f, 0.0f, 1.0f));
+}
+
+TEST_F(RenderQueueTest, OpaqueGroupedByShapeThenBlendedFarToNear) {
+    const Color glass{0.0f, 0.0f, 1.0f, 0.5f};
+    Place("sphere 1", MeshShape::Sphere, opaque, {0, 0, 3});
+    Place("box 1", MeshShape::Box, opaque, {0, 0, 4});
+    Place("sphere 2", MeshShape::Sphere, opaque, {0, 0, 5});
+    Place("near glass box", MeshShape::Box, glass, {0, 0, 2});
+    Place("far glass box", MeshShape::Box, glass, {0, 0, 9});
+    Place("middle glass box", MeshShape::Box, glass, {0, 0, 6});
+    Place("glass sphere", MeshShape::Sphere, glass, {0, 0, 4});
+    Place("behind", MeshShape::Box, glass, {0, 0, -3});
+
+    Collect();
+    const auto& opaqueBatches = queue.OpaqueBatches();
+    ASSERT_EQ(opaqueBatches.size(), 2u);
+    EXPECT_EQ(opaqueBatches[0].shape, MeshShape::Box);
+    EXPECT_EQ(opaqueBatches[0].first, 0u);
+    EXPECT_EQ(opaqueBatches[0].count, 1u);
+    EXPECT_EQ(opaqueBatches[1].shape, MeshShape::Sphere);
+    EXPECT_EQ(opaqueBatches[1].first, 1u);
+    EXPECT_EQ(opaqueBatches[1].count, 2u);
+
+    // Depth along the view: 9, 6 (boxes), 4 (sphere), 2, -3 (boxes).
+    const auto& blended = queue.BlendedBatches();
+    ASSERT_EQ(blended.size(), 3u);
+    EXPECT_EQ(blended[0].shape, MeshShape::Box);
+    EXPECT_EQ(blended[0].count, 2u);
+    EXPECT_EQ(blended[1].shape, MeshShape::Sphere);
+    EXPECT_EQ(blended[1].count, 1u);
+    EXPECT_EQ(blended[2].shape, MeshShape::Box);
+    EXPECT_EQ(blended[2].count, 2u);
+    EXPECT_EQ(blended[0].first, 3u);
+    ASSERT_EQ(queue.Instances().size(), 8u);
+    const float depths[] = {9, 6, 4, 2, -3};
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_FLOAT_EQ(queue.Instances()[3 + i].model[3].z, depths[i]) << "blended instance " << i;
+    }
+}
+
+TEST_F(RenderQueueTest, InstancesCarryTheWorldMatrix) {
+    GameObject* parent = GameObject::Create("parent");
+    parent->GetTransform().SetPosition({1, 2, 3});
+    parent->GetTransform().SetLocalScale({2, 2, 2});
+    Place("child", MeshShape::Cylinder, opaque, {0, 0, 0}, &parent->GetTransform())
+        ->GetTransform()
+        .SetLocalPosition({1, 0, 0});
+    Collect();
+    ASSERT_EQ(queue.Instances().size(), 1u);
+    const glm::mat4& model = queue.Instances()[0].model;
+    EXPECT_FLOAT_EQ(model[3].x, 3.0f);
+    EXPECT_FLOAT_EQ(model[3].y, 2.0f);
+    EXPECT_FLOAT_EQ(model[0].x, 2.0f);
+}
+
+TEST_F(RenderQueueTest, ParticlesOfActiveSystemsWithTheirLife) {
+    ParticleSettings settings;
+    settings.playOnAwake = false;
+    settings.emissionRate = 0.0f;
+    settings.burstCount = 5;
+    settings.lifetime = 1.0f;
+    settings.startSpeed = 0.0f;
+    settings.startSize = 0.25f;
+    settings.startColor = {1.0f, 0.5f, 0.0f, 1.0f};
+    GameObject* object = GameObject::Create("effect");
+    object->GetTransform().SetPosition({0, 1, 0});
+    auto* system = object->AddComponent<ParticleSystem>(settings);
+    system->Play();
+    Frames(15);  // a quarter of the lifetime at 60 frames a second
+
+    Collect();
+    ASSERT_EQ(queue.Particles().size(), 5u);
+    for (const ParticleInstance& particle : queue.Particles()) {
+        EXPECT_FLOAT_EQ(particle.size, 0.25f);
+        EXPECT_EQ(particle.color, settings.startColor);
+        EXPECT_NEAR(particle.life, 0.25f, 1e-4f);
+        EXPECT_NEAR(particle.position.y, 1.0f, 1e-5f);
+    }
+    object->SetActive(false);
+    Collect();
+    EXPECT_TRUE(queue.Particles().empty());
+}
+
+TEST_F(RenderQueueTest, WarmCollectionAllocatesNothing) {
+    for (int i = 0; i < 40; ++i) {
+        const float alpha = i % 3 == 0 ? 0.5f : 1.0f;
+        Place("m", static_cast<MeshShape>(1 + i % 6), {1, 1, 1, alpha}, {0, 0, static_cast<float>(i % 7)});
+    }
+    ParticleSettings settings;
+    settings.burstCount = 30;
+    GameObject::Create("effect")->AddComponent<ParticleSystem>(settings);
+    Frames(2);
+    Collect();
+    Collect();
+
+    RolvexTest::AllocationCounter counter;
+    Collect();
+    Collect();
+    EXPECT_EQ(counter.Count(), 0);
+    EXPECT_EQ(queue.Instances().size(), 40u);
+}
+
+TEST(NormalMatrixTest, KeepsNormalsPerpendicularUnderNonUniformScale) {
+    glm::mat4 model = glm::rotate(glm::mat4(1.0f), 0.7f, glm::vec3(0, 1, 0));
+    model = glm::scale(model, glm::vec3(3.0f, 1.0f, 0.5f));
+    const glm::vec3 normal = glm::normalize(glm::vec3(1, 1, 0));
+    const glm::vec3 tangent(1, -1, 0);  // lies in the surface
+    const glm::vec3 worldNormal = NormalMatrix(model) * normal;
+    const glm::vec3 worldTangent = glm::mat3(model) * tangent;
+    EXPECT_NEAR(glm::dot(worldNormal, worldTangent), 0.0f, 1e-5f);
+}
+
+TEST(NormalMatrixTest, MirroringKeepsNormalsOutwardAndFlatScaleStaysFinite) {
+    const glm::mat4 mirrored = glm::scale(glm::mat4(1.0f), glm::vec3(-1.0f, 1.0f, 1.0f));
+    // The +X face of a mirrored box lies at world -X and still faces away from the centre.
+    EXPECT_LT((NormalMatrix(mirrored) * glm::vec3(1, 0, 0)).x, 0.0f);
+
+    const glm::mat4 flat = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 0.0f, 1.0f));
+    const glm::vec3 up = NormalMatrix(flat) * glm::vec3(0, 1, 0);
+    EXPECT_GT(up.y, 0.0f) << "a flattened box still shows its top";
+    EXPECT_TRUE(std::isfinite(up.x) && std::isfinite(up.y) && std::isfinite(up.z));
+}
+
+}  // namespace

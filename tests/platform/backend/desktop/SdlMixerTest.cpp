@@ -1,0 +1,146 @@
+// The SDL2_mixer voices, on SDL's dummy sound driver (no device needed). Only
+// looped voices are checked for being on a channel, so nothing depends on
+// how fast the dummy device plays.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/app/Log.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/backend/desktop/SdlMixer.h"
+
+using namespace Nuvra::Platform;
+using namespace Nuvra::Platform::Desktop;
+
+namespace {
+
+class LogCounter {
+public:
+    LogCounter()
+        : handler_(Log::MessageEvent::Handler::FromCallable(
+              [this](const std::string&, const std::string&, LogType type) { warnings += type == LogType::Warning; })) {
+        Log::SetEcho(false);
+        Log::MessageReceived().Subscribe(handler_);
+    }
+    ~LogCounter() {
+        Log::MessageReceived().Unsubscribe(handler_);
+        Log::SetEcho(true);
+    }
+    LogCounter(const LogCounter&) = delete;
+    LogCounter& operator=(const LogCounter&) = delete;
+    int warnings = 0;
+
+private:
+    Log::MessageEvent::Handler handler_;
+};
+
+class SdlMixerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ASSERT_TRUE(mixer.Open(ROLVEX_ASSETS));
+    }
+
+    AudioClipPtr FileClip(const char* name = "sounds/tap.wav") { return std::make_shared<const AudioClip>(name, 0.1f); }
+    AudioClipPtr ToneClip() {
+        std::vector<float> samples(4410);
+        for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = 0.3f * std::sin(static_cast<float>(i) * 0.06f);
+        return std::make_shared<const AudioClip>("tone", std::move(samples), 1, 22050);
+    }
+
+    SdlMixer mixer;
+};
+
+TEST_F(SdlMixerTest, EachVoiceGetsAChannelOfItsOwnWithItsVolume) {
+    const VoiceId a = mixer.StartVoice(1, FileClip(), 0.5f, true);
+    const VoiceId b = mixer.StartVoice(1, FileClip(), 1.0f, true);
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(mixer.OnChannel(a));
+    EXPECT_TRUE(mixer.OnChannel(b));
+    EXPECT_NEAR(mixer.ChannelVolume(a), 0.5f, 1.0f / 128);
+    EXPECT_NEAR(mixer.ChannelVolume(b), 1.0f, 1.0f / 128);
+    mixer.SetVoiceVolume(a, 0.25f);
+    EXPECT_NEAR(mixer.ChannelVolume(a), 0.25f, 1.0f / 128);
+    EXPECT_NEAR(mixer.ChannelVolume(b), 1.0f, 1.0f / 128) << "the other voice keeps its volume";
+    mixer.Update();
+    EXPECT_EQ(mixer.VoiceCount(), 2u) << "looping voices go on";
+}
+
+TEST_F(SdlMixerTest, MoreVoicesThanTheFirstChannelsStillPlay) {
+    std::vector<VoiceId> voices;
+    for (int i = 0; i < 40; ++i) voices.push_back(mixer.StartVoice(1, ToneClip(), 1.0f, true));
+    for (VoiceId voice : voices) EXPECT_TRUE(mixer.OnChannel(voice));
+    EXPECT_EQ(mixer.VoiceCount(), 40u);
+}
+
+TEST_F(SdlMixerTest, PauseHoldsVoicesAndDefersNewOnesUntilResumed) {
+    const VoiceId held = mixer.StartVoice(1, FileClip(), 1.0f, true);
+    mixer.SetPaused(true);
+    const VoiceId waiting = mixer.StartVoice(1, FileClip(), 0.5f, true);
+    EXPECT_TRUE(mixer.OnChannel(held)) << "a held voice keeps its channel";
+    EXPECT_FALSE(mixer.OnChannel(waiting));
+    mixer.Update();
+    EXPECT_EQ(mixer.VoiceCount(), 2u) << "waiting voices are not finished ones";
+    mixer.SetVoiceVolume(waiting, 0.75f);
+
+    mixer.SetPaused(false);
+    EXPECT_TRUE(mixer.OnChannel(held));
+    EXPECT_TRUE(mixer.OnChannel(waiting));
+    EXPECT_NEAR(mixer.ChannelVolume(waiting), 0.75f, 1.0f / 128) << "volume set while waiting applies";
+}
+
+TEST_F(SdlMixerTest, StopsOneVoiceOrEveryVoiceOfASource) {
+    const VoiceId a = mixer.StartVoice(1, FileClip(), 1.0f, true);
+    const VoiceId b = mixer.StartVoice(1, ToneClip(), 1.0f, true);
+    const VoiceId c = mixer.StartVoice(2, FileClip(), 1.0f, true);
+    mixer.SetPaused(true);
+    const VoiceId d = mixer.StartVoice(1, FileClip(), 1.0f, true);  // waiting
+    mixer.StopSource(1);
+    EXPECT_FALSE(mixer.OnChannel(a));
+    EXPECT_FALSE(mixer.OnChannel(b));
+    EXPECT_TRUE(mixer.OnChannel(c));
+    EXPECT_EQ(mixer.VoiceCount(), 1u);
+    mixer.SetPaused(false);
+    EXPECT_FALSE(mixer.OnChannel(d)) << "a stopped waiting voice never starts";
+    mixer.StopVoice(c);
+    EXPECT_FALSE(mixer.OnChannel(c));
+    EXPECT_EQ(mixer.VoiceCount(), 0u);
+    mixer.StopVoice(c);  // twice is harmless
+}
+
+TEST_F(SdlMixerTest, AMissingFileIsReportedOnceAndStaysSilent) {
+    LogCounter log;
+    const VoiceId first = mixer.StartVoice(1, FileClip("sounds/no-such-sound.wav"), 1.0f, false);
+    const VoiceId second = mixer.StartVoice(1, FileClip("sounds/no-such-sound.wav"), 1.0f, false);
+    EXPECT_NE(first, 0u);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(mixer.VoiceCount(), 0u);
+    EXPECT_EQ(log.warnings, 1);
+    EXPECT_TRUE(mixer.OnChannel(mixer.StartVoice(1, FileClip(), 1.0f, true))) << "other clips still play";
+}
+
+TEST(SdlMixerSilentTest, WithoutADeviceEveryCallAnswersAndNothingPlays) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    LogCounter log;
+    SdlMixer mixer;
+    EXPECT_FALSE(mixer.Open(ROLVEX_ASSETS));
+    EXPECT_TRUE(mixer.Silent());
+    EXPECT_EQ(log.warnings, 1) << "said once";
+    const VoiceId voice = mixer.StartVoice(1, std::make_shared<const AudioClip>("sounds/tap.wav", 0.1f), 1.0f, true);
+    EXPECT_NE(voice, 0u);
+    mixer.SetPaused(true);
+    mixer.SetVoiceVolume(voice, 0.5f);
+    mixer.StopSource(1);
+    mixer.Update();
+    EXPECT_EQ(mixer.VoiceCount(), 0u);
+    EXPECT_FALSE(mixer.OnChannel(voice));
+    EXPECT_EQ(log.warnings, 1) << "and not again for each sound";
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+}  // namespace
