@@ -34,6 +34,7 @@
 #include "scenes/GameAssets.h"
 #include "scenes/GameScenes.h"
 #include "scenes/RunRecorder.h"
+#include "ui/GameHud.h"
 
 namespace fs = std::filesystem;
 using namespace Nuvra::Platform;
@@ -52,6 +53,7 @@ struct Options {
     std::string assetsDir;
     std::string importFile;
     bool autoplay = false;
+    bool autostart = false;
     bool summary = false;
     std::string dumpPlacement;
     int hero = -1;
@@ -156,7 +158,12 @@ RunRecorder* AssembleGame(const Options& options, const GameAssets& assets) {
     }
     auto* recorder = GameObject::Create("RunRecorder")->AddComponent<RunRecorder>(*drum);
     if (!options.dumpPlacement.empty() && !recorder->DumpPlacementTo(options.dumpPlacement)) return nullptr;
-    if (options.autoplay) GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(*drum, *hero);
+    // The bot starts its own runs; without it --autostart does, for demos until the menus exist.
+    if (options.autoplay) {
+        GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(*drum, *hero);
+    } else if (options.autostart) {
+        GameObject::Create("AutoStarter")->AddComponent<AutoStarter>();
+    }
     return recorder;
 }
 
@@ -212,6 +219,7 @@ int main(int argc, char** argv) {
     app.add_option("--seed", options.seed, "Seed of the shared random source (default: random)");
     app.add_option("--data-dir", options.dataDir, "Folder of saves and preferences (default: $XDG_DATA_HOME/rolvex)");
     app.add_flag("--autoplay", options.autoplay, "A bot plays: starts runs, steers for the free lane, restarts after a crash");
+    app.add_flag("--autostart", options.autostart, "Start a run at once and another after each game over");
     app.add_flag("--summary", options.summary, "Print one JSON line at exit: frames, runs, score, best, gems, pieces, crashes");
     app.add_option("--dump-placement", options.dumpPlacement, "Write one CSV row per laid piece to FILE");
     app.add_option("--hero", options.hero, "Play hero N instead of the saved choice")->check(CLI::NonNegativeNumber);

@@ -23,6 +23,7 @@
 #include "platform/physics/Physics.h"
 #include "progress/SaveDataManager.h"
 #include "scenes/ModelBuilder.h"
+#include "ui/GameHud.h"
 #include "ui/tween/TweenerAnimator.h"
 #include "ui/tween/TweenerPositionLocal.h"
 #include "ui/tween/TweenerRotation.h"
@@ -238,6 +239,8 @@ void BuildMainScene(const GameDefinitions& game, const SceneDefs& scene, const S
     player->AddComponent<CharacterFXController>(shadow);
     GameObject::Create("AudioController")->AddComponent<AudioController>();
     BuildCameraRig(scene, *controller);
+    GameHud::Create();
+    GameObject::Create("KeyboardTaps")->AddComponent<KeyboardTaps>();
 }
 
 }  // namespace

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Plays a few seconds of the desktop build without a display or sound device
+# and checks the last frame. Usage: desktop_smoke.sh path/to/rolvex [extra options]
+set -euo pipefail
+game=$1
+shift
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# The software GL driver keeps a little memory until exit, which is not ours to free;
+# one rasteriser thread keeps thread checking on our own code.
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LP_NUM_THREADS=0
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+"$game" --frames 240 --autostart --autoplay --seed 3 --screenshot "$work/shot.png" --data-dir "$work/data" "$@"
+python3 "$here/check_screenshot.py" "$work/shot.png"
