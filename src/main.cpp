@@ -34,6 +34,7 @@
 #include "scenes/GameAssets.h"
 #include "scenes/GameScenes.h"
 #include "scenes/RunRecorder.h"
+#include "scenes/UiTestScene.h"
 #include "ui/GameHud.h"
 
 namespace fs = std::filesystem;
@@ -54,6 +55,7 @@ struct Options {
     std::string importFile;
     bool autoplay = false;
     bool autostart = false;
+    bool uiTest = false;
     bool summary = false;
     std::string dumpPlacement;
     int hero = -1;
@@ -202,6 +204,17 @@ int RunDesktop(const Options& options, const GameAssets& assets) {
     Desktop::DesktopBackend backend(config);
     Engine engine(backend);
     if (!backend.Init(engine)) return ExitRuntime;
+    if (options.uiTest) {
+        RegisterUiTestScene();
+        Application::SetPlaying(true);
+        SceneManager::LoadScene(UiTestSceneName);
+        for (std::uint64_t frames = 0; !Application::QuitRequested() && (options.frames == 0 || frames < options.frames);
+             ++frames) {
+            engine.Step();
+        }
+        engine.Shutdown();
+        return backend.Shutdown() ? 0 : ExitRuntime;
+    }
     RunRecorder* recorder = AssembleGame(options, assets);
     if (recorder == nullptr) return ExitRuntime;
     PlayFrames(engine, *recorder, options);
@@ -219,6 +232,7 @@ int main(int argc, char** argv) {
     app.add_option("--seed", options.seed, "Seed of the shared random source (default: random)");
     app.add_option("--data-dir", options.dataDir, "Folder of saves and preferences (default: $XDG_DATA_HOME/rolvex)");
     app.add_flag("--autoplay", options.autoplay, "A bot plays: starts runs, steers for the free lane, restarts after a crash");
+    app.add_flag("--ui-test", options.uiTest, "Show the user-interface test screen instead of the game")->excludes(headless);
     app.add_flag("--autostart", options.autostart, "Start a run at once and another after each game over");
     app.add_flag("--summary", options.summary, "Print one JSON line at exit: frames, runs, score, best, gems, pieces, crashes");
     app.add_option("--dump-placement", options.dumpPlacement, "Write one CSV row per laid piece to FILE");

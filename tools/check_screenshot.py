@@ -84,8 +84,10 @@ def main():
     lower = mean(box(0, 120, 60, 140))
     checks.append(("sky is blue at the top", top[2] > top[0] + 0.05, top))
     checks.append(("sky gradient towards the horizon", distance(top, lower) > 0.02, (top, lower)))
-    # The far end of the track, up the drum, fades into the fog.
-    far = mean(box(250, 5, 290, 25))
+    # The far end of the track, up the drum, fades into the fog; the median pixel
+    # of a band keeps a far obstacle or tree from deciding it.
+    band = sorted(box(200, 0, 340, 30), key=lambda p: distance(p, fog))
+    far = band[len(band) // 2]
     checks.append(("fog colour towards the horizon", distance(far, fog) < 0.2, (far, fog)))
     # The lanes under the hero are lit green cells.
     lanes = box(60, 860, 480, 940)

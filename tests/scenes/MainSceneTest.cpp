@@ -68,11 +68,16 @@ TEST_F(MainSceneTest, BuildsTheManagersDrumAndHero) {
 // The fastest hero with the bot, long enough for 20,000 laid pieces, with the
 // placement written to a file and read back as the tools would.
 TEST_F(MainSceneTest, PlacementDumpKeepsTheFreeLaneOpenOverALongRun) {
+#ifdef ROLVEX_SANITIZED
+    constexpr std::uint64_t Pieces = 3000;  // sanitizer builds run far slower; release checks the full run
+#else
+    constexpr std::uint64_t Pieces = 20000;
+#endif
     Load(4);
     const auto dump = folder_.Path() / "placement.csv";
     ASSERT_TRUE(recorder->DumpPlacementTo(dump.string()));
     GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(*drum, *hero_);
-    while (recorder->Pieces() < 20000) Frames(60);
+    while (recorder->Pieces() < Pieces) Frames(60);
     GameObject::DestroyImmediate(&recorder->GetGameObject());  // flushes the file
 
     std::ifstream in(dump);
@@ -99,7 +104,7 @@ TEST_F(MainSceneTest, PlacementDumpKeepsTheFreeLaneOpenOverALongRun) {
         previousProgress = progress;
         ++rows;
     }
-    EXPECT_GE(rows, 20000);
+    EXPECT_GE(rows, static_cast<int>(Pieces));
     EXPECT_LE(recorder->Crashes(), 1u) << "the bot stays alive for most of the run";
 }
 

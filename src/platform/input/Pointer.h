@@ -15,6 +15,8 @@ struct PointerEvent {
     PointerKind kind = PointerKind::Press;
     float x = 0.0f;
     float y = 0.0f;
+    /// Which pointer: 0 for the mouse, 1 and up for fingers, so presses and releases pair up.
+    int pointerId = 0;
 };
 
 class PointerQueue {

@@ -15,6 +15,8 @@
 #include "platform/backend/desktop/Screenshot.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Screen.h"
 
 namespace Nuvra::Platform::Desktop {
 namespace {
@@ -87,6 +89,7 @@ bool DesktopBackend::Init(Engine& engine) {
         Shutdown();
         return false;
     }
+    SyncScreenSize();
     vsync_ = SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() == 1;
     SDL_DisplayMode mode;
     if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) refreshRate_ = mode.refresh_rate;
@@ -180,16 +183,26 @@ void DesktopBackend::PollEvents(Engine& engine) {
                 // Touches also arrive as fingers; their mouse copies would count twice.
                 if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
                 pointers_.Push({event.type == SDL_MOUSEBUTTONDOWN ? PointerKind::Press : PointerKind::Release,
-                                static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+                                static_cast<float>(event.button.x), static_cast<float>(event.button.y), 0});
+                break;
+            case SDL_MOUSEMOTION:
+                // A finger has no hover; its mouse copy must not make one.
+                if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+                hovering_ = true;
+                hoverX_ = static_cast<float>(event.motion.x);
+                hoverY_ = static_cast<float>(event.motion.y);
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERUP: {
+                const bool down = event.type == SDL_FINGERDOWN;
+                const int id = down ? fingers_.Press(event.tfinger.fingerId) : fingers_.Release(event.tfinger.fingerId);
+                if (id == 0) break;  // more fingers than are followed, or a lift never pressed here
                 // Fingers come in 0..1 of the window; the queue holds window pixels, as for the mouse.
                 int width = 0, height = 0;
                 SDL_GetWindowSize(window_, &width, &height);
-                const PointerKind kind = event.type == SDL_FINGERDOWN ? PointerKind::Press : PointerKind::Release;
-                pointers_.Push({kind, event.tfinger.x * static_cast<float>(width),
-                                event.tfinger.y * static_cast<float>(height)});
+                pointers_.Push({down ? PointerKind::Press : PointerKind::Release,
+                                event.tfinger.x * static_cast<float>(width),
+                                event.tfinger.y * static_cast<float>(height), id});
                 break;
             }
             case SDL_WINDOWEVENT: OnWindowEvent(engine, event.window.event); break;
@@ -202,6 +215,11 @@ void DesktopBackend::PollEvents(Engine& engine) {
 
 void DesktopBackend::OnWindowEvent(Engine& engine, std::uint8_t event) {
     switch (event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED: SyncScreenSize(); break;
+        case SDL_WINDOWEVENT_LEAVE:
+            hovering_ = false;
+            hoverLeft_ = true;
+            break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: engine.SendApplicationFocus(true); break;
         case SDL_WINDOWEVENT_FOCUS_LOST: engine.SendApplicationFocus(false); break;
         case SDL_WINDOWEVENT_MINIMIZED:
@@ -225,13 +243,32 @@ void DesktopBackend::ToggleFullscreen() {
     }
 }
 
-void DesktopBackend::DeliverPointer(Engine& /*engine*/) { pointers_.BeginFrame(); }
+// The layout and hit tests work in the pixels pointer events come in: window pixels, not drawable ones.
+void DesktopBackend::SyncScreenSize() {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    Screen::SetSize(width, height);
+}
+
+void DesktopBackend::DeliverPointer(Engine& /*engine*/) {
+    pointers_.BeginFrame();
+    for (const PointerEvent& event : pointers_.Events()) EventSystem::Deliver(event, event.pointerId);
+    // Set again every frame: the flip to screen pixels follows the window's height, which may have changed.
+    if (hovering_) {
+        EventSystem::SetHoverPosition(hoverX_, hoverY_);
+    } else if (hoverLeft_) {
+        EventSystem::ClearHoverPosition();
+    }
+    hoverLeft_ = false;
+    EventSystem::DeliverQueued();
+}
 
 void DesktopBackend::Render(Engine& engine) {
     if (context_ == nullptr || minimised_) return;
-    int width = 0, height = 0;
+    int width = 0, height = 0, windowWidth = 0, windowHeight = 0;
     SDL_GL_GetDrawableSize(window_, &width, &height);
-    renderer_.Draw(engine, width, height);
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    renderer_.Draw(engine, width, height, windowWidth, windowHeight);
 }
 
 void DesktopBackend::UpdateAudio(Engine& /*engine*/) { mixer_.Update(); }

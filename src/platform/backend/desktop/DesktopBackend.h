@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "platform/backend/desktop/DesktopConfig.h"
+#include "platform/backend/desktop/FingerIds.h"
 #include "platform/backend/desktop/GlRenderer.h"
 #include "platform/backend/desktop/SdlMixer.h"
 #include "platform/core/Backend.h"
@@ -46,7 +47,7 @@ public:
     void UpdateAudio(Engine& engine) override;
     void EndFrame(Engine& engine) override;
 
-    /// Presses and releases of this frame, for the user interface.
+    /// Presses and releases of this frame, as delivered to the user interface.
     const PointerQueue& Pointers() const { return pointers_; }
     SdlMixer& Mixer() { return mixer_; }
     const GlRenderer& Renderer() const { return renderer_; }
@@ -60,6 +61,7 @@ public:
 private:
     double Now() const;
     void ToggleFullscreen();
+    void SyncScreenSize();
     void OnWindowEvent(Engine& engine, std::uint8_t event);
     void Pace(const Engine& engine);
     void CheckVsync();
@@ -70,6 +72,11 @@ private:
     GlRenderer renderer_;
     SdlMixer mixer_;
     PointerQueue pointers_;
+    FingerIds fingers_;
+    // The mouse over the window, in window pixels; handed to the interface each pointer phase.
+    bool hovering_ = false;
+    bool hoverLeft_ = false;
+    float hoverX_ = 0.0f, hoverY_ = 0.0f;
     std::uint64_t counterStart_ = 0;
     double counterPeriod_ = 0.0;  // seconds per performance-counter tick
     double lastFrameStart_ = -1.0;

@@ -11,6 +11,7 @@
 
 #include "platform/app/Log.h"
 #include "platform/backend/desktop/GlShaders.h"
+#include "platform/backend/desktop/GlUtil.h"
 #include "platform/backend/desktop/MeshData.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -26,63 +27,6 @@ constexpr float DefaultFieldOfView = 60.0f;
 static_assert(sizeof(MeshInstance) == (16 + 9 + 4) * sizeof(float));
 static_assert(sizeof(ParticleInstance) == (3 + 1 + 4 + 1) * sizeof(float));
 static_assert(sizeof(MeshVertex) == 6 * sizeof(float));
-
-const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
-
-// The bodies are version-neutral; only this line differs between desktop GL and GL ES.
-const char* VersionLine() { return epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\n"; }
-
-unsigned Compile(GLenum stage, const char* body, const char* name) {
-    const GLuint shader = glCreateShader(stage);
-    const char* sources[] = {VersionLine(), body};
-    glShaderSource(shader, 2, sources, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok == GL_TRUE) return shader;
-    GLint length = 0;
-    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-    std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
-    glGetShaderInfoLog(shader, length, nullptr, log.data());
-    Log::Error(std::string("shader ") + name + " does not compile: " + log.c_str());
-    glDeleteShader(shader);
-    return 0;
-}
-
-unsigned Link(const char* vertex, const char* fragment, const char* name) {
-    const unsigned vs = Compile(GL_VERTEX_SHADER, vertex, name);
-    const unsigned fs = Compile(GL_FRAGMENT_SHADER, fragment, name);
-    if (vs == 0 || fs == 0) {
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        return 0;
-    }
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok == GL_TRUE) return program;
-    GLint length = 0;
-    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-    std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
-    glGetProgramInfoLog(program, length, nullptr, log.data());
-    Log::Error(std::string("shader ") + name + " does not link: " + log.c_str());
-    glDeleteProgram(program);
-    return 0;
-}
-
-// Grows a stream buffer geometrically, then replaces its contents.
-void Upload(unsigned buffer, std::size_t& capacity, const void* data, std::size_t bytes) {
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    if (bytes > capacity) capacity = std::max(bytes, capacity * 2);
-    // Orphaning first lets the driver hand out fresh storage instead of waiting on the last frame's draws.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
-}
 
 glm::vec3 Rgb(const Color& color) { return glm::vec3(color); }
 
@@ -106,14 +50,15 @@ bool GlRenderer::Init(const DesktopConfig& config, bool keepFrames) {
     BuildMeshes();
     BuildParticleQuad();
     glGenVertexArrays(1, &skyVao_);
+    if (!ui_.Init(config.assetsFolder)) return false;
     ready_ = true;
     return true;
 }
 
 bool GlRenderer::BuildPrograms() {
-    meshProgram_.id = Link(Shaders::MeshVertex, Shaders::MeshFragment, "mesh");
-    skyProgram_.id = Link(Shaders::SkyVertex, Shaders::SkyFragment, "sky");
-    particleProgram_.id = Link(Shaders::ParticleVertex, Shaders::ParticleFragment, "particle");
+    meshProgram_.id = LinkProgram(Shaders::MeshVertex, Shaders::MeshFragment, "mesh");
+    skyProgram_.id = LinkProgram(Shaders::SkyVertex, Shaders::SkyFragment, "sky");
+    particleProgram_.id = LinkProgram(Shaders::ParticleVertex, Shaders::ParticleFragment, "particle");
     if (meshProgram_.id == 0 || skyProgram_.id == 0 || particleProgram_.id == 0) return false;
 
     const GLuint mesh = meshProgram_.id;
@@ -157,10 +102,10 @@ void GlRenderer::BuildMeshes() {
                      data.indices.data(), GL_STATIC_DRAW);
         glEnableVertexAttribArray(Shaders::PositionSlot);
         glVertexAttribPointer(Shaders::PositionSlot, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              Offset(offsetof(MeshVertex, position)));
+                              BufferOffset(offsetof(MeshVertex, position)));
         glEnableVertexAttribArray(Shaders::NormalSlot);
         glVertexAttribPointer(Shaders::NormalSlot, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              Offset(offsetof(MeshVertex, normal)));
+                              BufferOffset(offsetof(MeshVertex, normal)));
         // The instance attributes point into the shared instance buffer, per batch.
         for (unsigned slot = Shaders::ModelSlot; slot <= Shaders::ColorSlot; ++slot) {
             glEnableVertexAttribArray(slot);
@@ -178,13 +123,13 @@ void GlRenderer::BuildParticleQuad() {
     glBindBuffer(GL_ARRAY_BUFFER, particleQuad_);
     glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
     glEnableVertexAttribArray(Shaders::CornerSlot);
-    glVertexAttribPointer(Shaders::CornerSlot, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), Offset(0));
+    glVertexAttribPointer(Shaders::CornerSlot, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), BufferOffset(0));
 
     glGenBuffers(1, &particleBuffer_);
     glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
     auto perParticle = [](unsigned slot, int components, std::size_t offset) {
         glEnableVertexAttribArray(slot);
-        glVertexAttribPointer(slot, components, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance), Offset(offset));
+        glVertexAttribPointer(slot, components, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance), BufferOffset(offset));
         glVertexAttribDivisor(slot, 1);
     };
     perParticle(Shaders::CentreSizeSlot, 4, offsetof(ParticleInstance, position));  // with the size after it
@@ -212,6 +157,7 @@ void GlRenderer::Shutdown() {
     glDeleteProgram(meshProgram_.id);
     glDeleteProgram(skyProgram_.id);
     glDeleteProgram(particleProgram_.id);
+    ui_.Shutdown();
     meshProgram_ = {};
     skyProgram_ = {};
     particleProgram_ = {};
@@ -245,7 +191,7 @@ void GlRenderer::PrepareTarget(int width, int height) {
     }
 }
 
-void GlRenderer::Draw(const Engine& engine, int width, int height) {
+void GlRenderer::Draw(const Engine& engine, int width, int height, int windowWidth, int windowHeight) {
     if (!ready_ || width <= 0 || height <= 0) return;
     drawCalls_ = 0;
     PrepareTarget(width, height);
@@ -273,6 +219,8 @@ void GlRenderer::Draw(const Engine& engine, int width, int height) {
         DrawMeshes(view, projection, eye);
         DrawParticles(view, projection);
     }
+    ui_.Draw(windowWidth, windowHeight, width, height);
+    drawCalls_ += ui_.DrawCalls();
 
     if (keepFrames_) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
@@ -312,7 +260,7 @@ void GlRenderer::DrawSky(const glm::mat4& view, const glm::mat4& projection) {
 void GlRenderer::DrawMeshes(const glm::mat4& view, const glm::mat4& projection, const glm::vec3& eye) {
     const std::vector<MeshInstance>& instances = queue_.Instances();
     if (instances.empty()) return;
-    Upload(instanceBuffer_, instanceCapacity_, instances.data(), instances.size() * sizeof(MeshInstance));
+    UploadStream(instanceBuffer_, instanceCapacity_, instances.data(), instances.size() * sizeof(MeshInstance));
 
     const glm::vec3 inCamera = glm::length(config_.towardsLight) > 0.0f ? glm::normalize(config_.towardsLight)
                                                                         : glm::vec3(0.0f, 1.0f, 0.0f);
@@ -356,14 +304,14 @@ void GlRenderer::DrawBatch(const MeshBatch& batch) {
     constexpr GLsizei stride = sizeof(MeshInstance);
     for (unsigned column = 0; column < 4; ++column) {
         glVertexAttribPointer(Shaders::ModelSlot + column, 4, GL_FLOAT, GL_FALSE, stride,
-                              Offset(base + offsetof(MeshInstance, model) + column * sizeof(glm::vec4)));
+                              BufferOffset(base + offsetof(MeshInstance, model) + column * sizeof(glm::vec4)));
     }
     for (unsigned column = 0; column < 3; ++column) {
         glVertexAttribPointer(Shaders::NormalMatrixSlot + column, 3, GL_FLOAT, GL_FALSE, stride,
-                              Offset(base + offsetof(MeshInstance, normal) + column * sizeof(glm::vec3)));
+                              BufferOffset(base + offsetof(MeshInstance, normal) + column * sizeof(glm::vec3)));
     }
     glVertexAttribPointer(Shaders::ColorSlot, 4, GL_FLOAT, GL_FALSE, stride,
-                          Offset(base + offsetof(MeshInstance, color)));
+                          BufferOffset(base + offsetof(MeshInstance, color)));
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
                             static_cast<GLsizei>(batch.count));
     ++drawCalls_;
@@ -372,7 +320,7 @@ void GlRenderer::DrawBatch(const MeshBatch& batch) {
 void GlRenderer::DrawParticles(const glm::mat4& view, const glm::mat4& projection) {
     const std::vector<ParticleInstance>& particles = queue_.Particles();
     if (particles.empty()) return;
-    Upload(particleBuffer_, particleCapacity_, particles.data(), particles.size() * sizeof(ParticleInstance));
+    UploadStream(particleBuffer_, particleCapacity_, particles.data(), particles.size() * sizeof(ParticleInstance));
     const glm::vec3 fog = FogUniform();
     glUseProgram(particleProgram_.id);
     glUniformMatrix4fv(particleProgram_.view, 1, GL_FALSE, glm::value_ptr(view));

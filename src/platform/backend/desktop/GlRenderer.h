@@ -1,7 +1,8 @@
 #pragma once
 // Draws the engine's rendering model with OpenGL 3.3 core, using only what
 // OpenGL ES 3.0 also has: the sky, then opaque meshes instanced per shape,
-// blended meshes far to near, then particles as camera-facing sprites.
+// blended meshes far to near, particles as camera-facing sprites, then the
+// user interface on top.
 
 #include <array>
 #include <cstddef>
@@ -11,6 +12,7 @@
 
 #include "platform/backend/desktop/DesktopConfig.h"
 #include "platform/backend/desktop/RenderQueue.h"
+#include "platform/backend/desktop/UiRenderer.h"
 
 namespace Nuvra::Platform {
 class Engine;
@@ -32,13 +34,15 @@ public:
     /// Frees the GL objects; the context must still be current.
     void Shutdown();
 
-    /// Draws one frame into a drawable of `width` x `height` pixels.
-    void Draw(const Engine& engine, int width, int height);
+    /// Draws one frame into a drawable of `width` x `height` pixels, for a window of
+    /// `windowWidth` x `windowHeight` (the interface's pixels; fewer on a high-density display).
+    void Draw(const Engine& engine, int width, int height, int windowWidth, int windowHeight);
     /// The last frame as RGBA rows, bottom row first; false without `keepFrames` or before a frame.
     bool ReadLastFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
 
     const RenderQueue& Queue() const { return queue_; }
-    /// Draw calls of the last frame.
+    const TextCache& Texts() const { return ui_.Texts(); }
+    /// Draw calls of the last frame, the interface's included.
     std::size_t DrawCalls() const { return drawCalls_; }
 
 private:
@@ -85,6 +89,7 @@ private:
     bool drewFrame_ = false;
     std::size_t drawCalls_ = 0;
     RenderQueue queue_;
+    UiRenderer ui_;
 };
 
 }  // namespace Nuvra::Platform::Desktop

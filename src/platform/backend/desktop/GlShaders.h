@@ -16,6 +16,10 @@ inline constexpr unsigned CentreSizeSlot = 1;
 inline constexpr unsigned ParticleColorSlot = 2;
 inline constexpr unsigned LifeSlot = 3;
 
+inline constexpr unsigned UiPositionSlot = 0;
+inline constexpr unsigned UiUvSlot = 1;
+inline constexpr unsigned UiColorSlot = 2;
+
 inline constexpr const char* MeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -133,6 +137,34 @@ void main() {
     if (radius2 >= 1.0) discard;
     float soft = 1.0 - smoothstep(0.2, 1.0, radius2);
     oColor = vec4(vColor.rgb, vColor.a * soft);
+}
+)";
+
+// Interface quads in drawable pixels (y up). Plain rectangles sample a white
+// texel, so rectangles and text share one program and batch together.
+inline constexpr const char* UiVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uTarget;  // drawable size in pixels
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uTarget * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Text textures hold white glyph coverage in red; the item's colour tints it.
+inline constexpr const char* UiFragment = R"(
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uCoverage;
+layout(location = 0) out vec4 oColor;
+void main() {
+    oColor = vec4(vColor.rgb, vColor.a * texture(uCoverage, vUv).r);
 }
 )";
 
