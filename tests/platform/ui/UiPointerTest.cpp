@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "UiTestSupport.h"
-#include "platform/support/AllocationCounter.h"
+#include "support/AllocationCounter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/PointerTrigger.h"

@@ -3,24 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-
 #include "TweenTestSupport.h"
+#include "support/AllocationCounter.h"
 #include "ui/tween/TweenerAnimator.h"
-
-namespace {
-bool counting = false;
-long allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (counting) ++allocations;
-    if (void* pointer = std::malloc(size == 0 ? 1 : size)) return pointer;
-    throw std::bad_alloc();
-}
-void operator delete(void* pointer) noexcept { std::free(pointer); }
-void operator delete(void* pointer, std::size_t) noexcept { std::free(pointer); }
 
 namespace {
 
@@ -42,12 +27,12 @@ TEST_F(TweenAllocationTest, ReplayingAGroupAllocatesNothing) {
     Frames(10);
     ASSERT_EQ(finished.calls, 1);
 
-    counting = true;
+    const RolvexTest::AllocationCounter counter;
     animator->Stop();
     animator->Play(TweenerTags::CUSTOM_1, finished.Action());
     Frames(10);
     animator->Reset(TweenerTags::CUSTOM_1);
-    counting = false;
+    const long allocations = counter.Count();
     EXPECT_EQ(finished.calls, 2);
     EXPECT_EQ(allocations, 0);
 }

@@ -41,6 +41,7 @@ public:
     bool ReadLastFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
 
     const RenderQueue& Queue() const { return queue_; }
+    /// Strings rendered for the interface.
     const TextCache& Texts() const { return ui_.Texts(); }
     /// Draw calls of the last frame, the interface's included.
     std::size_t DrawCalls() const { return drawCalls_; }

@@ -73,7 +73,8 @@ bool UiRenderer::Init(const std::filesystem::path& assetsFolder) {
     glGenBuffers(1, &buffer_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     glEnableVertexAttribArray(Shaders::UiPositionSlot);
-    glVertexAttribPointer(Shaders::UiPositionSlot, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), BufferOffset(offsetof(Vertex, x)));
+    glVertexAttribPointer(Shaders::UiPositionSlot, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          BufferOffset(offsetof(Vertex, x)));
     glEnableVertexAttribArray(Shaders::UiUvSlot);
     glVertexAttribPointer(Shaders::UiUvSlot, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), BufferOffset(offsetof(Vertex, u)));
     glEnableVertexAttribArray(Shaders::UiColorSlot);

@@ -13,7 +13,7 @@
 #include "platform/particles/ParticleSystem.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/support/AllocationCounter.h"
+#include "support/AllocationCounter.h"
 #include "support/HeadlessFixture.h"
 
 using namespace Nuvra::Platform;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/backend/desktop/TextCache.h"
-#include "platform/support/AllocationCounter.h"
+#include "support/AllocationCounter.h"
 
 using namespace Nuvra::Platform::Desktop;
 

@@ -40,13 +40,16 @@ TEST(TextLayoutTest, AlignmentsPlaceTheBlockInsideTheBox) {
 TEST(TextLayoutTest, ABlockLargerThanItsBoxOverflowsAsAligned) {
     const UiRect box{0.0f, 0.0f, 20.0f, 10.0f};
     const glm::vec2 size(60.0f, 30.0f);
-    EXPECT_EQ(PlaceText(box, size, HorizontalAlign::Center, VerticalAlign::Middle), (UiRect{-20.0f, -10.0f, 60.0f, 30.0f}));
-    EXPECT_EQ(PlaceText(box, size, HorizontalAlign::Right, VerticalAlign::Top), (UiRect{-40.0f, -20.0f, 60.0f, 30.0f}));
+    EXPECT_EQ(PlaceText(box, size, HorizontalAlign::Center, VerticalAlign::Middle),
+              (UiRect{-20.0f, -10.0f, 60.0f, 30.0f}));
+    EXPECT_EQ(PlaceText(box, size, HorizontalAlign::Right, VerticalAlign::Top),
+              (UiRect{-40.0f, -20.0f, 60.0f, 30.0f}));
 }
 
 TEST(TextLayoutTest, PlacedCornersLandOnWholePixels) {
     // Centring 7 pixels in 10 gives 1.5: resampled glyphs would blur.
-    const UiRect placed = PlaceText({0.25f, 0.0f, 10.0f, 10.0f}, {7.0f, 4.0f}, HorizontalAlign::Center, VerticalAlign::Middle);
+    const UiRect placed =
+        PlaceText({0.25f, 0.0f, 10.0f, 10.0f}, {7.0f, 4.0f}, HorizontalAlign::Center, VerticalAlign::Middle);
     EXPECT_EQ(placed.x, std::round(placed.x));
     EXPECT_EQ(placed.y, std::round(placed.y));
     EXPECT_NEAR(placed.x, 1.75f, 0.5f);
