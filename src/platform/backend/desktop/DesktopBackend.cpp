@@ -90,7 +90,8 @@ bool DesktopBackend::Init(Engine& engine) {
         return false;
     }
     SyncScreenSize();
-    vsync_ = SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() == 1;
+    vsync_ = !config_.uncapped && SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() == 1;
+    if (config_.uncapped) SDL_GL_SetSwapInterval(0);
     SDL_DisplayMode mode;
     if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) refreshRate_ = mode.refresh_rate;
     if (!renderer_.Init(config_, !config_.screenshotFile.empty())) {
@@ -264,6 +265,7 @@ void DesktopBackend::DeliverPointer(Engine& /*engine*/) {
 }
 
 void DesktopBackend::Render(Engine& engine) {
+    renderStart_ = Now();
     if (context_ == nullptr || minimised_) return;
     int width = 0, height = 0, windowWidth = 0, windowHeight = 0;
     SDL_GL_GetDrawableSize(window_, &width, &height);
@@ -276,11 +278,24 @@ void DesktopBackend::UpdateAudio(Engine& /*engine*/) { mixer_.Update(); }
 void DesktopBackend::EndFrame(Engine& engine) {
     if (context_ == nullptr) return;
     if (!minimised_) {
+        if (config_.uncapped) glFinish();
         SDL_GL_SwapWindow(window_);
         ++presented_;
         if (vsync_) CheckVsync();
     }
-    Pace(engine);
+    lastRenderSeconds_ = Now() - renderStart_;
+    if (!config_.uncapped) Pace(engine);
+}
+
+double DesktopBackend::DrawFillFloorFrame() {
+    if (context_ == nullptr) return 0.0;
+    const double start = Now();
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(window_, &width, &height);
+    renderer_.DrawFillFloor(width, height);
+    glFinish();
+    SDL_GL_SwapWindow(window_);
+    return Now() - start;
 }
 
 void DesktopBackend::CheckVsync() {

@@ -54,6 +54,12 @@ public:
     const DesktopConfig& Config() const { return config_; }
     /// Swaps wait for the display; otherwise EndFrame sleeps to the target rate.
     bool Vsync() const { return vsync_; }
+    /// Seconds the last frame spent drawing and presenting (all of it finished
+    /// on the GPU when the config is uncapped).
+    double LastRenderSeconds() const { return lastRenderSeconds_; }
+    /// The floor a frame cannot beat: clear, one full-screen shaded quad,
+    /// present, finished. Returns its seconds.
+    double DrawFillFloorFrame();
     /// Frames presented since Init, and the real seconds they took.
     std::uint64_t FramesPresented() const { return presented_; }
     double SecondsSinceInit() const { return Now() - initTime_; }
@@ -84,6 +90,8 @@ private:
     double initTime_ = 0.0;
     std::uint64_t presented_ = 0;
     bool vsync_ = false;
+    double renderStart_ = 0.0;
+    double lastRenderSeconds_ = 0.0;
     bool vsyncChecked_ = false;
     double vsyncCheckStart_ = 0.0;
     int refreshRate_ = 60;

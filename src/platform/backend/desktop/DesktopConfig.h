@@ -30,6 +30,9 @@ struct DesktopConfig {
     glm::vec3 towardsLight{-0.45f, 0.8f, -0.5f};
     Color lightColor{0.85f, 0.85f, 0.85f, 1.0f};
     ParticleBlend particleBlend = ParticleBlend::Alpha;
+    /// Benchmarks: no vsync and no pacing, and every frame finished on the GPU
+    /// before it is timed.
+    bool uncapped = false;
 };
 
 /// Reads "WxH" (e.g. "540x960") into positive sizes of at most 16384; false leaves them unchanged.
