@@ -61,6 +61,7 @@ struct Options {
     int hero = -1;
     std::string window;
     std::string screenshot;
+    double fixedStep = 0.0;
 };
 
 fs::path AssetsFolder(const Options& options) {
@@ -200,6 +201,7 @@ int RunDesktop(const Options& options, const GameAssets& assets) {
     }
     config.assetsFolder = assets.Folder;
     config.screenshotFile = options.screenshot;
+    config.fixedStep = options.fixedStep;
     if (!PrepareRun(options, assets)) return ExitBadInput;
     Desktop::DesktopBackend backend(config);
     Engine engine(backend);
@@ -238,6 +240,9 @@ int main(int argc, char** argv) {
     app.add_option("--dump-placement", options.dumpPlacement, "Write one CSV row per laid piece to FILE");
     app.add_option("--hero", options.hero, "Play hero N instead of the saved choice")->check(CLI::NonNegativeNumber);
     app.add_option("--window", options.window, "Window size WIDTHxHEIGHT (default: 540x960)")->excludes(headless);
+    app.add_option("--fixed-step", options.fixedStep, "Seconds of game time per frame, whatever the clock (repeatable runs)")
+        ->check(CLI::Range(0.001, 0.1))
+        ->excludes(headless);
     app.add_option("--screenshot", options.screenshot, "Write the last frame drawn to FILE as PNG at exit")->excludes(headless);
     app.add_option("--assets", options.assetsDir, "Folder of game data (default: the installed or source-tree assets)")
         ->check(CLI::ExistingDirectory);

@@ -157,6 +157,7 @@ double DesktopBackend::Now() const {
 double DesktopBackend::RealTime() { return Now(); }
 
 double DesktopBackend::NextFrameDelta(const Engine& /*engine*/) {
+    if (config_.fixedStep > 0.0) return config_.fixedStep;
     const double now = RealTime();
     // The first frame has no previous one; it counts as one frame at the default rate.
     const double delta = lastFrameStart_ < 0.0 ? 1.0 / DefaultFrameRate : now - lastFrameStart_;

@@ -33,6 +33,9 @@ struct DesktopConfig {
     /// Benchmarks: no vsync and no pacing, and every frame finished on the GPU
     /// before it is timed.
     bool uncapped = false;
+    /// Seconds of game time per frame whatever the clock says (repeatable demos
+    /// and checks); 0 follows the real clock.
+    double fixedStep = 0.0;
 };
 
 /// Reads "WxH" (e.g. "540x960") into positive sizes of at most 16384; false leaves them unchanged.
