@@ -5,6 +5,8 @@
 
 #include "gameplay/AutoPlayer.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/InputManager.h"
+#include "platform/render/Camera.h"
 #include "gameplay/PathGenerator.h"
 #include "gameplay/PlayerController.h"
 #include "platform/StorageTestSupport.h"
@@ -106,6 +108,30 @@ TEST_F(MainSceneTest, PlacementDumpKeepsTheFreeLaneOpenOverALongRun) {
     }
     EXPECT_GE(rows, static_cast<int>(Pieces));
     EXPECT_LE(recorder->Crashes(), 1u) << "the bot stays alive for most of the run";
+}
+
+}  // namespace
+}  // namespace RolvexTest
+
+namespace RolvexTest {
+namespace {
+
+// A left tap (lane + 1) must move the hero to the left of the screen in the run view.
+TEST_F(MainSceneTest, LeftTapMovesTheHeroToTheLeftOfTheScreen) {
+    Load(0);
+    Frames(1);
+    GameManager::Instance()->StartGame();
+    Frames(120);  // the camera settles on the run view
+    auto screenX = [] {
+        const auto* camera = Nuvra::Platform::Camera::Main();
+        const glm::vec3 hero = FindFirstObjectByType<PlayerController>()->GetTransform().Position();
+        const glm::vec4 clip = camera->ProjectionMatrix(540.0f / 960.0f) * camera->ViewMatrix() * glm::vec4(hero, 1.0f);
+        return clip.x / clip.w;
+    };
+    const float before = screenX();
+    InputManager::Instance()->TapLeftButton();
+    Frames(12);  // the slide is done; the rig has not caught up yet
+    EXPECT_LT(screenX(), before - 0.05f);
 }
 
 }  // namespace
