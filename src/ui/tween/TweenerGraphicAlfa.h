@@ -3,7 +3,7 @@
 // the graphic has them at each step, even when someone else tints it meanwhile.
 
 #include "platform/math/Color.h"
-#include "ui/tween/Tweener.h"
+#include "ui/tween/TweenerFromTo.h"
 
 namespace Nuvra::Platform {
 class Graphic;
@@ -11,18 +11,12 @@ class Graphic;
 
 namespace Nuvra::UI {
 
-class TweenerGraphicAlfa : public Tweener {
-public:
-    void SetFrom(float alpha) { _from = alpha; }
-    void SetTo(float alpha) { _to = alpha; }
-
+class TweenerGraphicAlfa : public TweenerFromTo<float> {
 protected:
     void Awake() override;
     void EvaluateTween(float curveValue) override;
 
 private:
-    float _from = 0.0f;
-    float _to = 0.0f;
     Nuvra::Platform::Graphic* _graphic = nullptr;
     Nuvra::Platform::Color _color{1.0f, 1.0f, 1.0f, 1.0f};
 };

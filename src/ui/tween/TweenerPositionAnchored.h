@@ -4,7 +4,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "ui/tween/Tweener.h"
+#include "ui/tween/TweenerFromTo.h"
 
 namespace Nuvra::Platform {
 class RectTransform;
@@ -12,18 +12,12 @@ class RectTransform;
 
 namespace Nuvra::UI {
 
-class TweenerPositionAnchored : public Tweener {
-public:
-    void SetFrom(const glm::vec3& position) { _from = position; }
-    void SetTo(const glm::vec3& position) { _to = position; }
-
+class TweenerPositionAnchored : public TweenerFromTo<glm::vec3> {
 protected:
     void Awake() override;
     void EvaluateTween(float curveValue) override;
 
 private:
-    glm::vec3 _from{0.0f};
-    glm::vec3 _to{0.0f};
     Nuvra::Platform::RectTransform* _rectTransform = nullptr;
 };
 

@@ -3,7 +3,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "ui/tween/Tweener.h"
+#include "ui/tween/TweenerFromTo.h"
 
 namespace Nuvra::Platform {
 class Transform;
@@ -11,18 +11,12 @@ class Transform;
 
 namespace Nuvra::UI {
 
-class TweenerPositionLocal : public Tweener {
-public:
-    void SetFrom(const glm::vec3& value) { _from = value; }
-    void SetTo(const glm::vec3& value) { _to = value; }
-
+class TweenerPositionLocal : public TweenerFromTo<glm::vec3> {
 protected:
     void Awake() override;
     void EvaluateTween(float curveValue) override;
 
 private:
-    glm::vec3 _from{0.0f};
-    glm::vec3 _to{0.0f};
     Nuvra::Platform::Transform* _transform = nullptr;
 };
 

@@ -6,7 +6,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "ui/tween/Tweener.h"
+#include "ui/tween/TweenerFromTo.h"
 
 namespace Nuvra::Platform {
 class Transform;
@@ -14,11 +14,8 @@ class Transform;
 
 namespace Nuvra::UI {
 
-class TweenerRotation : public Tweener {
+class TweenerRotation : public TweenerFromTo<glm::vec3> {
 public:
-    void SetFrom(const glm::vec3& eulerDegrees) { _from = eulerDegrees; }
-    void SetTo(const glm::vec3& eulerDegrees) { _to = eulerDegrees; }
-
     /// The blend described above. A zero-length end has no direction, so the
     /// vectors then blend linearly; opposite ends turn about an axis at right
     /// angles to the from-vector.
@@ -29,8 +26,6 @@ protected:
     void EvaluateTween(float curveValue) override;
 
 private:
-    glm::vec3 _from{0.0f};
-    glm::vec3 _to{0.0f};
     Nuvra::Platform::Transform* _transform = nullptr;
 };
 
