@@ -6,13 +6,9 @@
 #include <system_error>
 
 #include "gameplay/AutoPlayer.h"
-#include "gameplay/PathGenerator.h"
-#include "gameplay/PlayerController.h"
 #include "platform/app/Application.h"
 #include "platform/app/Log.h"
-#include "platform/core/Find.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Scene.h"
 #include "platform/math/Random.h"
 #include "platform/storage/Preferences.h"
 #include "scenes/GameScenes.h"
@@ -64,18 +60,10 @@ std::unique_ptr<HeadlessGame> HeadlessGame::Create(const GameAssets& assets, con
     Random::InitState(options.Seed);
 
     std::unique_ptr<HeadlessGame> game(new HeadlessGame(*data));
-    RegisterGameScenes(assets.Game, assets.Scene, SceneOptions{options.Hero});
-    Application::SetPlaying(true);
-    SceneManager::LoadScene(MainSceneName);
-
-    auto* drum = FindFirstObjectByType<PathGenerator>();
-    auto* hero = FindFirstObjectByType<PlayerController>();
-    if (drum == nullptr || hero == nullptr) {
-        std::cerr << "the main scene has no drum or hero\n";
-        return nullptr;
-    }
-    game->recorder_ = GameObject::Create("RunRecorder")->AddComponent<RunRecorder>(*drum);
-    if (options.Autoplay) GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(*drum, *hero);
+    const MainSceneParts parts = LoadMainScene(assets.Game, assets.Scene, SceneOptions{options.Hero});
+    if (parts.Recorder == nullptr) return nullptr;
+    game->recorder_ = parts.Recorder;
+    if (options.Autoplay) GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(*parts.Drum, *parts.Hero);
     return game;
 }
 

@@ -13,14 +13,10 @@
 
 #include "HeadlessGame.h"
 #include "gameplay/AutoPlayer.h"
-#include "gameplay/PathGenerator.h"
-#include "gameplay/PlayerController.h"
 #include "platform/app/Application.h"
 #include "platform/app/Log.h"
 #include "platform/backend/desktop/DesktopBackend.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Find.h"
-#include "platform/core/Scene.h"
 #include "platform/math/Random.h"
 #include "platform/storage/Preferences.h"
 #include "scenes/GameScenes.h"
@@ -51,13 +47,10 @@ bool Measure(const GameAssets& assets, int width, int height, int frames, Figure
     Engine engine(backend);
     if (!backend.Init(engine)) return false;
     Random::InitState(1);
-    RegisterGameScenes(assets.Game, assets.Scene, SceneOptions{static_cast<int>(assets.Game.charactersShopData.size()) - 1});
-    Application::SetPlaying(true);
-    SceneManager::LoadScene(MainSceneName);
-    auto* drum = FindFirstObjectByType<PathGenerator>();
-    auto* hero = FindFirstObjectByType<PlayerController>();
-    if (drum == nullptr || hero == nullptr) return false;
-    GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(*drum, *hero);
+    const MainSceneParts parts = LoadMainScene(
+        assets.Game, assets.Scene, SceneOptions{static_cast<int>(assets.Game.charactersShopData.size()) - 1});
+    if (parts.Recorder == nullptr) return false;
+    GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(*parts.Drum, *parts.Hero);
 
     using Clock = std::chrono::steady_clock;
     for (int i = 0; i < 120; ++i) engine.Step();  // a run under way, pools filled

@@ -28,9 +28,6 @@
 #include "platform/storage/Preferences.h"
 #include "progress/SaveData.h"
 #include "gameplay/AutoPlayer.h"
-#include "gameplay/PathGenerator.h"
-#include "gameplay/PlayerController.h"
-#include "platform/core/Find.h"
 #include "scenes/GameAssets.h"
 #include "scenes/GameScenes.h"
 #include "scenes/RunRecorder.h"
@@ -149,25 +146,16 @@ bool PrepareRun(const Options& options, const GameAssets& assets) {
 // Builds the main scene in the running engine, with the run recorder and, when asked, the bot.
 // Null (after saying why) when the scene cannot be played.
 RunRecorder* AssembleGame(const Options& options, const GameAssets& assets) {
-    RegisterGameScenes(assets.Game, assets.Scene, SceneOptions{options.hero});
-    Application::SetPlaying(true);
-    SceneManager::LoadScene(MainSceneName);
-
-    auto* drum = FindFirstObjectByType<PathGenerator>();
-    auto* hero = FindFirstObjectByType<PlayerController>();
-    if (drum == nullptr || hero == nullptr) {
-        std::cerr << "the main scene has no drum or hero\n";
-        return nullptr;
-    }
-    auto* recorder = GameObject::Create("RunRecorder")->AddComponent<RunRecorder>(*drum);
-    if (!options.dumpPlacement.empty() && !recorder->DumpPlacementTo(options.dumpPlacement)) return nullptr;
+    const MainSceneParts parts = LoadMainScene(assets.Game, assets.Scene, SceneOptions{options.hero});
+    if (parts.Recorder == nullptr) return nullptr;
+    if (!options.dumpPlacement.empty() && !parts.Recorder->DumpPlacementTo(options.dumpPlacement)) return nullptr;
     // The bot starts its own runs; without it --autostart does, for demos until the menus exist.
     if (options.autoplay) {
-        GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(*drum, *hero);
+        GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(*parts.Drum, *parts.Hero);
     } else if (options.autostart) {
         GameObject::Create("AutoStarter")->AddComponent<AutoStarter>();
     }
-    return recorder;
+    return parts.Recorder;
 }
 
 // Runs frames until --frames or quit, shuts the engine down and prints the summary.

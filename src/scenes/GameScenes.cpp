@@ -22,7 +22,11 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/physics/Physics.h"
 #include "progress/SaveDataManager.h"
+#include "platform/app/Application.h"
+#include "platform/app/Log.h"
+#include "platform/core/Find.h"
 #include "scenes/ModelBuilder.h"
+#include "scenes/RunRecorder.h"
 #include "ui/GameHud.h"
 #include "ui/tween/TweenerAnimator.h"
 #include "ui/tween/TweenerPositionLocal.h"
@@ -249,6 +253,21 @@ void RegisterGameScenes(const GameDefinitions& definitions, const SceneDefs& sce
     SceneManager::RegisterScene(MainSceneName, [definitions, scene, options](Scene&) {
         BuildMainScene(definitions, scene, options);
     });
+}
+
+MainSceneParts LoadMainScene(const GameDefinitions& definitions, const SceneDefs& scene, SceneOptions options) {
+    RegisterGameScenes(definitions, scene, options);
+    Nuvra::Platform::Application::SetPlaying(true);
+    SceneManager::LoadScene(MainSceneName);
+    MainSceneParts parts;
+    parts.Drum = Nuvra::Platform::FindFirstObjectByType<PathGenerator>();
+    parts.Hero = Nuvra::Platform::FindFirstObjectByType<PlayerController>();
+    if (parts.Drum == nullptr || parts.Hero == nullptr) {
+        Nuvra::Platform::Log::Error("the main scene has no drum or hero");
+        return {};
+    }
+    parts.Recorder = GameObject::Create("RunRecorder")->AddComponent<RunRecorder>(*parts.Drum);
+    return parts;
 }
 
 }  // namespace Nuvra::Games::Rolvex

@@ -18,4 +18,20 @@ struct SceneOptions {
 /// Makes the game's scenes loadable by name.
 void RegisterGameScenes(const GameDefinitions& definitions, const SceneDefs& scene, SceneOptions options = {});
 
+class PathGenerator;
+class PlayerController;
+class RunRecorder;
+
+/// What tools and bots hold on to in a loaded main scene.
+struct MainSceneParts {
+    PathGenerator* Drum = nullptr;
+    PlayerController* Hero = nullptr;
+    RunRecorder* Recorder = nullptr;
+};
+
+/// Registers and loads the main scene in the running engine, as playing, and
+/// adds a run recorder. Empty parts (the reason logged) when the scene has no
+/// drum or hero.
+MainSceneParts LoadMainScene(const GameDefinitions& definitions, const SceneDefs& scene, SceneOptions options = {});
+
 }  // namespace Nuvra::Games::Rolvex
