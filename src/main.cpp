@@ -32,7 +32,7 @@
 #include "scenes/GameScenes.h"
 #include "scenes/RunRecorder.h"
 #include "scenes/UiTestScene.h"
-#include "ui/GameHud.h"
+#include "screens/GameHud.h"
 
 namespace fs = std::filesystem;
 using namespace Nuvra::Platform;

@@ -1,6 +1,6 @@
 #include "gameplay/Obstacle.h"
 
-#include "ui/tween/TweenerAnimator.h"
+#include "foundation/ui/tween/TweenerAnimator.h"
 
 namespace Nuvra::Games::Rolvex {
 

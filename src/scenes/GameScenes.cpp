@@ -27,11 +27,11 @@
 #include "platform/core/Find.h"
 #include "scenes/ModelBuilder.h"
 #include "scenes/RunRecorder.h"
-#include "ui/GameHud.h"
-#include "ui/tween/TweenerAnimator.h"
-#include "ui/tween/TweenerPositionLocal.h"
-#include "ui/tween/TweenerRotation.h"
-#include "ui/tween/TweenerScale.h"
+#include "screens/GameHud.h"
+#include "foundation/ui/tween/TweenerAnimator.h"
+#include "foundation/ui/tween/TweenerPositionLocal.h"
+#include "foundation/ui/tween/TweenerRotation.h"
+#include "foundation/ui/tween/TweenerScale.h"
 
 namespace Nuvra::Games::Rolvex {
 

@@ -30,7 +30,7 @@
 #include "platform/storage/Preferences.h"
 #include "progress/SaveDataManager.h"
 #include "support/HeadlessFixture.h"
-#include "ui/tween/TweenerAnimator.h"
+#include "foundation/ui/tween/TweenerAnimator.h"
 
 namespace RolvexTest {
 

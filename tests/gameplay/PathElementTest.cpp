@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "gameplay/GameplayFixture.h"
-#include "ui/tween/TweenerScale.h"
+#include "foundation/ui/tween/TweenerScale.h"
 
 namespace RolvexTest {
 namespace {

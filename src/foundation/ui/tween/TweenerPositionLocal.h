@@ -1,0 +1,23 @@
+#pragma once
+// Moves its object's local position.
+
+#include <glm/vec3.hpp>
+
+#include "foundation/ui/tween/TweenerFromTo.h"
+
+namespace Nuvra::Platform {
+class Transform;
+}
+
+namespace Nuvra::UI {
+
+class TweenerPositionLocal : public TweenerFromTo<glm::vec3> {
+protected:
+    void Awake() override;
+    void EvaluateTween(float curveValue) override;
+
+private:
+    Nuvra::Platform::Transform* _transform = nullptr;
+};
+
+}  // namespace Nuvra::UI
