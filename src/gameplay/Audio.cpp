@@ -47,14 +47,14 @@ void SoundManager::PlayLooped(const SoundData& sound) {
 
 void AudioController::Start() {
     if (const SaveDataManager* save = SaveDataManager::Instance()) AudioListener::SetPause(save->AudioMuted());
-    GameManager::OnEndGame.Subscribe<&AudioController::PlayGameOverSound>(this);
-    GameManager::OnStartGame.Subscribe<&AudioController::PlayTapSound>(this);
+    Listen<&AudioController::PlayGameOverSound>(GameManager::OnEndGame);
+    Listen<&AudioController::PlayTapSound>(GameManager::OnStartGame);
     if (GameManager* manager = GameManager::Instance()) {
         if (PlayerController* hero = manager->PlayerController()) {
-            hero->OnChangeLane.Subscribe<&AudioController::PlayTapSound>(this);
+            Listen<&AudioController::PlayTapSound>(hero->OnChangeLane);
         }
     }
-    SaveDataManager::OnGemsChange.Subscribe<&AudioController::PlayGemSound>(this);
+    Listen<&AudioController::PlayGemSound>(SaveDataManager::OnGemsChange);
 }
 
 void AudioController::ToggleAudio() {

@@ -18,8 +18,11 @@ constexpr float RestartDelay = 1.0f;     // seconds between a crash and the next
 constexpr float TapInterval = 0.18f;     // let a slide finish before the next tap
 }  // namespace
 
+AutoPlayer::AutoPlayer(PathGenerator& drum, PlayerController& hero) : drum_(&drum), hero_(&hero) {}
+
 void AutoPlayer::Start() {
-    GameManager::OnEndGame.Subscribe<&AutoPlayer::OnEndGame>(this);
+    Listen<&AutoPlayer::OnEndGame>(GameManager::OnEndGame);
+    if (!drum_) return;
     for (const Nuvra::Platform::Transform* piece : drum_->PathPieces()) {
         Cells cells{};
         for (std::size_t lane = 0; lane < cells.size() && lane < piece->ChildCount(); ++lane) {
@@ -115,6 +118,10 @@ void AutoPlayer::Steer() {
 }
 
 void AutoPlayer::Update() {
+    if (!drum_ || !hero_) {
+        SetEnabled(false);  // nothing left to play on
+        return;
+    }
     const float dt = Nuvra::Platform::Time::DeltaTime();
     if (!inRun_) {
         restartTimer_ -= dt;

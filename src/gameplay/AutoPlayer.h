@@ -18,7 +18,8 @@ class PlayerController;
 
 class AutoPlayer : public Nuvra::Platform::Behaviour {
 public:
-    AutoPlayer(PathGenerator& drum, PlayerController& hero) : drum_(&drum), hero_(&hero) {}
+    /// Plays on `drum` with `hero`; stops playing when either is destroyed.
+    AutoPlayer(PathGenerator& drum, PlayerController& hero);
 
 protected:
     void Start() override;
@@ -31,10 +32,10 @@ private:
     using Cells = std::array<const PathElement*, 3>;
     const Cells* CellsOf(const Nuvra::Platform::Transform* piece) const;
 
-    PathGenerator* drum_;
+    Nuvra::Platform::WeakRef<PathGenerator> drum_;
     // Each piece's cells, found once: the pieces never change, only their order.
     std::vector<std::pair<const Nuvra::Platform::Transform*, Cells>> cells_;
-    PlayerController* hero_;
+    Nuvra::Platform::WeakRef<PlayerController> hero_;
     float restartTimer_ = 0.5f;
     float tapCooldown_ = 0.0f;
     bool inRun_ = false;

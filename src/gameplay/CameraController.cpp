@@ -36,14 +36,13 @@ void CameraController::Awake() {
 
 void CameraController::Start() {
     if (GameManager* manager = GameManager::Instance()) _player = manager->PlayerController();
-    GameManager::OnStartGame.Subscribe<&CameraController::OnStartGame>(this);
-    GameManager::OnEndGame.Subscribe<&CameraController::OnEndGame>(this);
-    GameManager::OnContinueGame.Subscribe<&CameraController::OnContinueGame>(this);
-    GameManager::OnResetGame.Subscribe<&CameraController::OnResetGame>(this);
+    ListenToRunEvents(LifetimeSubscriptions());
 }
 
 void CameraController::Update() {
-    if (_followingPlayer && _player != nullptr) _playerPosition = _player->GetTransform().Position();
+    if (PlayerController* player = _player.Get(); _followingPlayer && player != nullptr) {
+        _playerPosition = player->GetTransform().Position();
+    }
     const float w = Nuvra::Platform::Mathf::Clamp01(_movementSmooth * Nuvra::Platform::Time::DeltaTime());
     auto& rig = GetTransform();
     const glm::vec3 position = rig.Position();
@@ -79,17 +78,11 @@ void CharacterFXController::Awake() {
 
 void CharacterFXController::OnEnable() {
     StopParticles();
-    GameManager::OnStartGame.Subscribe<&CharacterFXController::OnStartGame>(this);
-    GameManager::OnEndGame.Subscribe<&CharacterFXController::OnEndGame>(this);
-    GameManager::OnContinueGame.Subscribe<&CharacterFXController::OnContinueGame>(this);
-    GameManager::OnResetGame.Subscribe<&CharacterFXController::OnResetGame>(this);
+    ListenToRunEvents(_runSubscriptions);
 }
 
 void CharacterFXController::OnDisable() {
-    GameManager::OnStartGame.Unsubscribe<&CharacterFXController::OnStartGame>(this);
-    GameManager::OnEndGame.Unsubscribe<&CharacterFXController::OnEndGame>(this);
-    GameManager::OnContinueGame.Unsubscribe<&CharacterFXController::OnContinueGame>(this);
-    GameManager::OnResetGame.Unsubscribe<&CharacterFXController::OnResetGame>(this);
+    _runSubscriptions.Clear();
 }
 
 void CharacterFXController::PlayParticles() {

@@ -2,6 +2,7 @@
 // The camera rig: follows the hero during a run while the camera inside it
 // glides between the menu, shop and game viewpoints.
 
+#include "gameplay/RunEventHandlers.h"
 #include "platform/core/Component.h"
 #include "platform/core/Transform.h"
 
@@ -23,7 +24,7 @@ struct CameraRigParts {
     Nuvra::Platform::Transform* Shop = nullptr;
 };
 
-class CameraController : public Nuvra::Platform::Behaviour {
+class CameraController : public Nuvra::Platform::Behaviour, private RunEventHandlers {
 public:
     CameraController(CameraRigParts parts, float movementSmooth = 4.0f)
         : _movementSmooth(movementSmooth),
@@ -48,14 +49,14 @@ protected:
     void Update() override;
 
 private:
-    void OnStartGame();
-    void OnEndGame();
-    void OnContinueGame();
-    void OnResetGame();
+    void OnStartGame() override;
+    void OnEndGame() override;
+    void OnContinueGame() override;
+    void OnResetGame() override;
 
     float _movementSmooth;
     glm::vec3 _playerPosition{0.0f};
-    PlayerController* _player = nullptr;
+    Nuvra::Platform::WeakRef<PlayerController> _player;
     bool _followingPlayer = true;
     glm::vec3 _initialPosition{0.0f};
     Nuvra::Platform::Transform* _camLocalTransform;
@@ -66,7 +67,7 @@ private:
 };
 
 /// Plays the hero's particles during a run and hides its shadow after a crash.
-class CharacterFXController : public Nuvra::Platform::Behaviour {
+class CharacterFXController : public Nuvra::Platform::Behaviour, private RunEventHandlers {
 public:
     explicit CharacterFXController(Nuvra::Platform::GameObject* shadow) : _shadow(shadow) {}
 
@@ -79,13 +80,14 @@ protected:
     void OnDisable() override;
 
 private:
-    void OnStartGame();
-    void OnEndGame();
-    void OnContinueGame();
-    void OnResetGame();
+    void OnStartGame() override;
+    void OnEndGame() override;
+    void OnContinueGame() override;
+    void OnResetGame() override;
 
     std::vector<Nuvra::Platform::ParticleSystem*> _particleSystems;
     Nuvra::Platform::GameObject* _shadow;
+    Nuvra::Platform::Subscriptions _runSubscriptions;  // while enabled
 };
 
 }  // namespace Nuvra::Games::Rolvex

@@ -1,11 +1,24 @@
 #include "gameplay/GameManager.h"
 
-#include "gameplay/PlayerController.h"
-
 namespace Nuvra::Games::Rolvex {
 
+void GameManager::SetPlayerController(Nuvra::Platform::WeakRef<Rolvex::PlayerController> hero,
+                                      Nuvra::Platform::Event<>& onCrashing) {
+    _crashArmed.Disconnect();
+    _playerController = hero;
+    _onCrashing = &onCrashing;
+}
+
+void GameManager::OnDestroy() {
+    _crashArmed.Disconnect();
+    SceneSingleton::OnDestroy();
+}
+
 void GameManager::ArmCrash() {
-    if (_playerController != nullptr) _playerController->OnCrashing.Subscribe<&GameManager::OnPlayerCrashHandler>(this);
+    // Re-arming replaces the previous arm, so one crash still ends one run.
+    if (_playerController.Get() != nullptr && _onCrashing != nullptr) {
+        _crashArmed = _onCrashing->Connect<&GameManager::OnPlayerCrashHandler>(this);
+    }
 }
 
 void GameManager::StartGame() {
@@ -23,7 +36,7 @@ void GameManager::EndGame() { OnEndGame.Raise(); }
 void GameManager::ResetGame() { OnResetGame.Raise(); }
 
 void GameManager::OnPlayerCrashHandler() {
-    if (_playerController != nullptr) _playerController->OnCrashing.Unsubscribe<&GameManager::OnPlayerCrashHandler>(this);
+    _crashArmed.Disconnect();
     EndGame();
 }
 

@@ -3,6 +3,9 @@
 // events the rest of the game reacts to.
 
 #include "foundation/SceneSingleton.h"
+#include "platform/core/Object.h"
+#include "platform/events/Connection.h"
+#include "platform/events/Event.h"
 #include "platform/events/StaticEvent.h"
 
 namespace Nuvra::Games::Rolvex {
@@ -24,16 +27,23 @@ public:
     void ContinueGame();
     void ResetGame();
 
-    /// The scene's hero.
-    Rolvex::PlayerController* PlayerController() const { return _playerController; }
-    void SetPlayerController(Rolvex::PlayerController* hero) { _playerController = hero; }
+    /// The scene's hero; null once it is destroyed.
+    Rolvex::PlayerController* PlayerController() const { return _playerController.Get(); }
+    /// The hero and its crash event, which StartGame and ContinueGame arm.
+    void SetPlayerController(Nuvra::Platform::WeakRef<Rolvex::PlayerController> hero,
+                             Nuvra::Platform::Event<>& onCrashing);
+
+protected:
+    void OnDestroy() override;
 
 private:
     void ArmCrash();
-    /// One crash ends one run: it unsubscribes itself first.
+    /// One crash ends one run: it disarms itself first.
     void OnPlayerCrashHandler();
 
-    Rolvex::PlayerController* _playerController = nullptr;
+    Nuvra::Platform::WeakRef<Rolvex::PlayerController> _playerController;
+    Nuvra::Platform::Event<>* _onCrashing = nullptr;
+    Nuvra::Platform::Connection _crashArmed;
 };
 
 }  // namespace Nuvra::Games::Rolvex

@@ -115,10 +115,7 @@ void PathGenerator::InstantiateInitialElements() {
 
 void PathGenerator::Start() {
     OnResetGame();
-    GameManager::OnStartGame.Subscribe<&PathGenerator::OnStartGame>(this);
-    GameManager::OnEndGame.Subscribe<&PathGenerator::OnEndGame>(this);
-    GameManager::OnContinueGame.Subscribe<&PathGenerator::OnContinueGame>(this);
-    GameManager::OnResetGame.Subscribe<&PathGenerator::OnResetGame>(this);
+    ListenToRunEvents(LifetimeSubscriptions());
 }
 
 PathElement* PathGenerator::CellOf(const Transform& piece, std::size_t lane) const {

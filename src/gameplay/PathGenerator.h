@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "gameplay/RunEventHandlers.h"
 #include "platform/core/Component.h"
 #include "platform/core/Template.h"
 #include "platform/events/Event.h"
@@ -29,7 +30,7 @@ struct DrumSettings {
     float AccelerationDuration = 3.0f;
 };
 
-class PathGenerator : public Nuvra::Platform::Behaviour {
+class PathGenerator : public Nuvra::Platform::Behaviour, private RunEventHandlers {
 public:
     /// Raised once for every piece turned to the end of the ring.
     static inline Nuvra::Platform::StaticEvent<> OnPathRotatedToEnd;
@@ -85,10 +86,10 @@ protected:
     void Update() override;
 
 private:
-    void OnStartGame();
-    void OnEndGame();
-    void OnContinueGame();
-    void OnResetGame();
+    void OnStartGame() override;
+    void OnEndGame() override;
+    void OnContinueGame() override;
+    void OnResetGame() override;
 
     void InstantiateInitialElements();
     void RotatePathElementToTheEnd(Nuvra::Platform::Transform& piece);

@@ -55,20 +55,17 @@ void PlayerController::Awake() {
 }
 
 void PlayerController::Start() {
-    GameManager::OnStartGame.Subscribe<&PlayerController::OnStartGame>(this);
-    GameManager::OnEndGame.Subscribe<&PlayerController::OnEndGame>(this);
-    GameManager::OnContinueGame.Subscribe<&PlayerController::OnContinueGame>(this);
-    GameManager::OnResetGame.Subscribe<&PlayerController::OnResetGame>(this);
+    ListenToRunEvents(LifetimeSubscriptions());
 }
+
+// Taps may still be raised this frame, before the object's memory goes.
+void PlayerController::OnDestroy() { _inputSubscriptions.Clear(); }
 
 void PlayerController::SubscribeInput() {
-    InputManager::OnInputLeft.Subscribe<&PlayerController::OnInputLeftHandler>(this);
-    InputManager::OnInputRight.Subscribe<&PlayerController::OnInputRightHandler>(this);
-}
-
-void PlayerController::UnsubscribeInput() {
-    InputManager::OnInputLeft.Unsubscribe<&PlayerController::OnInputLeftHandler>(this);
-    InputManager::OnInputRight.Unsubscribe<&PlayerController::OnInputRightHandler>(this);
+    // A continue after a start would otherwise take each tap twice.
+    _inputSubscriptions.Clear();
+    _inputSubscriptions.Listen<&PlayerController::OnInputLeftHandler>(InputManager::OnInputLeft, this);
+    _inputSubscriptions.Listen<&PlayerController::OnInputRightHandler>(InputManager::OnInputRight, this);
 }
 
 void PlayerController::OnStartGame() {
@@ -77,7 +74,7 @@ void PlayerController::OnStartGame() {
 }
 
 void PlayerController::OnEndGame() {
-    UnsubscribeInput();
+    _inputSubscriptions.Clear();
     _moving = false;
 }
 
@@ -94,7 +91,7 @@ void PlayerController::OnResetGame() {
     t.SetLocalRotation(_initialRotation);
     t.SetLocalScale(_initialScale);
     _currentLane = 0;
-    UnsubscribeInput();
+    _inputSubscriptions.Clear();
     _moving = false;
     if (Nuvra::Platform::ParticleSystem* explosion = _explosionInstance.Get()) {
         explosion->Stop(true);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "gameplay/RunEventHandlers.h"
 #include "foundation/Pool.h"
 #include "platform/core/Component.h"
 #include "platform/core/Template.h"
@@ -31,7 +32,7 @@ struct HeroSettings {
     Nuvra::Platform::Template ExplosionPrefab;
 };
 
-class PlayerController : public Nuvra::Platform::Behaviour {
+class PlayerController : public Nuvra::Platform::Behaviour, private RunEventHandlers {
 public:
     explicit PlayerController(HeroSettings settings);
 
@@ -63,14 +64,14 @@ protected:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
-    void OnStartGame();
-    void OnEndGame();
-    void OnContinueGame();
-    void OnResetGame();
+    void OnStartGame() override;
+    void OnEndGame() override;
+    void OnContinueGame() override;
+    void OnResetGame() override;
     void SubscribeInput();
-    void UnsubscribeInput();
     void Crash(PathElement& cell);
 
     Nuvra::Platform::Coroutine GoToLaneCoroutine(int lane);
@@ -95,6 +96,7 @@ private:
     std::optional<Nuvra::DesignPatterns::Pool<Nuvra::Platform::ParticleSystem>> _explosionPool;
     Nuvra::Platform::WeakRef<Nuvra::Platform::ParticleSystem> _explosionInstance;
     bool _moving = false;
+    Nuvra::Platform::Subscriptions _inputSubscriptions;
 };
 
 }  // namespace Nuvra::Games::Rolvex

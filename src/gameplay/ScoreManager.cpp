@@ -8,23 +8,27 @@
 namespace Nuvra::Games::Rolvex {
 
 void ScoreManager::Start() {
-    GameManager::OnStartGame.Subscribe<&ScoreManager::OnStartGame>(this);
-    GameManager::OnEndGame.Subscribe<&ScoreManager::OnEndGame>(this);
-    GameManager::OnContinueGame.Subscribe<&ScoreManager::OnContinueGame>(this);
-    GameManager::OnResetGame.Subscribe<&ScoreManager::OnResetGame>(this);
+    ListenToRunEvents(LifetimeSubscriptions());
 }
 
-void ScoreManager::OnStartGame() { PathGenerator::OnPathRotatedToEnd.Subscribe<&ScoreManager::OnPathRotatedToEndHandler>(this); }
+void ScoreManager::OnDestroy() {
+    _piecesPassed.Disconnect();
+    SceneSingleton::OnDestroy();
+}
+
+void ScoreManager::OnStartGame() {
+    _piecesPassed = PathGenerator::OnPathRotatedToEnd.Connect<&ScoreManager::OnPathRotatedToEndHandler>(this);
+}
 
 void ScoreManager::OnContinueGame() { OnStartGame(); }
 
 void ScoreManager::OnEndGame() {
-    PathGenerator::OnPathRotatedToEnd.Unsubscribe<&ScoreManager::OnPathRotatedToEndHandler>(this);
+    _piecesPassed.Disconnect();
     UpdateHighScore(_currentScore);
 }
 
 void ScoreManager::OnResetGame() {
-    PathGenerator::OnPathRotatedToEnd.Unsubscribe<&ScoreManager::OnPathRotatedToEndHandler>(this);
+    _piecesPassed.Disconnect();
     _currentScore = 0;
 }
 

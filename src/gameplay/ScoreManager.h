@@ -2,6 +2,7 @@
 // Counts the run's score from passed pieces, plays a sound at each level and
 // keeps the stored best score up to date.
 
+#include "gameplay/RunEventHandlers.h"
 #include "foundation/SceneSingleton.h"
 #include "platform/events/StaticEvent.h"
 
@@ -13,7 +14,7 @@ struct ScoreSettings {
     int PointsFactorToLevelUp = 500;
 };
 
-class ScoreManager : public Nuvra::DesignPatterns::SceneSingleton<ScoreManager> {
+class ScoreManager : public Nuvra::DesignPatterns::SceneSingleton<ScoreManager>, private RunEventHandlers {
 public:
     static inline Nuvra::Platform::StaticEvent<> OnScoreChange;
     static inline Nuvra::Platform::StaticEvent<> OnHighScoreChange;
@@ -31,16 +32,18 @@ public:
 
 protected:
     void Start() override;
+    void OnDestroy() override;
 
 private:
-    void OnStartGame();
-    void OnEndGame();
-    void OnContinueGame();
-    void OnResetGame();
+    void OnStartGame() override;
+    void OnEndGame() override;
+    void OnContinueGame() override;
+    void OnResetGame() override;
 
     int _pointsToAddOnNewPath = 1;
     int _pointsFactorToLevelUp = 500;
     int _currentScore = 0;
+    Nuvra::Platform::Connection _piecesPassed;  // during a run
 };
 
 }  // namespace Nuvra::Games::Rolvex

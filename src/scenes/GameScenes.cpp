@@ -235,7 +235,7 @@ void BuildMainScene(const GameDefinitions& game, const SceneDefs& scene, const S
                           root.AddComponent<Nuvra::Platform::ParticleSystem>(explosion);
                       })};
     auto* controller = player->AddComponent<PlayerController>(std::move(hero));
-    gameManager->SetPlayerController(controller);
+    gameManager->SetPlayerController(controller, controller->OnCrashing);
     GameObject* shadow = library.Get(scene.Shadow).Build(&player->GetTransform());
     GameObject* dust = GameObject::Create("Dust", &player->GetTransform());
     dust->GetTransform().SetLocalPosition({-0.3f, 0.05f, 0.0f});

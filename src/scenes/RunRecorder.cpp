@@ -17,14 +17,12 @@ RunRecorder::~RunRecorder() {
 }
 
 void RunRecorder::Awake() {
-    GameManager::OnStartGame.Subscribe<&RunRecorder::OnStartGame>(this);
-    GameManager::OnEndGame.Subscribe<&RunRecorder::OnEndGame>(this);
-    drum_->OnPieceFilled.Subscribe<&RunRecorder::OnPieceFilled>(this);
+    Listen<&RunRecorder::OnStartGame>(GameManager::OnStartGame);
+    Listen<&RunRecorder::OnEndGame>(GameManager::OnEndGame);
+    Listen<&RunRecorder::OnPieceFilled>(drum_->OnPieceFilled);
 }
 
 void RunRecorder::OnDestroy() {
-    GameManager::OnStartGame.Unsubscribe<&RunRecorder::OnStartGame>(this);
-    GameManager::OnEndGame.Unsubscribe<&RunRecorder::OnEndGame>(this);
     if (dump_ != nullptr) std::fflush(dump_);
 }
 

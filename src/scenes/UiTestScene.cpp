@@ -43,7 +43,7 @@ public:
     ClickCounter(Button& button, Text& label) : button_(&button), label_(&label) {}
 
 protected:
-    void Start() override { button_->OnClick.Subscribe<&ClickCounter::OnClick>(this); }
+    void Start() override { Listen<&ClickCounter::OnClick>(button_->OnClick); }
 
 private:
     void OnClick() { label_->SetContent("Clicked " + std::to_string(++clicks_)); }

@@ -67,19 +67,13 @@ GameHud* GameHud::Create() {
 }
 
 void GameHud::Start() {
-    ScoreManager::OnScoreChange.Subscribe<&GameHud::RefreshScore>(this);
-    GameManager::OnResetGame.Subscribe<&GameHud::RefreshScore>(this);
-    SaveDataManager::OnGemsChange.Subscribe<&GameHud::RefreshGems>(this);
-    left_->OnPointerDown.Subscribe<&GameHud::OnLeftDown>(this);
-    right_->OnPointerDown.Subscribe<&GameHud::OnRightDown>(this);
+    Listen<&GameHud::RefreshScore>(ScoreManager::OnScoreChange);
+    Listen<&GameHud::RefreshScore>(GameManager::OnResetGame);
+    Listen<&GameHud::RefreshGems>(SaveDataManager::OnGemsChange);
+    Listen<&GameHud::OnLeftDown>(left_->OnPointerDown);
+    Listen<&GameHud::OnRightDown>(right_->OnPointerDown);
     RefreshScore();
     RefreshGems();
-}
-
-void GameHud::OnDestroy() {
-    ScoreManager::OnScoreChange.Unsubscribe<&GameHud::RefreshScore>(this);
-    GameManager::OnResetGame.Unsubscribe<&GameHud::RefreshScore>(this);
-    SaveDataManager::OnGemsChange.Unsubscribe<&GameHud::RefreshGems>(this);
 }
 
 void GameHud::RefreshScore() {
@@ -111,7 +105,7 @@ void KeyboardTaps::Update() {
     if (Input::GetKeyDown(KeyCode::RightArrow) || Input::GetKeyDown(KeyCode::D)) input->TapRightButton();
 }
 
-void AutoStarter::Start() { GameManager::OnEndGame.Subscribe<&AutoStarter::OnEndGame>(this); }
+void AutoStarter::Start() { Listen<&AutoStarter::OnEndGame>(GameManager::OnEndGame); }
 
 void AutoStarter::OnEndGame() {
     waiting_ = true;

@@ -133,7 +133,7 @@ protected:
                                   root.AddComponent<Nuvra::Platform::ParticleSystem>();
                               })};
         hero = object->AddComponent<PlayerController>(std::move(settings));
-        manager->SetPlayerController(hero);
+        manager->SetPlayerController(hero, hero->OnCrashing);
         return hero;
     }
 

@@ -70,6 +70,70 @@ TEST(EventTest, RaiseUnderWayKeepsTheListItStartedWith) {
     EXPECT_EQ(late.calls, 1);
 }
 
+TEST(EventTest, NothingRemovesTheNoOpHandler) {
+    Event<> event;
+    event.Unsubscribe(Event<>::Handler{});
+    event.Unsubscribe(Event<>::Handler{});
+    EXPECT_EQ(event.Count(), 1u);
+    event.Raise();
+}
+
+TEST(EventTest, AConnectionRemovesExactlyItsHandlerWhenDropped) {
+    Event<> event;
+    Listener a;
+    event.Subscribe<&Listener::OnRaised>(&a);  // a plain subscription of the same pair stays
+    {
+        Connection owned = event.Connect<&Listener::OnRaised>(&a);
+        event.Raise();
+        EXPECT_EQ(a.calls, 2);
+    }
+    event.Raise();
+    EXPECT_EQ(a.calls, 3);
+    EXPECT_EQ(event.Count(), 2u);
+}
+
+TEST(EventTest, ConnectionsMoveDisconnectAndOutliveTheirEvent) {
+    Listener a;
+    Connection kept;
+    Subscriptions group;
+    {
+        Event<> event;
+        Connection first = event.Connect<&Listener::OnRaised>(&a);
+        kept = std::move(first);
+        EXPECT_FALSE(first.Connected());
+        EXPECT_TRUE(kept.Connected());
+        group.Listen<&Listener::OnOther>(event, &a);
+        event.Raise();
+        EXPECT_EQ(a.calls, 101);
+        kept.Disconnect();
+        kept.Disconnect();  // twice is harmless
+        event.Raise();
+        EXPECT_EQ(a.calls, 201);
+        kept = event.Connect<&Listener::OnRaised>(&a);
+        group.Clear();
+        event.Raise();
+        EXPECT_EQ(a.calls, 202);
+        group.Listen<&Listener::OnOther>(event, &a);
+    }
+    EXPECT_FALSE(kept.Connected()) << "the event is gone";
+    kept.Disconnect();
+    group.Clear();
+}
+
+TEST(EventTest, AConnectionDroppedAfterAResetRemovesNothingElse) {
+    static StaticEvent<> event;
+    Listener a;
+    Listener b;
+    Connection stale = event.Connect<&Listener::OnRaised>(&a);
+    ResetStaticEvents();
+    event.Subscribe<&Listener::OnRaised>(&b);
+    stale.Disconnect();
+    event.Raise();
+    EXPECT_EQ(b.calls, 1);
+    EXPECT_EQ(a.calls, 0);
+    ResetStaticEvents();
+}
+
 TEST(EventTest, StaticEventsResetToTheNoOpHandler) {
     static StaticEvent<> event;
     Listener a;

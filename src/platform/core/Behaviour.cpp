@@ -44,6 +44,7 @@ void Behaviour::RunDestroy() {
     destroyed_ = true;
     if (Engine* engine = Engine::Current()) engine->Tasks().StopAll(this);
     if (awoken_) OnDestroy();
+    lifetimeSubscriptions_.Clear();
     MarkDestroyed();
 }
 

@@ -4,7 +4,10 @@
 // after all updates (LateUpdate), disable, destroy, and application pause,
 // focus and quit. They also own frame tasks (coroutines).
 
+#include <type_traits>
+
 #include "platform/core/Object.h"
+#include "platform/events/Connection.h"
 #include "platform/tasks/Coroutine.h"
 
 namespace Nuvra::Platform {
@@ -56,6 +59,16 @@ public:
 protected:
     Behaviour() = default;
 
+    /// Subscribes `Method` of this behaviour to `event` for the rest of its life:
+    /// the handler goes when the behaviour is destroyed.
+    template <auto Method, typename EventType>
+    void Listen(EventType& event) {
+        lifetimeSubscriptions_.Listen<Method>(event, static_cast<MethodClass<decltype(Method)>*>(this));
+    }
+
+    /// The subscriptions that end when this behaviour is destroyed.
+    Subscriptions& LifetimeSubscriptions() { return lifetimeSubscriptions_; }
+
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -73,6 +86,19 @@ private:
     friend class GameObject;
     friend class Engine;
 
+    template <typename M>
+    struct MethodClassOf;
+    template <typename C, typename R, typename... A>
+    struct MethodClassOf<R (C::*)(A...)> {
+        using Type = C;
+    };
+    template <typename C, typename R, typename... A>
+    struct MethodClassOf<R (C::*)(A...) const> {
+        using Type = C;
+    };
+    template <typename M>
+    using MethodClass = typename MethodClassOf<M>::Type;
+
     void RunAwake();
     void RunEnable();
     void RunDisable();
@@ -85,6 +111,7 @@ private:
     bool destroyed_ = false;
     bool updates_ = true;
     bool lateUpdates_ = true;
+    Subscriptions lifetimeSubscriptions_;
 };
 
 }  // namespace Nuvra::Platform

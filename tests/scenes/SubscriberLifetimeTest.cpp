@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gameplay/Audio.h"
+#include "gameplay/AutoPlayer.h"
+#include "gameplay/CameraController.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/InputManager.h"
+#include "gameplay/PathGenerator.h"
+#include "gameplay/PlayerController.h"
+#include "gameplay/ScoreManager.h"
+#include "platform/StorageTestSupport.h"
+#include "platform/core/Find.h"
+#include "platform/storage/Preferences.h"
+#include "progress/SaveDataManager.h"
+#include "scenes/GameAssets.h"
+#include "scenes/GameScenes.h"
+#include "scenes/RunRecorder.h"
+#include "screens/GameHud.h"
+#include "support/HeadlessFixture.h"
+
+namespace RolvexTest {
+namespace {
+
+using namespace Nuvra::Games::Rolvex;
+using Nuvra::Platform::FindFirstObjectByType;
+using Nuvra::Platform::GameObject;
+
+std::size_t HandlersOfEveryStaticEvent() {
+    return GameManager::OnStartGame.Count() + GameManager::OnEndGame.Count() + GameManager::OnContinueGame.Count() +
+           GameManager::OnResetGame.Count() + GameManager::OnGameOverShowInterstitial.Count() +
+           InputManager::OnInputLeft.Count() + InputManager::OnInputRight.Count() +
+           PathGenerator::OnPathRotatedToEnd.Count() + ScoreManager::OnScoreChange.Count() +
+           ScoreManager::OnHighScoreChange.Count() + SaveDataManager::OnGemsChange.Count();
+}
+
+// The static events, and the hero's own while it lives (the game manager listens to its crash).
+std::size_t HandlersOfEveryEvent() {
+    std::size_t count = HandlersOfEveryStaticEvent();
+    if (PlayerController* hero = FindFirstObjectByType<PlayerController>()) {
+        count += hero->OnCrashing.Count() + hero->OnChangeLane.Count();
+    }
+    return count;
+}
+
+// Every event a destroyed subscriber might still be listening to, raised the
+// way the game raises them, and the run requests that reach the rest.
+void RaiseEverything() {
+    GameManager::OnStartGame.Raise();
+    InputManager::OnInputLeft.Raise();
+    InputManager::OnInputRight.Raise();
+    PathGenerator::OnPathRotatedToEnd.Raise();
+    ScoreManager::OnScoreChange.Raise();
+    ScoreManager::OnHighScoreChange.Raise();
+    SaveDataManager::OnGemsChange.Raise();
+    GameManager::OnEndGame.Raise();
+    GameManager::OnGameOverShowInterstitial.Raise();
+    GameManager::OnContinueGame.Raise();
+    GameManager::OnResetGame.Raise();
+    if (GameManager* manager = GameManager::Instance()) {
+        manager->StartGame();
+        manager->EndGame();
+        manager->ResetGame();
+    }
+}
+
+template <typename T>
+GameObject* ObjectOf() {
+    T* found = FindFirstObjectByType<T>();
+    return found ? &found->GetGameObject() : nullptr;
+}
+
+struct Victim {
+    std::string name;
+    std::function<GameObject*()> find;
+};
+
+// The shipped main scene with every kind of subscriber the game has, in a run.
+class SubscriberLifetimeTest : public HeadlessFixture, public ::testing::WithParamInterface<Victim> {
+protected:
+    void SetUp() override {
+        auto assets = LoadGameAssets(ROLVEX_ASSETS);
+        ASSERT_TRUE(assets) << assets.Error();
+        ConfigureSaveStore(assets.Value());
+        ASSERT_TRUE(Nuvra::Platform::Preferences::Open(folder_.Path()));
+        const MainSceneParts parts = LoadMainScene(assets.Value().Game, assets.Value().Scene);
+        ASSERT_NE(parts.Recorder, nullptr);
+        GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(*parts.Drum, *parts.Hero);
+        GameObject::Create("AutoStarter")->AddComponent<AutoStarter>();
+        GameHud::Create();
+        Frames(240);  // first frames subscribe; the bot starts a run
+    }
+    ~SubscriberLifetimeTest() override {
+        engine_.reset();
+        Nuvra::Platform::Preferences::Close();
+    }
+    Nuvra::Tests::TempFolder folder_;
+};
+
+TEST_P(SubscriberLifetimeTest, ADestroyedSubscriberTakesItsHandlersAlong) {
+    GameObject* victim = GetParam().find();
+    ASSERT_NE(victim, nullptr);
+    GameManager::Instance()->StartGame();  // armed for a crash, whatever the bot is doing
+    const std::size_t before = HandlersOfEveryEvent();
+
+    // At once, not at the end of the frame: events raised in between must not reach it.
+    GameObject::DestroyImmediate(victim);
+    EXPECT_LT(HandlersOfEveryEvent(), before) << "its handlers left with it";
+    RaiseEverything();
+    Frames(2);
+    RaiseEverything();
+    Frames(300);  // the rest of the game plays on
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryKind, SubscriberLifetimeTest,
+    ::testing::Values(Victim{"Drum", ObjectOf<PathGenerator>}, Victim{"Hero", ObjectOf<PlayerController>},
+                      Victim{"GameManager", ObjectOf<GameManager>}, Victim{"Score", ObjectOf<ScoreManager>},
+                      Victim{"Camera", ObjectOf<CameraController>}, Victim{"Audio", ObjectOf<AudioController>},
+                      Victim{"Hud", ObjectOf<GameHud>}, Victim{"Recorder", ObjectOf<RunRecorder>},
+                      Victim{"Bot", ObjectOf<AutoPlayer>}, Victim{"AutoStarter", ObjectOf<AutoStarter>}),
+    [](const ::testing::TestParamInfo<Victim>& param) { return param.param.name; });
+
+TEST_F(HeadlessFixture, DestroyingEveryObjectLeavesOnlyTheNoOpHandlers) {
+    Nuvra::Tests::TempFolder folder;
+    auto assets = LoadGameAssets(ROLVEX_ASSETS);
+    ASSERT_TRUE(assets) << assets.Error();
+    ConfigureSaveStore(assets.Value());
+    ASSERT_TRUE(Nuvra::Platform::Preferences::Open(folder.Path()));
+    const MainSceneParts parts = LoadMainScene(assets.Value().Game, assets.Value().Scene);
+    ASSERT_NE(parts.Recorder, nullptr);
+    GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(*parts.Drum, *parts.Hero);
+    GameHud::Create();
+    Frames(240);
+    ASSERT_GT(HandlersOfEveryStaticEvent(), 11u);
+
+    std::vector<GameObject*> roots;
+    Engine().ForEachObject([&](GameObject& object) {
+        if (object.GetTransform().Parent() == nullptr) roots.push_back(&object);
+    });
+    for (GameObject* root : roots) GameObject::DestroyImmediate(root);
+    EXPECT_EQ(HandlersOfEveryStaticEvent(), 11u) << "one no-op per event, nothing else";
+    RaiseEverything();
+    Frames(2);
+    engine_.reset();
+    Nuvra::Platform::Preferences::Close();
+}
+
+}  // namespace
+}  // namespace RolvexTest
