@@ -158,27 +158,31 @@ RunRecorder* AssembleGame(const Options& options, const GameAssets& assets) {
     return parts.Recorder;
 }
 
-// Runs frames until --frames or quit, shuts the engine down and prints the summary.
-void PlayFrames(Engine& engine, RunRecorder& recorder, const Options& options) {
-    std::uint64_t frames = 0;
-    while (!Application::QuitRequested() && (options.frames == 0 || frames < options.frames)) {
-        engine.Step();
-        ++frames;
+// The one way a game runs, headless or in a window: the engine on `backend`,
+// the scene (or the toolkit test screen), the frame loop, then an orderly close.
+int Play(Backend& backend, const Options& options, const GameAssets& assets) {
+    Engine engine(backend);
+    if (!backend.Init(engine)) return ExitRuntime;
+    RunRecorder* recorder = nullptr;
+    if (options.uiTest) {
+        RegisterUiTestScene();
+        SceneManager::LoadScene(UiTestSceneName);
+    } else if ((recorder = AssembleGame(options, assets)) == nullptr) {
+        return ExitRuntime;
     }
-    const std::string summary = recorder.Summary(frames);
+    const std::uint64_t frames = engine.Run(options.frames);
+    const std::string summary = recorder != nullptr ? recorder->Summary(frames) : std::string();
     engine.Shutdown();
     Preferences::Close();
-    if (options.summary) std::cout << summary << std::endl;
+    const bool closed = backend.Shutdown();
+    if (options.summary && recorder != nullptr) std::cout << summary << std::endl;
+    return closed ? 0 : ExitRuntime;
 }
 
 int RunHeadless(const Options& options, const GameAssets& assets) {
     if (!PrepareRun(options, assets)) return ExitBadInput;
     HeadlessBackend backend;
-    Engine engine(backend);
-    RunRecorder* recorder = AssembleGame(options, assets);
-    if (recorder == nullptr) return ExitRuntime;
-    PlayFrames(engine, *recorder, options);
-    return 0;
+    return Play(backend, options, assets);
 }
 
 int RunDesktop(const Options& options, const GameAssets& assets) {
@@ -192,23 +196,7 @@ int RunDesktop(const Options& options, const GameAssets& assets) {
     config.fixedStep = options.fixedStep;
     if (!PrepareRun(options, assets)) return ExitBadInput;
     Desktop::DesktopBackend backend(config);
-    Engine engine(backend);
-    if (!backend.Init(engine)) return ExitRuntime;
-    if (options.uiTest) {
-        RegisterUiTestScene();
-        Application::SetPlaying(true);
-        SceneManager::LoadScene(UiTestSceneName);
-        for (std::uint64_t frames = 0; !Application::QuitRequested() && (options.frames == 0 || frames < options.frames);
-             ++frames) {
-            engine.Step();
-        }
-        engine.Shutdown();
-        return backend.Shutdown() ? 0 : ExitRuntime;
-    }
-    RunRecorder* recorder = AssembleGame(options, assets);
-    if (recorder == nullptr) return ExitRuntime;
-    PlayFrames(engine, *recorder, options);
-    return backend.Shutdown() ? 0 : ExitRuntime;
+    return Play(backend, options, assets);
 }
 
 }  // namespace

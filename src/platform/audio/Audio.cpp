@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/core/Engine.h"
+#include "platform/core/RunState.h"
 
 namespace Nuvra::Platform {
 namespace {
@@ -15,15 +15,7 @@ struct AudioState {
     AudioSourceId nextSource = 1;
 };
 
-AudioState& State() {
-    static std::unique_ptr<AudioState> state = std::make_unique<AudioState>();
-    static std::uint64_t generation = 0;
-    if (generation != Engine::Generation()) {
-        generation = Engine::Generation();
-        state = std::make_unique<AudioState>();
-    }
-    return *state;
-}
+AudioState& State() { return RunState<AudioState>(); }
 
 }  // namespace
 

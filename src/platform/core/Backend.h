@@ -10,6 +10,12 @@ class Engine;
 class Backend {
 public:
     virtual ~Backend() = default;
+    /// Opens what the backend needs (window, devices), once its engine exists.
+    /// False, with the reason logged, when the game cannot run on it.
+    virtual bool Init(Engine& /*engine*/) { return true; }
+    /// Closes everything after the engine has shut down; idempotent. False when
+    /// something the run asked of the backend (a screenshot) failed.
+    virtual bool Shutdown() { return true; }
     /// Unscaled duration of the frame about to run, in seconds.
     virtual double NextFrameDelta(const Engine& engine) = 0;
     /// Real time since the backend started, in seconds.

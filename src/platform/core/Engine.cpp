@@ -15,13 +15,22 @@
 namespace Nuvra::Platform {
 namespace {
 Engine* g_current = nullptr;
-std::uint64_t g_generation = 0;
 
 std::unordered_map<std::string, SceneManager::Builder>& SceneBuilders() {
     static std::unordered_map<std::string, SceneManager::Builder> builders;
     return builders;
 }
 
+std::vector<std::shared_ptr<void>>& EnginelessStates() {
+    static std::vector<std::shared_ptr<void>> states;
+    return states;
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<void>>& RunStates() { return g_current ? g_current->runStates_ : EnginelessStates(); }
+
+namespace {
 constexpr const char* DontDestroyOnLoadName = "DontDestroyOnLoad";
 
 template <typename T, typename Pred>
@@ -31,6 +40,23 @@ void EraseIf(std::vector<T>& items, Pred pred) {
 }  // namespace
 
 namespace Detail {
+std::size_t NextRunStateId() {
+    static std::size_t next = 0;
+    return next++;
+}
+
+void* FindRunState(std::size_t id) {
+    const std::vector<std::shared_ptr<void>>& states = RunStates();
+    return id < states.size() ? states[id].get() : nullptr;
+}
+
+void* KeepRunState(std::size_t id, std::shared_ptr<void> state) {
+    std::vector<std::shared_ptr<void>>& states = RunStates();
+    if (states.size() <= id) states.resize(id + 1);
+    states[id] = std::move(state);
+    return states[id].get();
+}
+
 std::uint64_t CurrentFrame() { return g_current ? g_current->GetTime().frameCount : 0; }
 double CurrentTime() { return g_current ? g_current->GetTime().elapsed : 0.0; }
 double CurrentRealTime() { return g_current ? g_current->GetBackend().RealTime() : 0.0; }
@@ -38,8 +64,8 @@ double CurrentRealTime() { return g_current ? g_current->GetBackend().RealTime()
 
 Engine::Engine(Backend& backend) : backend_(backend), physics_(std::make_unique<PhysicsWorld>()) {
     ROLVEX_ASSERT(g_current == nullptr, "one engine at a time");
+    EnginelessStates().clear();
     g_current = this;
-    ++g_generation;
     ResetStaticEvents();
     Input::Reset();
     MainThreadDispatcher::Clear();
@@ -49,11 +75,14 @@ Engine::Engine(Backend& backend) : backend_(backend), physics_(std::make_unique<
 Engine::~Engine() {
     Shutdown();
     objects_.clear();
+    // After the objects, whose last calls may still reach it; moved out first
+    // in case a state's destructor reaches run state too.
+    std::vector<std::shared_ptr<void>> states = std::move(runStates_);
+    states.clear();
     g_current = nullptr;
 }
 
 Engine* Engine::Current() { return g_current; }
-std::uint64_t Engine::Generation() { return g_generation; }
 
 GameObject* Engine::NewObject(std::string name, Transform* parent, bool constructing) {
     auto object = std::make_unique<GameObject>(std::move(name));
@@ -222,7 +251,6 @@ std::uint64_t Engine::Run(std::uint64_t maxFrames) {
         Step();
         ++frames;
     }
-    Shutdown();
     return frames;
 }
 

@@ -16,6 +16,7 @@
 
 #include "platform/core/Backend.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/RunState.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/tasks/TaskScheduler.h"
@@ -36,13 +37,12 @@ public:
 
     /// The running engine, or null.
     static Engine* Current();
-    /// Counts application runs in this process; singletons compare against it.
-    static std::uint64_t Generation();
 
     /// Runs one frame.
     void Step();
-    /// Runs frames until `maxFrames` (0 = no limit) or Application::Quit.
-    /// Returns the number of frames run.
+    /// The frame loop: marks the application as playing and runs frames until
+    /// `maxFrames` (0 = no limit) or Application::Quit. Returns the frames run;
+    /// the engine stays up, so callers can read their results before Shutdown.
     std::uint64_t Run(std::uint64_t maxFrames);
     /// Sends quit to every behaviour and destroys every object; idempotent.
     void Shutdown();
@@ -70,6 +70,7 @@ private:
     friend class SceneManager;
     friend class Scene;
     friend class Template;
+    friend std::vector<std::shared_ptr<void>>& RunStates();
 
     GameObject* NewObject(std::string name, Transform* parent, bool constructing);
     void RegisterBehaviour(Behaviour* behaviour);
@@ -113,6 +114,7 @@ private:
     };
     std::vector<SceneOperation> sceneOperations_;
     bool shutDown_ = false;
+    std::vector<std::shared_ptr<void>> runStates_;  // see RunState.h
 };
 
 }  // namespace Nuvra::Platform

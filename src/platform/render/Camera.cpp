@@ -7,21 +7,18 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/RunState.h"
 #include "platform/core/GameObject.h"
 
 namespace Nuvra::Platform {
 namespace {
 
 // Enabled cameras of the current engine, in enable order.
-std::vector<Camera*>& EnabledCameras() {
-    static std::vector<Camera*> cameras;
-    static std::uint64_t generation = 0;
-    if (generation != Engine::Generation()) {
-        generation = Engine::Generation();
-        cameras.clear();
-    }
-    return cameras;
-}
+struct EnabledCameraList {
+    std::vector<Camera*> cameras;
+};
+
+std::vector<Camera*>& EnabledCameras() { return RunState<EnabledCameraList>().cameras; }
 
 }  // namespace
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/core/Engine.h"
+#include "platform/core/RunState.h"
 
 namespace Nuvra::Platform {
 namespace {
@@ -17,15 +17,7 @@ struct RenderState {
     Color ambient{0.2f, 0.2f, 0.2f, 1.0f};
 };
 
-RenderState& State() {
-    static RenderState state;
-    static std::uint64_t generation = 0;
-    if (generation != Engine::Generation()) {
-        generation = Engine::Generation();
-        state = RenderState{};
-    }
-    return state;
-}
+RenderState& State() { return RunState<RenderState>(); }
 
 }  // namespace
 

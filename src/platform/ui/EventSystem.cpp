@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/core/Engine.h"
+#include "platform/core/RunState.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -24,7 +24,11 @@ struct Press {
 };
 
 struct State {
-    std::uint64_t generation = 0;
+    State() {
+        queued.reserve(16);
+        batch.reserve(16);
+        presses.reserve(8);
+    }
     std::vector<Queued> queued;
     std::vector<Queued> batch;
     std::vector<Press> presses;
@@ -33,25 +37,8 @@ struct State {
     WeakRef<GameObject> hovered;
 };
 
-// Starts afresh with each engine run, so no press or hover outlives its objects' world.
-State& S() {
-    static State state = [] {
-        State s;
-        s.queued.reserve(16);
-        s.batch.reserve(16);
-        s.presses.reserve(8);
-        return s;
-    }();
-    if (state.generation != Engine::Generation()) {
-        state.generation = Engine::Generation();
-        state.queued.clear();
-        state.batch.clear();
-        state.presses.clear();
-        state.hovering = false;
-        state.hovered = {};
-    }
-    return state;
-}
+// One per engine run, so no press or hover outlives its objects' world.
+State& S() { return RunState<State>(); }
 
 bool HasReceiver(const GameObject& object) {
     for (std::size_t i = 0; i < object.ComponentCount(); ++i) {

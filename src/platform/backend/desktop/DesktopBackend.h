@@ -7,7 +7,7 @@
 //   DesktopBackend backend(config);
 //   Engine engine(backend);
 //   if (!backend.Init(engine)) ...;   // window, context, sound, mixer installed
-//   ... engine.Step() until done ...
+//   engine.Run(frames);
 //   engine.Shutdown();
 //   backend.Shutdown();               // screenshot, then closes everything
 
@@ -34,10 +34,10 @@ public:
     /// Opens the window, the GL context and the sound device, and installs the mixer
     /// in `engine`'s audio. False (logged) without a window or a GL 3.3 context;
     /// a missing sound device only makes the game silent.
-    bool Init(Engine& engine);
+    bool Init(Engine& engine) override;
     /// Writes the screenshot when one was asked for, then closes sound, context and
     /// window; idempotent. False when the screenshot could not be written.
-    bool Shutdown();
+    bool Shutdown() override;
 
     double NextFrameDelta(const Engine& engine) override;
     double RealTime() override;
