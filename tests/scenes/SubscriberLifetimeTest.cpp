@@ -79,7 +79,7 @@ struct Victim {
 };
 
 // The shipped main scene with every kind of subscriber the game has, in a run.
-class SubscriberLifetimeTest : public HeadlessFixture, public ::testing::WithParamInterface<Victim> {
+class EverySubscriberTest : public HeadlessFixture {
 protected:
     void SetUp() override {
         auto assets = LoadGameAssets(ROLVEX_ASSETS);
@@ -93,12 +93,14 @@ protected:
         GameHud::Create();
         Frames(240);  // first frames subscribe; the bot starts a run
     }
-    ~SubscriberLifetimeTest() override {
+    ~EverySubscriberTest() override {
         engine_.reset();
         Nuvra::Platform::Preferences::Close();
     }
     Nuvra::Tests::TempFolder folder_;
 };
+
+class SubscriberLifetimeTest : public EverySubscriberTest, public ::testing::WithParamInterface<Victim> {};
 
 TEST_P(SubscriberLifetimeTest, ADestroyedSubscriberTakesItsHandlersAlong) {
     GameObject* victim = GetParam().find();
@@ -124,17 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Victim{"Bot", ObjectOf<AutoPlayer>}, Victim{"AutoStarter", ObjectOf<AutoStarter>}),
     [](const ::testing::TestParamInfo<Victim>& param) { return param.param.name; });
 
-TEST_F(HeadlessFixture, DestroyingEveryObjectLeavesOnlyTheNoOpHandlers) {
-    Nuvra::Tests::TempFolder folder;
-    auto assets = LoadGameAssets(ROLVEX_ASSETS);
-    ASSERT_TRUE(assets) << assets.Error();
-    ConfigureSaveStore(assets.Value());
-    ASSERT_TRUE(Nuvra::Platform::Preferences::Open(folder.Path()));
-    const MainSceneParts parts = LoadMainScene(assets.Value().Game, assets.Value().Scene);
-    ASSERT_NE(parts.Recorder, nullptr);
-    GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(*parts.Drum, *parts.Hero);
-    GameHud::Create();
-    Frames(240);
+TEST_F(EverySubscriberTest, DestroyingEveryObjectLeavesOnlyTheNoOpHandlers) {
     ASSERT_GT(HandlersOfEveryStaticEvent(), 11u);
 
     std::vector<GameObject*> roots;
@@ -145,8 +137,6 @@ TEST_F(HeadlessFixture, DestroyingEveryObjectLeavesOnlyTheNoOpHandlers) {
     EXPECT_EQ(HandlersOfEveryStaticEvent(), 11u) << "one no-op per event, nothing else";
     RaiseEverything();
     Frames(2);
-    engine_.reset();
-    Nuvra::Platform::Preferences::Close();
 }
 
 }  // namespace
