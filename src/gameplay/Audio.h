@@ -39,7 +39,8 @@ public:
 
 class SoundManager : public Nuvra::DesignPatterns::SceneSingleton<SoundManager> {
 public:
-    /// Plays once on the main source; sounds started while others play mix with them.
+    /// Plays once on the main source; sounds started while others play mix with
+    /// them. While muted it is neither heard nor kept for later.
     void Play(const SoundData& sound);
     /// Starts a looped sound on a new source of its own; the volume scale is not applied.
     void PlayLooped(const SoundData& sound);

@@ -82,11 +82,15 @@ TEST_F(ScoreTest, MuteIsTheGlobalPauseAndIsStored) {
     EXPECT_TRUE(Nuvra::Platform::AudioListener::Pause());
     EXPECT_TRUE(save->AudioMuted());
     audio->PlayGemSound();
-    EXPECT_EQ(Count("gem"), 1) << "sounds are still requested while muted";
-    EXPECT_TRUE(Nuvra::Platform::Audio::Headless().Played().back().pausedAtStart);
+    audio->PlayButtonSound();
+    SoundManager::Instance()->PlayLooped(Sounds::Instance()->Tap);
+    Frames(5);
+    EXPECT_EQ(Played(), std::vector<std::string>{"tap"}) << "the one-shots asked for while muted are not kept";
     audio->ToggleAudio();
     EXPECT_FALSE(Nuvra::Platform::AudioListener::Pause());
     EXPECT_FALSE(save->AudioMuted());
+    audio->PlayGemSound();
+    EXPECT_EQ(Played(), (std::vector<std::string>{"tap", "gem"})) << "only the gem asked for after unmuting";
 }
 
 TEST_F(ScoreTest, EveryGemChangePlaysAnOverlappingGemSound) {

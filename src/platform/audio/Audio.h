@@ -21,7 +21,8 @@ public:
 
 class AudioListener {
 public:
-    /// The global pause flag: paused voices hold, and voices started while paused wait.
+    /// The global pause flag: paused voices hold, a clip started with Play while
+    /// paused waits for the resume, and one-shots asked for while paused are dropped.
     static bool Pause();
     static void SetPause(bool paused);
 };

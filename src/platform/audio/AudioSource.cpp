@@ -54,6 +54,9 @@ void AudioSource::Stop() {
 
 void AudioSource::PlayOneShot(const AudioClipPtr& clip, float volumeScale) {
     if (!CanPlay(clip, "PlayOneShot")) return;
+    // Nothing tracks a one-shot after it starts, so one kept for the end of a
+    // pause would only sound late, together with every other one kept.
+    if (AudioListener::Pause()) return;
     Audio::Mixer().StartVoice(id_, clip, volume_ * std::max(0.0f, volumeScale), false);
     startedVoices_ = true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Plays clips from an object: one clip at a time with Play (optionally looped)
 // and any number of overlapping one-shots. Playback runs on unscaled time and
-// holds while the listener is paused.
+// holds while the listener is paused; one-shots asked for then are dropped.
 
 #include <cstdint>
 
@@ -33,7 +33,8 @@ public:
     void Play();
     /// Stops the clip and every one-shot of this source.
     void Stop();
-    /// Plays `clip` once at Volume() * `volumeScale`, over whatever plays already.
+    /// Plays `clip` once at Volume() * `volumeScale`, over whatever plays already;
+    /// while the listener is paused it is dropped, neither heard nor kept.
     void PlayOneShot(const AudioClipPtr& clip, float volumeScale = 1.0f);
 
     /// The clip started by Play still sounds (a paused one counts); one-shots do not count.

@@ -98,12 +98,45 @@ TEST_F(AudioSourceTest, ListenerPauseIsRecordedAndHoldsPlayback) {
 
     AudioListener::SetPause(false);
     source->PlayOneShot(Clip("gem", 0.4f));
-    ASSERT_EQ(Played().size(), 3u);
+    ASSERT_EQ(Played().size(), 2u) << "the one-shot asked for while paused was dropped";
+    EXPECT_EQ(Played()[0].clip, "jingle");
     EXPECT_TRUE(Played()[0].pausedAtStart);
-    EXPECT_TRUE(Played()[1].pausedAtStart);
-    EXPECT_FALSE(Played()[2].pausedAtStart);
+    EXPECT_FALSE(Played()[1].pausedAtStart);
     Frames(31);
     EXPECT_FALSE(source->IsPlaying());
+}
+
+TEST_F(AudioSourceTest, WhilePausedOneShotsAreDroppedAndLoopsResume) {
+    AudioSource* music = Source("music");
+    music->SetClip(Clip("music", 2.0f));
+    music->SetLoop(true);
+    music->Play();
+    AudioSource* effects = Source("effects");
+    Frames(10);
+    AudioListener::SetPause(true);
+    AudioSource* ambience = Source("ambience");
+    ambience->SetClip(Clip("wind", 1.0f));
+    ambience->SetLoop(true);
+    ambience->Play();
+    const float heldAt = music->PlaybackTime();
+    for (int i = 0; i < 100; ++i) {
+        effects->PlayOneShot(Clip("gem", 0.4f));
+        music->PlayOneShot(Clip("tap", 0.1f));
+        Frames(1);
+    }
+    EXPECT_EQ(Audio::Headless().StartedCount(), 2u) << "only the two loops reached the mixer";
+    EXPECT_EQ(music->PlaybackTime(), heldAt);
+    EXPECT_EQ(ambience->PlaybackTime(), 0.0f);
+
+    AudioListener::SetPause(false);
+    EXPECT_EQ(Audio::Headless().StartedCount(), 2u) << "nothing kept from the pause starts at its end";
+    Frames(30);
+    EXPECT_NEAR(music->PlaybackTime(), heldAt + 30 * (1.0f / 60.0f), 1e-4f);
+    EXPECT_NEAR(ambience->PlaybackTime(), 30 * (1.0f / 60.0f), 1e-4f);
+    for (const PlayedSound& sound : Played()) EXPECT_FALSE(sound.stopped) << sound.clip;
+    effects->PlayOneShot(Clip("gem", 0.4f));
+    ASSERT_EQ(Played().size(), 3u);
+    EXPECT_EQ(Played()[2].clip, "gem");
 }
 
 TEST_F(AudioSourceTest, PlayAgainRestartsTheClipAndLeavesOneShots) {

@@ -1,5 +1,7 @@
 #include "foundation/ui/tween/TweenerAnimator.h"
 
+#include <utility>
+
 #include "platform/core/Assert.h"
 #include "platform/core/GameObject.h"
 
@@ -14,7 +16,13 @@ bool IsGrouped(TweenerTags tag) {
 
 }  // namespace
 
-void TweenerAnimator::Awake() { Collect(GetGameObject(), true); }
+void TweenerAnimator::Awake() {
+    Collect(GetGameObject(), true);
+    // Made once: the tweens hold pointers to their members.
+    for (std::size_t tag = 0; tag < _tweenLists.size(); ++tag) {
+        _members[tag].assign(_tweenLists[tag].size(), Member{this, false});
+    }
+}
 
 void TweenerAnimator::Collect(Nuvra::Platform::GameObject& object, bool isOwnObject) {
     // Own active flags, not the hierarchy's: the answer must not depend on how
@@ -38,54 +46,58 @@ void TweenerAnimator::Play(TweenerTags tagToPlay, TweenerFinishedAction onFinish
     const TweenerList* list = GetTweenerList(tagToPlay);
     ROLVEX_ASSERT(list != nullptr, "only the grouped tags PANEL_OPEN to CUSTOM_2 can be played");
     if (list == nullptr) return;
-    _playingList = list;
+    const auto tag = static_cast<std::size_t>(IndexOf(tagToPlay));
+    _playingLists[tag] = true;
     _onFinishedAction = std::move(onFinishedAction);
 
-    const TweenerFinishedAction countDown = TweenerFinishedAction::Bind<&TweenerAnimator::OnTweenerFinished>(this);
-    bool started = false;
-    for (const Nuvra::Platform::WeakRef<Tweener>& entry : *list) {
-        Tweener* tweener = entry.Get();
+    // A tween that finishes inside its own Play counts down at once; the group
+    // can only be done once every tween of the list has been started.
+    const bool wasStarting = std::exchange(_starting, true);
+    std::vector<Member>& members = _members[tag];
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        Tweener* tweener = (*list)[i].Get();
         if (tweener == nullptr) continue;  // destroyed since the groups were made
-        started = true;
-        ++_playingCount;
-        tweener->Play(countDown);
+        Member& member = members[i];
+        // A tween played again drops its earlier action, so it still counts once.
+        if (!member.playing) ++_playingCount;
+        member.playing = true;
+        tweener->Play(TweenerFinishedAction::Bind<&Member::OnTweenerFinished>(&member));
     }
-    if (!started) {
-        // Cleared before the call, so an action that starts another group keeps it.
-        _playingList = nullptr;
-        const TweenerFinishedAction action = _onFinishedAction;
-        action();
-    }
+    _starting = wasStarting;
+    if (!_starting) FinishWhenNoneLeft();
 }
 
-void TweenerAnimator::OnTweenerFinished() {
+void TweenerAnimator::OnTweenerFinished(Member& member) {
+    if (!member.playing) return;
+    member.playing = false;
     --_playingCount;
+    if (!_starting) FinishWhenNoneLeft();
+}
+
+void TweenerAnimator::FinishWhenNoneLeft() {
     if (_playingCount != 0) return;
-    // Cleared before the call, so an action that starts another group keeps it;
-    // the copy keeps a callable alive that the action itself replaces.
-    _playingList = nullptr;
-    const TweenerFinishedAction action = _onFinishedAction;
+    _playingLists.fill(false);
+    // Taken before the call, so an action that starts another group keeps that
+    // group's action; the local keeps alive a callable the action replaces.
+    const TweenerFinishedAction action = std::exchange(_onFinishedAction, {});
     action();
 }
 
-void TweenerAnimator::Stop() {
-    if (const TweenerList* list = _playingList) {
-        for (const Nuvra::Platform::WeakRef<Tweener>& entry : *list) {
-            if (Tweener* tweener = entry.Get()) tweener->Stop();
-        }
-        _playingList = nullptr;
-    }
-    _playingCount = 0;
-    _onFinishedAction = {};
-}
+void TweenerAnimator::Stop() { Halt(&Tweener::Stop); }
 
-void TweenerAnimator::End() {
-    if (const TweenerList* list = _playingList) {
-        for (const Nuvra::Platform::WeakRef<Tweener>& entry : *list) {
-            if (Tweener* tweener = entry.Get()) tweener->End();
+void TweenerAnimator::End() { Halt(&Tweener::End); }
+
+void TweenerAnimator::Halt(void (Tweener::*halt)()) {
+    // Every tween of every group played since idle, finished ones too, so each
+    // shows the same end whichever tween was still running.
+    for (std::size_t tag = 0; tag < _tweenLists.size(); ++tag) {
+        if (!_playingLists[tag]) continue;
+        for (std::size_t i = 0; i < _tweenLists[tag].size(); ++i) {
+            _members[tag][i].playing = false;
+            if (Tweener* tweener = _tweenLists[tag][i].Get()) (tweener->*halt)();
         }
-        _playingList = nullptr;
     }
+    _playingLists.fill(false);
     _playingCount = 0;
     _onFinishedAction = {};
 }

@@ -17,32 +17,43 @@ class TweenerAnimator : public Nuvra::Platform::Behaviour {
 public:
     using TweenerList = std::vector<Nuvra::Platform::WeakRef<Tweener>>;
 
-    /// Plays every tween of the group (tags PANEL_OPEN to CUSTOM_2); the action
-    /// runs once the count of unfinished tweens is back to 0, at once for an
-    /// empty group. Stop or End a playing group first: the count is not cleared.
+    /// Plays every tween of the group (tags PANEL_OPEN to CUSTOM_2). The action
+    /// replaces any earlier one and runs once, when every tween played since the
+    /// animator was last idle has finished: inside the call when none is left.
     void Play(TweenerTags tagToPlay, TweenerFinishedAction onFinishedAction = {});
-    /// Shows every from-value of the playing group and drops its action.
+    /// Shows the from-values of every group played since idle; the action is dropped.
     void Stop();
-    /// Shows every to-value of the playing group and drops its action.
+    /// Shows the to-values of every group played since idle; the action is dropped.
     void End();
     /// Shows the from-values of the tag's group without stopping anything.
     void Reset(TweenerTags tag);
     /// The tag's group, or null for PLAY_ON_ENABLE (never grouped).
     const TweenerList* GetTweenerList(TweenerTags tweenerTag) const;
-    /// Counts one tween of the playing group down; handed to each tween it plays.
-    void OnTweenerFinished();
 
 protected:
     void Awake() override;
 
 private:
+    // The finished action handed to one grouped tween, so the animator knows
+    // which tween ended and counts a tween played again only once.
+    struct Member {
+        TweenerAnimator* animator = nullptr;
+        bool playing = false;
+        void OnTweenerFinished() { animator->OnTweenerFinished(*this); }
+    };
+
     static constexpr int TagCount = 7;
     void Collect(Nuvra::Platform::GameObject& object, bool isOwnObject);
+    void OnTweenerFinished(Member& member);
+    void FinishWhenNoneLeft();
+    void Halt(void (Tweener::*halt)());
 
     // Indexed by tag value; the PLAY_ON_ENABLE slot stays empty and unused.
     std::array<TweenerList, TagCount> _tweenLists;
-    int _playingCount = 0;
-    const TweenerList* _playingList = nullptr;
+    std::array<std::vector<Member>, TagCount> _members;  // one per entry of _tweenLists, never resized
+    std::array<bool, TagCount> _playingLists{};  // groups played since the animator was last idle
+    int _playingCount = 0;  // members playing
+    bool _starting = false;
     TweenerFinishedAction _onFinishedAction;
 };
 

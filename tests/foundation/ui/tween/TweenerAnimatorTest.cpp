@@ -104,23 +104,56 @@ TEST_F(TweenerAnimatorTest, EmptyGroupFinishesInsidePlay) {
     EXPECT_EQ(empty.calls, 1);
 }
 
-TEST_F(TweenerAnimatorTest, TweenFinishingInsideItsPlayCountsDownBeforeTheNextStarts) {
-    // Slow first: the instant tween counts up and down while the slow one still counts.
-    TweenerAnimator* slowFirst = Group({{.duration = 0.09f}, {.duration = 0.0f}});
-    FinishCounter once;
-    slowFirst->Play(TweenerTags::CUSTOM_1, once.Action());
-    EXPECT_EQ(once.calls, 0);
-    Frames(6);
-    EXPECT_EQ(once.calls, 1);
-
-    // Instant first: the count reaches 0 before the slow tween is started, and
-    // again when it ends; the action is not cleared in between.
-    TweenerAnimator* instantFirst = Group({{.duration = 0.0f}, {.duration = 0.09f}});
-    FinishCounter twice;
-    instantFirst->Play(TweenerTags::CUSTOM_1, twice.Action());
-    EXPECT_EQ(twice.calls, 1);
-    Frames(6);
-    EXPECT_EQ(twice.calls, 2);
+TEST_F(TweenerAnimatorTest, GroupFinishesOnceWhenEveryTweenItStartedHasEnded) {
+    // At frame 3 nothing, a Stop, an End or the same group played again. Frame 0
+    // is inside Play; a 0.09 s pass ends 6 frames after it starts.
+    enum class Then { Nothing, Stop, End, PlayAgain };
+    struct Case {
+        const char* name;
+        std::vector<Fade> fades;
+        Then then;
+        int finishFrame;  // -1: never
+        int inactive = -1;  // index of a tween whose object is inactive at Play
+    };
+    const Fade instant{.from = 0.2f, .to = 0.6f};
+    const Fade timed{.duration = 0.09f, .from = 0.1f, .to = 0.9f};
+    const Case cases[] = {
+        {"all instant", {instant, instant, instant}, Then::Nothing, 0},
+        {"first instant, rest timed", {instant, timed, timed}, Then::Nothing, 6},
+        {"last instant", {timed, instant}, Then::Nothing, 6},
+        {"all timed", {timed, {.delay = 0.04f, .duration = 0.04f}}, Then::Nothing, 6},
+        {"stop mid-way", {instant, timed}, Then::Stop, -1},
+        {"end mid-way", {instant, timed}, Then::End, -1},
+        {"play again while playing", {instant, timed}, Then::PlayAgain, 8},
+        {"an inactive object first", {timed, timed}, Then::Nothing, 6, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TweenerAnimator* animator = Group(c.fades);
+        if (c.inactive >= 0) tweens[static_cast<std::size_t>(c.inactive)]->GetGameObject().SetActive(false);
+        FinishCounter first;
+        FinishCounter again;
+        animator->Play(TweenerTags::CUSTOM_1, first.Action());
+        int finishedAt = first.calls > 0 ? 0 : -1;
+        for (int frame = 1; frame <= 30; ++frame) {
+            if (frame == 3 && c.then == Then::Stop) animator->Stop();
+            if (frame == 3 && c.then == Then::End) animator->End();
+            if (frame == 3 && c.then == Then::PlayAgain) animator->Play(TweenerTags::CUSTOM_1, again.Action());
+            Frames(1);
+            if (finishedAt < 0 && first.calls + again.calls > 0) finishedAt = frame;
+        }
+        EXPECT_EQ(finishedAt, c.finishFrame);
+        if (c.then == Then::PlayAgain) {
+            EXPECT_EQ(first.calls, 0) << "the earlier play's action was replaced";
+            EXPECT_EQ(again.calls, 1);
+        } else {
+            EXPECT_EQ(first.calls, c.finishFrame < 0 ? 0 : 1);
+        }
+        for (std::size_t i = 0; i < c.fades.size(); ++i) {
+            const bool showsFrom = c.then == Then::Stop || static_cast<int>(i) == c.inactive;
+            EXPECT_FLOAT_EQ(AlphaOf(*tweens[i]), showsFrom ? c.fades[i].from : c.fades[i].to) << "tween " << i;
+        }
+    }
 }
 
 TEST_F(TweenerAnimatorTest, PlayWithoutStopKeepsCountingTheEarlierGroup) {
@@ -133,6 +166,20 @@ TEST_F(TweenerAnimatorTest, PlayWithoutStopKeepsCountingTheEarlierGroup) {
     EXPECT_EQ(finished.calls, 0) << "the earlier group's tween still counts";
     Frames(1);
     EXPECT_EQ(finished.calls, 1);
+}
+
+TEST_F(TweenerAnimatorTest, StopReachesEveryGroupPlayedSinceIdle) {
+    TweenerAnimator* animator =
+        Group({{.tag = TweenerTags::CUSTOM_1, .duration = 0.09f}, {.tag = TweenerTags::CUSTOM_2, .duration = 0.19f}});
+    FinishCounter finished;
+    animator->Play(TweenerTags::CUSTOM_2, finished.Action());
+    animator->Play(TweenerTags::CUSTOM_1, finished.Action());
+    Frames(3);
+    animator->Stop();
+    Frames(30);
+    EXPECT_FLOAT_EQ(AlphaOf(*tweens[0]), 0.0f);
+    EXPECT_FLOAT_EQ(AlphaOf(*tweens[1]), 0.0f) << "the earlier group was stopped too";
+    EXPECT_EQ(finished.calls, 0);
 }
 
 TEST_F(TweenerAnimatorTest, StopAndEndOnAPlayingGroupShowItsEndsAndNeverFinish) {

@@ -11,8 +11,12 @@
 #include <vector>
 
 #include "platform/app/Log.h"
+#include "platform/audio/Audio.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/backend/desktop/SdlMixer.h"
+#include "platform/core/GameObject.h"
+#include "support/HeadlessFixture.h"
 
 using namespace Nuvra::Platform;
 using namespace Nuvra::Platform::Desktop;
@@ -122,6 +126,47 @@ TEST_F(SdlMixerTest, AMissingFileIsReportedOnceAndStaysSilent) {
     EXPECT_EQ(mixer.VoiceCount(), 0u);
     EXPECT_EQ(log.warnings, 1);
     EXPECT_TRUE(mixer.OnChannel(mixer.StartVoice(1, FileClip(), 1.0f, true))) << "other clips still play";
+}
+
+// Sources of a headless engine playing through the SDL mixer, as on the desktop.
+class SdlMixerSourcesTest : public RolvexTest::HeadlessFixture {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ASSERT_TRUE(mixer.Open(ROLVEX_ASSETS));
+        Audio::SetMixer(&mixer);
+    }
+    void TearDown() override { Audio::SetMixer(nullptr); }
+
+    static AudioSource* Looping(const char* name) {
+        auto* source = GameObject::Create(name)->AddComponent<AudioSource>();
+        source->SetClip(std::make_shared<const AudioClip>("sounds/tap.wav", 0.1f));
+        source->SetLoop(true);
+        source->Play();
+        return source;
+    }
+
+    SdlMixer mixer;
+};
+
+TEST_F(SdlMixerSourcesTest, MutedOneShotsAreNotKeptAndLoopsResume) {
+    Looping("music");
+    AudioListener::SetPause(true);
+    Looping("ambience");
+    auto* effects = GameObject::Create("effects")->AddComponent<AudioSource>();
+    const auto gem = std::make_shared<const AudioClip>("sounds/tap.wav", 0.1f);
+    for (int i = 0; i < 200; ++i) {
+        effects->PlayOneShot(gem);
+        Frames(1);
+        mixer.Update();
+    }
+    EXPECT_EQ(mixer.VoiceCount(), 2u) << "the held loop and the one waiting for the unmute";
+
+    AudioListener::SetPause(false);
+    EXPECT_EQ(mixer.VoiceCount(), 2u) << "no burst of one-shots from the mute";
+    Frames(1);
+    mixer.Update();
+    EXPECT_EQ(mixer.VoiceCount(), 2u) << "both loops sound";
 }
 
 TEST(SdlMixerSilentTest, WithoutADeviceEveryCallAnswersAndNothingPlays) {
