@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json/MessageText.h"
+
 namespace Nuvra::Platform {
 namespace {
 
@@ -24,108 +26,6 @@ constexpr std::size_t kPathLimit = 160;
 constexpr std::size_t kParseMessageLimit = 200;
 // Containers below this depth show as [...] or {...} in a description.
 constexpr int kDescribeDepth = 8;
-
-// Collects text up to a limit; past it, the text is cut where a piece ended and
-// ends in "...". Pieces are never split, so an escape sequence stays whole.
-class ShortText {
-public:
-    explicit ShortText(std::size_t limit) : limit_(limit) {}
-
-    bool Full() const { return text_.size() > limit_; }
-    void Put(std::string_view piece) {
-        if (Full()) return;
-        text_.append(piece.substr(0, limit_ + 1 - text_.size()));
-        if (text_.size() + 3 <= limit_) cut_ = text_.size();
-    }
-    void Put(char c) { Put(std::string_view(&c, 1)); }
-    std::string Take() {
-        if (Full()) {
-            text_.resize(cut_);
-            text_ += "...";
-        }
-        return std::move(text_);
-    }
-
-private:
-    std::size_t limit_;
-    std::string text_;
-    std::size_t cut_ = 0;
-};
-
-// The UTF-8 sequence starting at text[i]: its code point and length, or length 0 when broken.
-std::pair<char32_t, std::size_t> DecodeUtf8(std::string_view text, std::size_t i) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    std::size_t length = 0;
-    char32_t code = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        code = lead & 0x1Fu;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        code = lead & 0x0Fu;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        code = lead & 0x07u;
-    } else {
-        return {0, 0};
-    }
-    if (i + length > text.size()) return {0, 0};
-    for (std::size_t k = 1; k < length; ++k) {
-        if ((byte(i + k) & 0xC0u) != 0x80u) return {0, 0};
-        code = (code << 6) | (byte(i + k) & 0x3Fu);
-    }
-    const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
-    if (overlong || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return {0, 0};
-    return {code, length};
-}
-
-std::string Hex4(unsigned value) {
-    static const char digits[] = "0123456789abcdef";
-    std::string out = "\\u";
-    for (int shift = 12; shift >= 0; shift -= 4) out += digits[(value >> shift) & 0xFu];
-    return out;
-}
-
-// A JSON string literal in plain ASCII: control characters and every non-ASCII
-// character escaped, broken UTF-8 as U+FFFD.
-void PutQuoted(ShortText& out, std::string_view text) {
-    out.Put('"');
-    for (std::size_t i = 0; i < text.size() && !out.Full();) {
-        const char c = text[i];
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out.Put(c == '"' ? "\\\"" : "\\\\");
-        } else if (c == '\n') {
-            out.Put("\\n");
-        } else if (c == '\t') {
-            out.Put("\\t");
-        } else if (c == '\r') {
-            out.Put("\\r");
-        } else if (u < 0x20 || u == 0x7F) {
-            out.Put(Hex4(u));
-        } else if (u < 0x80) {
-            out.Put(c);
-        } else {
-            const auto [code, length] = DecodeUtf8(text, i);
-            if (length == 0) {
-                out.Put(Hex4(0xFFFD));
-                ++i;
-                continue;
-            }
-            if (code < 0x10000) {
-                out.Put(Hex4(static_cast<unsigned>(code)));
-            } else {
-                const char32_t v = code - 0x10000;
-                out.Put(Hex4(static_cast<unsigned>(0xD800 + (v >> 10))) + Hex4(static_cast<unsigned>(0xDC00 + (v & 0x3FF))));
-            }
-            i += length;
-            continue;
-        }
-        ++i;
-    }
-    out.Put('"');
-}
 
 std::string Quoted(std::string_view text, std::size_t limit) {
     ShortText out(limit);
@@ -172,17 +72,7 @@ std::string PlainMessage(std::string what) {
         if (end == std::string::npos) break;
         what.erase(tag, end + 1 - tag + (end + 1 < what.size() && what[end + 1] == ' ' ? 1 : 0));
     }
-    ShortText out(kParseMessageLimit);
-    static const char digits[] = "0123456789abcdef";
-    for (const char c : what) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u >= 0x20 && u < 0x7F) {
-            out.Put(c);
-        } else {
-            out.Put(std::string{'\\', 'x', digits[u >> 4], digits[u & 0xFu]});
-        }
-    }
-    return out.Take();
+    return PlainText(what, kParseMessageLimit);
 }
 
 bool IsPlainKey(std::string_view key) {
