@@ -4,6 +4,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+#include "OptionChecks.h"
 #include "definitions/GameDefinitions.h"
 #include "definitions/GameSettings.h"
 #include "definitions/SceneDefs.h"
@@ -206,18 +209,21 @@ int main(int argc, char** argv) {
     app.set_version_flag("--version", std::string(Application::Version()));
     Options options;
     CLI::Option* headless = app.add_flag("--headless", options.headless, "Run without window or sound (tests, bots)");
-    app.add_option("--frames", options.frames, "Stop after N frames (0: until quit)");
-    app.add_option("--seed", options.seed, "Seed of the shared random source (default: random)");
+    app.add_option("--frames", options.frames, "Stop after N frames (0: until quit)")->check(WholeNumber(UINT64_MAX));
+    app.add_option("--seed", options.seed, "Seed of the shared random source (default: random)")
+        ->check(WholeNumber(UINT64_MAX));
     app.add_option("--data-dir", options.dataDir, "Folder of saves and preferences (default: $XDG_DATA_HOME/rolvex)");
     app.add_flag("--autoplay", options.autoplay, "A bot plays: starts runs, steers for the free lane, restarts after a crash");
     app.add_flag("--ui-test", options.uiTest, "Show the user-interface test screen instead of the game")->excludes(headless);
     app.add_flag("--autostart", options.autostart, "Start a run at once and another after each game over");
     app.add_flag("--summary", options.summary, "Print one JSON line at exit: frames, runs, score, best, gems, pieces, crashes");
     app.add_option("--dump-placement", options.dumpPlacement, "Write one CSV row per laid piece to FILE");
-    app.add_option("--hero", options.hero, "Play hero N instead of the saved choice")->check(CLI::NonNegativeNumber);
-    app.add_option("--window", options.window, "Window size WIDTHxHEIGHT (default: 540x960)")->excludes(headless);
+    app.add_option("--hero", options.hero, "Play hero N instead of the saved choice")->check(WholeNumber(INT_MAX));
+    app.add_option("--window", options.window, "Window size WIDTHxHEIGHT (default: 540x960)")
+        ->check(WindowSize())
+        ->excludes(headless);
     app.add_option("--fixed-step", options.fixedStep, "Seconds of game time per frame, whatever the clock (repeatable runs)")
-        ->check(CLI::Range(0.001, 0.1))
+        ->check(DecimalNumber(0.001, 0.1))
         ->excludes(headless);
     app.add_option("--screenshot", options.screenshot, "Write the last frame drawn to FILE as PNG at exit")->excludes(headless);
     app.add_option("--assets", options.assetsDir, "Folder of game data (default: the installed or source-tree assets)")

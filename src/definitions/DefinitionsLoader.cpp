@@ -21,6 +21,9 @@ constexpr int kMaxModelDepth = 16;
 // Placement is written for three lanes.
 constexpr std::size_t kLaneCount = 3;
 
+// A turn of the drum a second.
+constexpr float kMaxHeroSpeed = 360.0f;
+
 // Four score achievements and one for owning every hero.
 constexpr std::size_t kMinAchievements = 5;
 
@@ -237,7 +240,12 @@ void DefinitionsLoader::ReadHeroes(const JsonNode& node) {
         if (!entry.ExpectObject({"Name", "Speed", "Price"})) return;
         CharacterShopDataDef hero;
         hero.Name = entry.Field("Name").NonEmptyString();
-        hero.Speed = entry.Field("Speed").PositiveNumber();
+        const JsonNode speed = entry.Field("Speed");
+        hero.Speed = speed.PositiveNumber();
+        // Degrees the drum turns a second; the scene's drum checks its cells against the fastest.
+        if (speed.Ok() && hero.Speed > kMaxHeroSpeed) {
+            speed.Fail("expected a positive number of at most " + std::to_string(static_cast<int>(kMaxHeroSpeed)));
+        }
         hero.Price = entry.Field("Price").NonNegativeInteger();
         defs_.charactersShopData.push_back(std::move(hero));
     }

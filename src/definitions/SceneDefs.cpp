@@ -1,5 +1,11 @@
 #include "definitions/SceneDefs.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <system_error>
+
+#include "platform/core/Time.h"
 #include "platform/json/JsonReader.h"
 
 namespace Nuvra::Games::Rolvex {
@@ -9,7 +15,26 @@ using Nuvra::Platform::JsonNode;
 using Nuvra::Platform::JsonReader;
 using Nuvra::Platform::Keyframe;
 
+namespace fs = std::filesystem;
+
 namespace {
+
+// Every cell the drum turns past lays one piece, so its geometry bounds the work of a frame.
+constexpr float kMaxDrumRadius = 1000.0f;
+// Cells of at least 0.1 degrees: the angles of the turning pieces stay exact in floats.
+constexpr float kMaxPiecesPerTurn = 3600.0f;
+// At the fastest hero over the longest frame the engine steps.
+constexpr float kMaxPiecesPerFrame = 32.0f;
+// A piece turned on from behind the hero must land ahead of it, outside the recycling window.
+constexpr float kMaxRingDegrees = 180.0f;
+
+// Three significant digits; whole numbers as written.
+std::string Short(double value) {
+    if (std::floor(value) == value && std::fabs(value) < 1e9) return std::to_string(static_cast<long long>(value));
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3g", value);
+    return text;
+}
 
 // A curve is a list of keys [time, value] or [time, value, inTangent, outTangent].
 AnimationCurve ReadCurve(const JsonNode& node) {
@@ -35,7 +60,78 @@ AnimationCurve ReadCurve(const JsonNode& node) {
 }
 
 void RequireTemplate(const JsonNode& node, const std::string& name, const GameDefinitions& game) {
-    if (node.Ok() && game.templates.count(name) == 0) node.Fail("expected the name of a template, got \"" + name + "\"");
+    if (node.Ok() && game.templates.count(name) == 0) node.Fail("expected the name of a template");
+}
+
+bool HasNode(const ModelDef& model, const std::string& name) {
+    // Template trees are at most a few levels deep: the game loader refuses deeper ones.
+    if (model.Name == name) return true;
+    return std::any_of(model.Children.begin(), model.Children.end(),
+                       [&](const ModelDef& child) { return HasNode(child, name); });
+}
+
+// A clip names a file inside the assets folder: relative, with no ".." leading out,
+// and, when the folder is known, no symbolic link leading out either.
+void CheckClip(const JsonNode& node, const std::string& clip, const fs::path& folder) {
+    if (!node.Ok()) return;
+    const fs::path written(clip);
+    const fs::path normal = written.lexically_normal();
+    if (written.has_root_path()) {
+        node.Fail("expected a path relative to the assets folder");
+        return;
+    }
+    if (!normal.empty() && *normal.begin() == "..") {
+        node.Fail("expected a path inside the assets folder");
+        return;
+    }
+    if (normal.empty() || normal == "." || !normal.has_filename()) {
+        node.Fail("expected the path of a sound file, not of a folder");
+        return;
+    }
+    if (folder.empty()) return;
+    std::error_code ec;
+    const fs::path base = fs::weakly_canonical(folder, ec);
+    const fs::path target = ec ? fs::path() : fs::weakly_canonical(base / normal, ec);
+    const fs::path inside = target.lexically_relative(base);
+    if (ec || inside.empty() || *inside.begin() == "..") {
+        node.Fail("expected a path inside the assets folder (a link leads out of it)");
+    } else if (fs::is_directory(target, ec)) {
+        node.Fail("expected the path of a sound file, not of a folder");
+    }
+}
+
+// The drum's cells must be wide enough that a frame lays few pieces and a turn holds a
+// bounded number, and the ring must stay within half the drum; otherwise the recycling
+// of pieces behind the hero would run on without end.
+void CheckDrum(const JsonNode& drum, const DrumDef& def, const GameDefinitions& game) {
+    const JsonNode radius = drum.Field("Radius");
+    if (radius.Ok() && def.Radius > kMaxDrumRadius) {
+        radius.Fail("expected a positive number of at most " + Short(kMaxDrumRadius));
+    }
+    const JsonNode width = drum.Field("PathElementWidth");
+    if (width.Ok() && def.PathElementWidth > def.Radius) {
+        width.Fail("expected at most the drum's Radius (" + Short(def.Radius) + ")");
+    }
+    if (!drum.Ok()) return;
+    float fastest = 0.0f;
+    for (const CharacterShopDataDef& hero : game.charactersShopData) fastest = std::max(fastest, hero.Speed);
+    const double longestFrame = Nuvra::Platform::TimeState{}.maximumDeltaTime;
+    const double minAngle = std::max(360.0 / kMaxPiecesPerTurn, fastest * longestFrame / kMaxPiecesPerFrame);
+    const float angle = DrumCellAngle(def.PathElementWidth, def.Radius);
+    if (!(angle >= minAngle)) {
+        const double minWidth = 2.0 * def.Radius * std::tan(minAngle * 3.14159265358979 / 360.0);
+        const std::string why = 360.0 / kMaxPiecesPerTurn >= minAngle
+                                    ? "a turn of the drum would hold more than " + Short(kMaxPiecesPerTurn) + " pieces"
+                                    : "the fastest hero (Speed " + Short(fastest) + ") would lay more than " +
+                                          Short(kMaxPiecesPerFrame) + " pieces in a frame";
+        width.Fail("expected at least " + Short(minWidth) + " for a drum of Radius " + Short(def.Radius) + ": " + why);
+        return;
+    }
+    if (static_cast<float>(def.NumPaths) * angle > kMaxRingDegrees) {
+        const int most = static_cast<int>(kMaxRingDegrees / angle);
+        drum.Field("NumPaths").Fail("expected at most " + std::to_string(most) + " pieces of " + Short(angle) +
+                                    " degrees: the ring must cover at most half the drum");
+    }
 }
 
 Nuvra::Platform::ParticleSettings ReadParticles(const JsonNode& node) {
@@ -77,10 +173,12 @@ TweenDef ReadTween(const JsonNode& node) {
     return t;
 }
 
-SoundDef ReadSound(const JsonNode& node) {
+SoundDef ReadSound(const JsonNode& node, const fs::path& folder) {
     SoundDef s;
     if (!node.ExpectObject({"Clip", "VolumeScale", "Duration"})) return s;
-    s.Clip = node.Field("Clip").NonEmptyString();
+    const JsonNode clip = node.Field("Clip");
+    s.Clip = clip.NonEmptyString();
+    CheckClip(clip, s.Clip, folder);
     s.VolumeScale = node.Field("VolumeScale").NumberIn(0.0f, 4.0f);
     s.Duration = node.Field("Duration").PositiveNumber();
     return s;
@@ -104,7 +202,13 @@ DecorationDef ReadDecoration(const JsonNode& node, const GameDefinitions& game) 
     const JsonNode templ = node.Field("Template");
     d.Template = templ.NonEmptyString();
     RequireTemplate(templ, d.Template, game);
-    d.Node = node.Field("Node").String();
+    const JsonNode nodeName = node.Field("Node");
+    d.Node = nodeName.String();
+    // "" is the model's root; any other name must be a node of the template.
+    const auto model = game.templates.find(d.Template);
+    if (nodeName.Ok() && !d.Node.empty() && model != game.templates.end() && !HasNode(model->second, d.Node)) {
+        nodeName.Fail("expected \"\" or the name of a node of the template");
+    }
     const JsonNode kind = node.Field("Kind");
     d.Kind = kind.String();
     const auto flag = [&](const char* key, int index) {
@@ -122,9 +226,7 @@ DecorationDef ReadDecoration(const JsonNode& node, const GameDefinitions& game) 
             for (std::size_t i = 0; i < materials.Size(); ++i) {
                 const JsonNode m = materials.Element(i);
                 d.Materials.push_back(m.NonEmptyString());
-                if (m.Ok() && game.materials.count(d.Materials.back()) == 0) {
-                    m.Fail("expected the name of a material, got \"" + d.Materials.back() + "\"");
-                }
+                if (m.Ok() && game.materials.count(d.Materials.back()) == 0) m.Fail("expected the name of a material");
             }
         }
     } else if (d.Kind == "RandomRotation") {
@@ -147,7 +249,8 @@ DecorationDef ReadDecoration(const JsonNode& node, const GameDefinitions& game) 
     return d;
 }
 
-LoadResult<SceneDefs> Load(JsonReader& reader, const JsonNode& root, const GameDefinitions& game) {
+LoadResult<SceneDefs> Load(JsonReader& reader, const JsonNode& root, const GameDefinitions& game,
+                           const fs::path& folder) {
     SceneDefs defs;
     if (root.ExpectObject({"drum", "hero", "score", "Gem", "ObstacleCrash", "sounds", "camera", "fog", "Shadow", "Dust",
                            "decorations"})) {
@@ -182,6 +285,7 @@ LoadResult<SceneDefs> Load(JsonReader& reader, const JsonNode& root, const GameD
             defs.drum.PathElementWidth = drum.Field("PathElementWidth").PositiveNumber();
             defs.drum.AccelerationDuration = drum.Field("AccelerationDuration").NonNegativeNumber();
             defs.drum.AccelerationCurve = ReadCurve(drum.Field("AccelerationCurve"));
+            CheckDrum(drum, defs.drum, game);
         }
         const JsonNode hero = root.Field("hero");
         if (hero.ExpectObject({"Position", "ChangeLaneDuration", "ChangeLaneAnimationCurve", "ChangeLaneRotDuration",
@@ -194,8 +298,7 @@ LoadResult<SceneDefs> Load(JsonReader& reader, const JsonNode& root, const GameD
             defs.hero.RotationAnimationCurve = ReadCurve(hero.Field("RotationAnimationCurve"));
             const JsonNode models = hero.Field("Models");
             if (models.ExpectArray() && models.Size() != game.charactersShopData.size()) {
-                models.Fail("expected one model per hero (" + std::to_string(game.charactersShopData.size()) + "), got " +
-                            std::to_string(models.Size()));
+                models.Fail("expected one model per hero (" + std::to_string(game.charactersShopData.size()) + ")");
             }
             for (std::size_t i = 0; models.Ok() && i < models.Size(); ++i) {
                 const JsonNode model = models.Element(i);
@@ -218,12 +321,12 @@ LoadResult<SceneDefs> Load(JsonReader& reader, const JsonNode& root, const GameD
         }
         const JsonNode sounds = root.Field("sounds");
         if (sounds.ExpectObject({"ButtonClick", "GemObtained", "GameOver", "Error", "Tap", "LevelUp"})) {
-            defs.ButtonClick = ReadSound(sounds.Field("ButtonClick"));
-            defs.GemObtained = ReadSound(sounds.Field("GemObtained"));
-            defs.GameOver = ReadSound(sounds.Field("GameOver"));
-            defs.Error = ReadSound(sounds.Field("Error"));
-            defs.Tap = ReadSound(sounds.Field("Tap"));
-            defs.LevelUp = ReadSound(sounds.Field("LevelUp"));
+            defs.ButtonClick = ReadSound(sounds.Field("ButtonClick"), folder);
+            defs.GemObtained = ReadSound(sounds.Field("GemObtained"), folder);
+            defs.GameOver = ReadSound(sounds.Field("GameOver"), folder);
+            defs.Error = ReadSound(sounds.Field("Error"), folder);
+            defs.Tap = ReadSound(sounds.Field("Tap"), folder);
+            defs.LevelUp = ReadSound(sounds.Field("LevelUp"), folder);
         }
     }
     if (!reader.Ok()) return LoadResult<SceneDefs>::Failure(reader.Error());
@@ -232,19 +335,22 @@ LoadResult<SceneDefs> Load(JsonReader& reader, const JsonNode& root, const GameD
 
 }  // namespace
 
+float DrumCellAngle(float width, float radius) { return std::atan(width * 0.5f / radius) * 114.59156f; }
+
 LoadResult<SceneDefs> LoadSceneDefs(const std::filesystem::path& file, const GameDefinitions& game) {
     JsonReader reader(file.string());
     const JsonNode root = reader.ParseFile(file);
     if (!reader.Ok()) return LoadResult<SceneDefs>::Failure(reader.Error());
-    return Load(reader, root, game);
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    return Load(reader, root, game, folder);
 }
 
 LoadResult<SceneDefs> LoadSceneDefsFromText(std::string_view text, const std::string& fileName,
-                                            const GameDefinitions& game) {
+                                            const GameDefinitions& game, const std::filesystem::path& assetsFolder) {
     JsonReader reader(fileName);
     const JsonNode root = reader.Parse(text);
     if (!reader.Ok()) return LoadResult<SceneDefs>::Failure(reader.Error());
-    return Load(reader, root, game);
+    return Load(reader, root, game, assetsFolder);
 }
 
 }  // namespace Nuvra::Games::Rolvex

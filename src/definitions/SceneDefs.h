@@ -52,7 +52,7 @@ struct TweenDef {
 };
 
 struct SoundDef {
-    /// File under the assets folder.
+    /// File inside the assets folder, relative to it (checked at load).
     std::string Clip;
     float VolumeScale = 1.0f;
     /// Length in seconds, for the headless mixer's record.
@@ -113,8 +113,14 @@ struct SceneDefs {
     std::vector<DecorationDef> decorations;
 };
 
+/// Angle under which one cell of `width` is seen from the axis of a drum of `radius`, in degrees.
+float DrumCellAngle(float width, float radius);
+
+/// Sound clips are checked against the folder of `file`.
 LoadResult<SceneDefs> LoadSceneDefs(const std::filesystem::path& file, const GameDefinitions& game);
+/// Without `assetsFolder` clips are checked as written only (no look at links on disk).
 LoadResult<SceneDefs> LoadSceneDefsFromText(std::string_view text, const std::string& fileName,
-                                            const GameDefinitions& game);
+                                            const GameDefinitions& game,
+                                            const std::filesystem::path& assetsFolder = {});
 
 }  // namespace Nuvra::Games::Rolvex

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "definitions/Game.h"
+#include "definitions/SceneDefs.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/PathElement.h"
 #include "platform/core/GameObject.h"
@@ -82,9 +83,7 @@ PathGenerator::PathGenerator(DrumSettings settings, std::vector<Nuvra::Platform:
       _lanePrefabs(std::move(lanePrefabs)),
       _ambientSkies(std::move(ambientSkies)) {}
 
-float PathGenerator::CalculateAngleBetweenElements(float width, float radius) {
-    return std::atan(width * 0.5f / radius) * 114.59156f;
-}
+float PathGenerator::CalculateAngleBetweenElements(float width, float radius) { return DrumCellAngle(width, radius); }
 
 float PathGenerator::PieceAngle(const Transform& piece) { return piece.EulerAngles().z; }
 

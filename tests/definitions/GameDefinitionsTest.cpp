@@ -90,6 +90,8 @@ TEST(GameDefinitions, BadFieldsGiveOneClearLine) {
          "assets/game.json: path.RadiusVariation: expected a non-negative number, got -0.5"},
         {"zero speed", Replace("/charactersShopData/1/Speed", 0),
          "assets/game.json: charactersShopData[1].Speed: expected a positive number, got 0"},
+        {"speed beyond a turn a second", Replace("/charactersShopData/1/Speed", 400),
+         "assets/game.json: charactersShopData[1].Speed: expected a positive number of at most 360, got 400"},
         {"negative price", Replace("/charactersShopData/2/Price", -10),
          "assets/game.json: charactersShopData[2].Price: expected a non-negative integer, got -10"},
         {"negative path module", Replace("/ambients/3/PathModule", -1),

@@ -1,9 +1,10 @@
 #include "platform/app/Application.h"
 
-#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <system_error>
@@ -18,6 +19,25 @@ RuntimePlatform g_platform = RuntimePlatform::Other;
 std::filesystem::path g_dataPath;
 std::atomic<bool> g_quit{false};
 bool g_playing = false;
+std::string g_urlOpener = "xdg-open";
+
+// The opener's file, found the way a shell would, but before any fork: the forked
+// child of a program with threads may only call async-signal-safe functions.
+std::string FindProgram(const std::string& program) {
+    if (program.find('/') != std::string::npos) return access(program.c_str(), X_OK) == 0 ? program : std::string();
+    const char* path = std::getenv("PATH");
+    const std::string folders = path != nullptr && *path != '\0' ? path : "/usr/local/bin:/usr/bin:/bin";
+    for (std::size_t start = 0; start <= folders.size();) {
+        std::size_t end = folders.find(':', start);
+        if (end == std::string::npos) end = folders.size();
+        const std::string folder = end > start ? folders.substr(start, end - start) : ".";
+        const std::string candidate = folder + "/" + program;
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(candidate, ec) && access(candidate.c_str(), X_OK) == 0) return candidate;
+        start = end + 1;
+    }
+    return {};
+}
 }  // namespace
 
 std::string_view Application::Identifier() { return "com.nuvra.rolvex"; }
@@ -51,19 +71,45 @@ bool Application::QuitRequested() { return g_quit; }
 bool Application::IsPlaying() { return g_playing; }
 void Application::SetPlaying(bool playing) { g_playing = playing; }
 
+void Application::SetUrlOpener(std::string program) { g_urlOpener = std::move(program); }
+
 bool Application::OpenURL(std::string_view url) {
-    std::string address(url);
-    std::string opener = "xdg-open";
-    char* argv[] = {opener.data(), address.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
-        Log::Warning("cannot open address: xdg-open is not available");
+    std::string program = FindProgram(g_urlOpener);
+    if (program.empty()) {
+        Log::Warning("cannot open address: " + g_urlOpener + " is not available");
         return false;
     }
-    // The opener forks its browser and exits; reap it so no zombie stays.
+    std::string name = g_urlOpener;
+    std::string address(url);
+    char* argv[] = {name.data(), address.data(), nullptr};
+    // Twice forked: the middle child exits as soon as it has started the opener, so the
+    // frame only waits for a fork, never for the opener (some wait for the browser),
+    // and the opener, whose parent is then gone, is reaped by the system.
+    const pid_t middle = fork();
+    if (middle < 0) {
+        Log::Warning("cannot open address: no process for the opener");
+        return false;
+    }
+    if (middle == 0) {
+        const pid_t opener = fork();
+        if (opener == 0) {
+            execve(program.c_str(), argv, environ);
+            _exit(127);
+        }
+        _exit(opener < 0 ? 1 : 0);
+    }
     int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    pid_t reaped = 0;
+    do {
+        reaped = waitpid(middle, &status, 0);
+    } while (reaped < 0 && errno == EINTR);
+    // With SIGCHLD ignored the system reaps the middle child itself and waitpid has nothing to report.
+    if (reaped < 0) return errno == ECHILD;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        Log::Warning("cannot open address: no process for the opener");
+        return false;
+    }
+    return true;
 }
 
 void Application::ResetState() {

@@ -2,6 +2,7 @@
 // Facts about the running application and the few requests it answers.
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace Nuvra::Platform {
@@ -31,9 +32,13 @@ public:
     static bool IsPlaying();
     static void SetPlaying(bool playing);
 
-    /// Opens an address with the desktop's opener (argument vector, no shell).
-    /// Returns false when it could not be started.
+    /// Opens an address with the desktop's opener, the address as its one argument (no
+    /// shell). Returns at once, without waiting for the opener; false when it could not
+    /// be started.
     static bool OpenURL(std::string_view url);
+    /// The program OpenURL starts, searched on PATH unless it holds a slash; "xdg-open"
+    /// by default.
+    static void SetUrlOpener(std::string program);
 
     /// Clears quit and playing flags: a fresh run of the application.
     static void ResetState();

@@ -6,8 +6,11 @@
 #include <cmath>
 #include <fstream>
 #include <system_error>
+#include <unordered_set>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/json/MessageText.h"
 
 namespace Nuvra::Platform {
 namespace {
@@ -15,27 +18,89 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr std::size_t kDescribeLimit = 60;
+// Longer keys are shown quoted and shortened, so one odd name cannot swamp the line.
+constexpr std::size_t kKeyLimit = 40;
+// Paths longer than this lose their middle.
+constexpr std::size_t kPathLimit = 160;
+// What the parser says, with the input it echoes.
+constexpr std::size_t kParseMessageLimit = 200;
+// Containers below this depth show as [...] or {...} in a description.
+constexpr int kDescribeDepth = 8;
+
+std::string Quoted(std::string_view text, std::size_t limit) {
+    ShortText out(limit);
+    PutQuoted(out, text);
+    return out.Take();
+}
+
+// Writes a value compactly, as dump() would, but stops at the limit and at kDescribeDepth,
+// so neither a huge nor a deep value costs more than the line it ends up in.
+void PutValue(ShortText& out, const Json& value, int depth) {
+    if (out.Full()) return;
+    if (value.is_string()) {
+        PutQuoted(out, value.get_ref<const std::string&>());
+    } else if (value.is_array() || value.is_object()) {
+        const bool object = value.is_object();
+        if (depth >= kDescribeDepth && !value.empty()) {
+            out.Put(object ? "{...}" : "[...]");
+            return;
+        }
+        out.Put(object ? '{' : '[');
+        bool first = true;
+        for (auto it = value.begin(); it != value.end() && !out.Full(); ++it) {
+            if (!first) out.Put(',');
+            first = false;
+            if (object) {
+                PutQuoted(out, it.key());
+                out.Put(':');
+            }
+            PutValue(out, it.value(), depth + 1);
+        }
+        out.Put(object ? '}' : ']');
+    } else if (value.is_binary()) {
+        out.Put("<binary>");
+    } else {
+        out.Put(value.dump());
+    }
+}
+
+// Library messages echo the input: strip the exception tag, escape every byte that
+// is not printable ASCII, and keep it short.
+std::string PlainMessage(std::string what) {
+    for (std::size_t tag = what.find("[json.exception."); tag != std::string::npos; tag = what.find("[json.exception.")) {
+        const std::size_t end = what.find(']', tag);
+        if (end == std::string::npos) break;
+        what.erase(tag, end + 1 - tag + (end + 1 < what.size() && what[end + 1] == ' ' ? 1 : 0));
+    }
+    return PlainText(what, kParseMessageLimit);
+}
 
 bool IsPlainKey(std::string_view key) {
-    if (key.empty()) return false;
+    if (key.empty() || key.size() > kKeyLimit) return false;
     return std::all_of(key.begin(), key.end(), [](char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
     });
 }
 
-std::string Quoted(std::string_view text) {
-    return Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
 // Plain keys read as "a.b"; anything else as a["odd key"], so the path stays unambiguous.
 std::string ChildPath(const std::string& parent, std::string_view key) {
-    if (!IsPlainKey(key)) return parent + "[" + Quoted(key) + "]";
+    if (!IsPlainKey(key)) return parent + "[" + Quoted(key, kKeyLimit) + "]";
     if (parent.empty()) return std::string(key);
     return parent + "." + std::string(key);
 }
 
 std::string ElementPath(const std::string& parent, std::size_t index) {
     return parent + "[" + std::to_string(index) + "]";
+}
+
+// Deep documents make long paths; their start and end say where, cut between steps.
+std::string ShortPath(std::string path) {
+    if (path.size() <= kPathLimit) return path;
+    std::size_t head = path.find_last_of(".[", kPathLimit / 3);
+    if (head == std::string::npos || head == 0) head = kPathLimit / 3;
+    std::size_t tail = path.find_first_of(".[", path.size() - (kPathLimit - head - 3));
+    if (tail == std::string::npos) tail = path.size() - (kPathLimit - head - 3);
+    return path.substr(0, head) + "..." + path.substr(tail);
 }
 
 // "1" rather than "1.0", and the shortest text that reads back for the rest.
@@ -69,45 +134,29 @@ public:
     bool number_float(number_float_t, const string_t&) override { return Value(); }
     bool string(string_t&) override { return Value(); }
     bool binary(binary_t&) override { return Value(); }
-    bool start_object(std::size_t) override {
-        Value();
-        frames_.push_back(Frame{true, {}, 0});
-        return true;
-    }
+    bool start_object(std::size_t) override { return Open(true); }
     bool key(string_t& key) override {
         Frame& top = frames_.back();
-        if (std::find(top.keys.begin(), top.keys.end(), key) != top.keys.end()) {
+        if (!top.keys.insert(key).second) {
             path_ = ChildPath(PathToTop(), key);
             message_ = "field given twice";
             return false;
         }
-        top.keys.push_back(key);
+        top.lastKey = key;
         return true;
     }
     bool end_object() override {
         frames_.pop_back();
         return true;
     }
-    bool start_array(std::size_t) override {
-        Value();
-        frames_.push_back(Frame{false, {}, 0});
-        return true;
-    }
+    bool start_array(std::size_t) override { return Open(false); }
     bool end_array() override {
         frames_.pop_back();
         return true;
     }
     bool parse_error(std::size_t position, const std::string&, const nlohmann::json::exception& error) override {
-        std::string what = error.what();
-        // Drop the library's "[json.exception.parse_error.101] " tag.
-        if (const auto tagEnd = what.find("] "); !what.empty() && what[0] == '[' && tagEnd != std::string::npos) {
-            what.erase(0, tagEnd + 2);
-        }
-        if (what.find("line ") == std::string::npos) what = Location(position) + ": " + what;
-        // The echoed input may hold broken UTF-8; keep the message plain ASCII.
-        for (char& c : what) {
-            if (static_cast<unsigned char>(c) >= 0x80) c = '?';
-        }
+        std::string what = PlainMessage(error.what());
+        if (what.rfind("parse error at line ", 0) != 0) what = Location(position) + ": " + what;
         message_ = what;
         return false;
     }
@@ -115,7 +164,9 @@ public:
 private:
     struct Frame {
         bool object;
-        std::vector<std::string> keys;
+        // A set, so an object with very many keys is still checked quickly.
+        std::unordered_set<std::string> keys;
+        std::string lastKey;
         std::size_t count;
     };
 
@@ -124,15 +175,32 @@ private:
         return true;
     }
 
-    // The path of the container on top of the stack.
-    std::string PathToTop() const {
+    // The parser keeps its own stack, but whatever walks the tree afterwards may
+    // recurse; refusing deep documents here keeps every later step bounded.
+    bool Open(bool object) {
+        Value();
+        if (frames_.size() >= JsonReader::MaxDepth) {
+            path_ = PathThrough(frames_.size());
+            message_ = "expected arrays and objects nested at most " + std::to_string(JsonReader::MaxDepth) +
+                       " levels deep";
+            return false;
+        }
+        frames_.push_back(Frame{object, {}, {}, 0});
+        return true;
+    }
+
+    // The path of the value the first `depth` containers lead to.
+    std::string PathThrough(std::size_t depth) const {
         std::string path;
-        for (std::size_t i = 0; i + 1 < frames_.size(); ++i) {
+        for (std::size_t i = 0; i < depth; ++i) {
             const Frame& frame = frames_[i];
-            path = frame.object ? ChildPath(path, frame.keys.back()) : ElementPath(path, frame.count - 1);
+            path = frame.object ? ChildPath(path, frame.lastKey) : ElementPath(path, frame.count - 1);
         }
         return path;
     }
+
+    // The path of the container on top of the stack.
+    std::string PathToTop() const { return PathThrough(frames_.size() - 1); }
 
     std::string Location(std::size_t position) const {
         const std::size_t end = std::min(position, text_.size());
@@ -199,16 +267,14 @@ JsonNode JsonReader::ParseFile(const std::filesystem::path& file) {
 
 void JsonReader::Fail(std::string_view path, std::string_view message) {
     if (!error_.empty()) return;
-    error_ = file_ + ": " + (path.empty() ? std::string("document") : std::string(path)) + ": " + std::string(message);
+    error_ = file_ + ": " + (path.empty() ? std::string("document") : ShortPath(std::string(path))) + ": " +
+             std::string(message);
 }
 
 std::string JsonReader::Describe(const Json& value) {
-    std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
-    if (text.size() > kDescribeLimit) {
-        text.resize(kDescribeLimit - 3);
-        text += "...";
-    }
-    return text;
+    ShortText text(kDescribeLimit);
+    PutValue(text, value, 0);
+    return text.Take();
 }
 
 // ---- JsonNode ----

@@ -101,6 +101,9 @@ public:
     JsonReader(const JsonReader&) = delete;
     JsonReader& operator=(const JsonReader&) = delete;
 
+    /// Arrays and objects nest at most this deep; Parse refuses deeper documents.
+    static constexpr std::size_t MaxDepth = 64;
+
     /// Parses strict JSON (no comments, no repeated keys). On failure records
     /// "<file>: line L, column C: ..." and returns an absent node.
     JsonNode Parse(std::string_view text);
@@ -114,7 +117,8 @@ public:
     /// Records "<file>: <path>: <message>" unless an error is already recorded.
     void Fail(std::string_view path, std::string_view message);
 
-    /// A value written compactly for messages, shortened when long.
+    /// A value written compactly for messages in plain ASCII (strings escaped as in
+    /// JSON), shortened when long or deep; never longer than one short line.
     static std::string Describe(const nlohmann::json& value);
 
 private:

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace Nuvra::Platform {
 namespace {
@@ -80,6 +83,88 @@ TEST(JsonReader, ValueRules) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ErrorOf(c.text, c.check), c.expected) << c.name;
+    }
+}
+
+// One line of printable ASCII, short enough to read at a glance.
+::testing::AssertionResult IsPlainShortLine(const std::string& text) {
+    if (text.empty() || text.size() > 300) return ::testing::AssertionFailure() << text.size() << " characters";
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u > 0x7E) return ::testing::AssertionFailure() << "byte " << int(u) << " in: " << text;
+    }
+    if (text.find("[json.exception") != std::string::npos) return ::testing::AssertionFailure() << text;
+    return ::testing::AssertionSuccess();
+}
+
+TEST(JsonReader, DeepDocumentsAreRefusedAtParse) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::string error = ErrorOf(deep, [](const JsonNode& root) { root.ExpectObject({}); });
+    EXPECT_EQ(error.rfind("data/x.json: [0][0][0]", 0), 0u) << error;
+    EXPECT_NE(error.find("[0]...[0]"), std::string::npos) << "the long path loses its middle: " << error;
+    const std::string tail = "[0][0]: expected arrays and objects nested at most 64 levels deep";
+    EXPECT_EQ(error.compare(error.size() - tail.size(), tail.size(), tail), 0) << error;
+    EXPECT_TRUE(IsPlainShortLine(error));
+
+    std::string objects;
+    for (std::size_t i = 0; i < JsonReader::MaxDepth + 1; ++i) objects += "{\"a\":";
+    objects += "1" + std::string(JsonReader::MaxDepth + 1, '}');
+    EXPECT_NE(ErrorOf(objects, [](const JsonNode&) {}).find(".a.a: expected arrays and objects nested at most 64"),
+              std::string::npos);
+
+    const std::string deepest = std::string(JsonReader::MaxDepth, '[') + std::string(JsonReader::MaxDepth, ']');
+    EXPECT_EQ(ErrorOf(deepest, [](const JsonNode&) {}), "") << "the limit itself is allowed";
+}
+
+TEST(JsonReader, DescribeStaysShortForDeepAndHugeValues) {
+    nlohmann::json deep = nlohmann::json::array();
+    nlohmann::json* inner = &deep;
+    for (int i = 0; i < 100000; ++i) inner = &inner->emplace_back(nlohmann::json::array());
+    EXPECT_EQ(JsonReader::Describe(deep), "[[[[[[[[[...]]]]]]]]]");
+
+    const nlohmann::json wide(std::vector<int>(100000, 7));
+    EXPECT_EQ(JsonReader::Describe(wide), "[7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,...");
+}
+
+TEST(JsonReader, OddNamesAndBytesComeOutEscapedOnOneLine) {
+    const auto unknownKey = [](const JsonNode& r) { r.ExpectObject({"x"}); };
+    const auto integer = [](const JsonNode& r) { r.Field("v").Integer(); };
+    // Built by appending: GCC 12 warns falsely on some literal + string sums.
+    std::string longKeyText = "{\"";
+    longKeyText.append(5000, 'k').append("\": 1}");
+    std::string longKeyError = "data/x.json: [\"";
+    longKeyError.append(36, 'k').append("...]: unknown field; expected one of x");
+    std::string newlinesText = "{\"v\": \"";
+    for (int i = 0; i < 100; ++i) newlinesText.append("\\n");
+    newlinesText.append("\"}");
+    std::string newlinesError = "data/x.json: v: expected an integer, got \"";
+    for (int i = 0; i < 28; ++i) newlinesError.append("\\n");
+    newlinesError.append("...");
+    std::string unterminated = "{\"v\": \"";
+    unterminated.append(100000, 'a');
+    const struct {
+        const char* name;
+        std::string text;
+        void (*check)(const JsonNode&);
+        std::string expected;  // empty: only the line rules apply
+    } cases[] = {
+        {"newline in a key", "{\"a\\nb\": 1}", unknownKey, R"(data/x.json: ["a\nb"]: unknown field; expected one of x)"},
+        {"escapes in a key", R"({"q\"\\\u0007": 1})", unknownKey,
+         R"(data/x.json: ["q\"\\\u0007"]: unknown field; expected one of x)"},
+        {"long plain key", longKeyText, unknownKey, longKeyError},
+        {"non-ASCII value", "{\"v\": \"\xc3\xa9\\u0001\xe2\x80\xa8\xf0\x9f\x8e\xb2\"}", integer,
+         R"(data/x.json: v: expected an integer, got "\u00e9\u0001\u2028\ud83c\udfb2")"},
+        {"long escaped value", newlinesText, integer, newlinesError},
+        {"broken UTF-8 echoed by the parser", "{\"v\": \"\xff\xfe\"}", integer, ""},
+        {"control byte echoed by the parser", "{\"v\": \"a\x01\"}", integer, ""},
+        {"unterminated long string", unterminated, integer, ""},
+    };
+    for (const auto& c : cases) {
+        const std::string error = ErrorOf(c.text, c.check);
+        EXPECT_TRUE(IsPlainShortLine(error)) << c.name;
+        if (!c.expected.empty()) {
+            EXPECT_EQ(error, c.expected) << c.name;
+        }
     }
 }
 

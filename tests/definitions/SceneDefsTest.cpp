@@ -1,0 +1,149 @@
+#include "definitions/SceneDefs.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/StorageTestSupport.h"
+
+namespace Nuvra::Games::Rolvex {
+namespace {
+
+using Json = nlohmann::json;
+namespace fs = std::filesystem;
+
+const GameDefinitions& ShippedGame() {
+    static const GameDefinitions game = [] {
+        auto result = LoadGameDefinitions(ROLVEX_ASSETS "/game.json");
+        EXPECT_TRUE(result.Ok()) << result.Error();
+        return result.Ok() ? result.Value() : GameDefinitions{};
+    }();
+    return game;
+}
+
+Json ShippedScene() {
+    std::ifstream in(ROLVEX_ASSETS "/scene.json");
+    return Json::parse(in);
+}
+
+Json Replace(const char* path, Json value) { return {{"op", "replace"}, {"path", path}, {"value", std::move(value)}}; }
+
+// The shipped scene with one RFC 6902 operation applied, loaded under the name the game uses.
+LoadResult<SceneDefs> LoadPatched(const Json& operation, const fs::path& folder = {}) {
+    const Json patched = ShippedScene().patch(Json::array({operation}));
+    return LoadSceneDefsFromText(patched.dump(), "assets/scene.json", ShippedGame(), folder);
+}
+
+TEST(SceneDefs, ShippedFileLoads) {
+    const auto result = LoadSceneDefs(ROLVEX_ASSETS "/scene.json", ShippedGame());
+    ASSERT_TRUE(result.Ok()) << result.Error();
+    EXPECT_EQ(result.Value().Tap.Clip, "sounds/tap.wav");
+}
+
+struct Case {
+    const char* fault;
+    Json operation;
+    const char* message;  // "" when the file must load
+};
+
+void ExpectLoads(const Case& c, const LoadResult<SceneDefs>& result) {
+    if (*c.message == '\0') {
+        EXPECT_TRUE(result.Ok()) << c.fault << ": " << result.Error();
+    } else {
+        EXPECT_EQ(result.Error(), c.message) << c.fault;
+    }
+}
+
+// Geometry that would make the drum lay pieces without end, or far too many in a frame.
+TEST(SceneDefs, DrumGeometryKeepsTheRecyclingBounded) {
+    const Case cases[] = {
+        {"huge radius", Replace("/drum/Radius", 1e7),
+         "assets/scene.json: drum.Radius: expected a positive number of at most 1000, got 10000000.0"},
+        {"hair-thin cells", Replace("/drum/PathElementWidth", 1e-6),
+         "assets/scene.json: drum.PathElementWidth: expected at least 0.0945 for a drum of Radius 20: the fastest "
+         "hero (Speed 26) would lay more than 32 pieces in a frame, got 1e-06"},
+        {"cells wider than the drum", Replace("/drum/PathElementWidth", 1000),
+         "assets/scene.json: drum.PathElementWidth: expected at most the drum's Radius (20), got 1000"},
+        {"ring round the whole drum", Replace("/drum/NumPaths", 1000),
+         "assets/scene.json: drum.NumPaths: expected at most 62 pieces of 2.86 degrees: the ring must cover at most "
+         "half the drum, got 1000"},
+        {"thinnest cells allowed", Replace("/drum/PathElementWidth", 0.1), ""},
+        {"largest ring allowed", Replace("/drum/NumPaths", 62), ""},
+    };
+    for (const Case& c : cases) ExpectLoads(c, LoadPatched(c.operation));
+
+    // Slow heroes lay few pieces a frame; the cells must still be wide enough for a turn to hold few.
+    GameDefinitions slow = ShippedGame();
+    for (CharacterShopDataDef& hero : slow.charactersShopData) hero.Speed = 1.0f;
+    const Json thin = ShippedScene().patch(Json::array({Replace("/drum/PathElementWidth", 1e-6)}));
+    EXPECT_EQ(LoadSceneDefsFromText(thin.dump(), "assets/scene.json", slow).Error(),
+              "assets/scene.json: drum.PathElementWidth: expected at least 0.0349 for a drum of Radius 20: a turn of "
+              "the drum would hold more than 3600 pieces, got 1e-06");
+}
+
+TEST(SceneDefs, ClipsStayInsideTheAssetsFolder) {
+    const Case cases[] = {
+        {"climbs out", Replace("/sounds/Tap/Clip", "../../../../etc/passwd"),
+         R"(assets/scene.json: sounds.Tap.Clip: expected a path inside the assets folder, got "../../../../etc/passwd")"},
+        {"climbs out after a detour", Replace("/sounds/Error/Clip", "sounds/../../x.wav"),
+         R"(assets/scene.json: sounds.Error.Clip: expected a path inside the assets folder, got "sounds/../../x.wav")"},
+        {"absolute", Replace("/sounds/GameOver/Clip", "/etc/passwd"),
+         R"(assets/scene.json: sounds.GameOver.Clip: expected a path relative to the assets folder, got "/etc/passwd")"},
+        {"empty", Replace("/sounds/LevelUp/Clip", ""),
+         R"(assets/scene.json: sounds.LevelUp.Clip: expected a non-empty string, got "")"},
+        {"names the folder itself", Replace("/sounds/GemObtained/Clip", "sounds/.."),
+         R"(assets/scene.json: sounds.GemObtained.Clip: expected the path of a sound file, not of a folder, got "sounds/..")"},
+        {"names a folder", Replace("/sounds/ButtonClick/Clip", "sounds/"),
+         R"(assets/scene.json: sounds.ButtonClick.Clip: expected the path of a sound file, not of a folder, got "sounds/")"},
+        {"detour that stays inside", Replace("/sounds/Tap/Clip", "sounds/x/.././tap.wav"), ""},
+    };
+    for (const Case& c : cases) ExpectLoads(c, LoadPatched(c.operation));
+}
+
+TEST(SceneDefs, ClipsDoNotFollowLinksOutOfTheAssetsFolder) {
+    Nuvra::Tests::TempFolder temp;
+    const fs::path assets = temp.Path() / "assets";
+    fs::create_directories(assets / "sounds");
+    fs::create_directories(temp.Path() / "outside");
+    fs::create_directory_symlink(temp.Path() / "outside", assets / "exit");
+    fs::create_directory_symlink("sounds", assets / "alias");
+
+    const Case cases[] = {
+        {"link that leads out", Replace("/sounds/Tap/Clip", "exit/tap.wav"),
+         R"(assets/scene.json: sounds.Tap.Clip: expected a path inside the assets folder (a link leads out of it), got "exit/tap.wav")"},
+        {"link that stays inside", Replace("/sounds/Tap/Clip", "alias/tap.wav"), ""},
+        {"existing folder", Replace("/sounds/Tap/Clip", "alias"),
+         R"(assets/scene.json: sounds.Tap.Clip: expected the path of a sound file, not of a folder, got "alias")"},
+    };
+    for (const Case& c : cases) ExpectLoads(c, LoadPatched(c.operation, assets));
+
+    // Read from disk, the clips are checked against the file's own folder.
+    Json scene = ShippedScene();
+    scene["sounds"]["Tap"]["Clip"] = "exit/tap.wav";
+    std::ofstream(assets / "scene.json") << scene.dump();
+    const auto fromDisk = LoadSceneDefs(assets / "scene.json", ShippedGame());
+    EXPECT_NE(fromDisk.Error().find("sounds.Tap.Clip: expected a path inside the assets folder"), std::string::npos)
+        << fromDisk.Error();
+}
+
+TEST(SceneDefs, NamesThatFindNothingAreReported) {
+    const Case cases[] = {
+        {"decoration on a node the template lacks", Replace("/decorations/2/Node", "Crwn"),
+         R"(assets/scene.json: decorations[2].Node: expected "" or the name of a node of the template, got "Crwn")"},
+        {"decoration on the root by its name", Replace("/decorations/2/Node", "Tree"), ""},
+        {"unknown template, odd name", Replace("/Gem", "Ge\nm\x01"),
+         R"(assets/scene.json: Gem: expected the name of a template, got "Ge\nm\u0001")"},
+        {"unknown material", Replace("/decorations/3/Materials/1", "RockSnad"),
+         R"(assets/scene.json: decorations[3].Materials[1]: expected the name of a material, got "RockSnad")"},
+        {"model count", Replace("/hero/Models", Json::array({"HeroPip"})),
+         R"(assets/scene.json: hero.Models: expected one model per hero (5), got ["HeroPip"])"},
+    };
+    for (const Case& c : cases) ExpectLoads(c, LoadPatched(c.operation));
+}
+
+}  // namespace
+}  // namespace Nuvra::Games::Rolvex

@@ -1,0 +1,103 @@
+#!/usr/bin/env python3
+"""Runs rolvex with bad options and broken copies of the assets; each run must end
+with exit status 2, one message naming the option or field, and no data folder
+made. Usage: check_bad_input.py path/to/rolvex path/to/assets"""
+import json
+import os
+import pathlib
+import shutil
+import subprocess
+import sys
+import tempfile
+
+
+def scene(change):
+    return ("scene.json", lambda text: json.dumps(change(json.loads(text))))
+
+
+def set_field(*path_and_value):
+    *path, value = path_and_value
+
+    def change(doc):
+        node = doc
+        for key in path[:-1]:
+            node = node[key]
+        node[path[-1]] = value
+        return doc
+    return change
+
+
+# name, options, broken asset file (or None), what the message must hold
+CASES = [
+    ("negative frames", ["--headless", "--frames", "-1"], None, "--frames: expected a whole number"),
+    ("frames past 64 bits", ["--headless", "--frames", "18446744073709551616"], None,
+     "--frames: expected a whole number from 0 to 18446744073709551615"),
+    ("seed past 64 bits", ["--headless", "--seed", "99999999999999999999"], None, "--seed: expected a whole number"),
+    ("negative seed", ["--headless", "--seed", "-5"], None, "--seed: expected a whole number"),
+    ("negative hero", ["--headless", "--hero", "-1"], None, "--hero: expected a whole number"),
+    ("hero past int", ["--headless", "--hero", "99999999999"], None, "--hero: expected a whole number"),
+    ("hero not in the game", ["--headless", "--hero", "9"], None, "--hero 9: there are 5 heroes"),
+    ("step not a number", ["--fixed-step", "nan"], None, "--fixed-step: expected a number from 0.001 to 0.1"),
+    ("step infinite", ["--fixed-step", "inf"], None, "--fixed-step: expected a number"),
+    ("window without size", ["--window", "0x0"], None, "--window: expected WIDTHxHEIGHT"),
+    ("window past int", ["--window", "99999999999x5"], None, "--window: expected WIDTHxHEIGHT"),
+    ("deep document", ["--headless"], ("game.json", lambda _: "[" * 100000 + "]" * 100000),
+     "game.json: [0][0][0]"),
+    ("huge drum", ["--headless"], scene(set_field("drum", "Radius", 1e7)), "scene.json: drum.Radius: expected"),
+    ("hair-thin cells", ["--headless"], scene(set_field("drum", "PathElementWidth", 1e-6)),
+     "scene.json: drum.PathElementWidth: expected at least"),
+    ("clip out of the folder", ["--headless"], scene(set_field("sounds", "Tap", "Clip", "../../../../etc/passwd")),
+     "scene.json: sounds.Tap.Clip: expected a path inside the assets folder"),
+    ("name with a newline", ["--headless"], scene(set_field("Gem", "Ge\nm")),
+     'scene.json: Gem: expected the name of a template, got "Ge\\nm"'),
+]
+
+
+def run(game, arguments, work):
+    env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
+    command = [game, *arguments]
+    if "--frames" not in arguments:
+        command += ["--frames", "1"]  # a run the checks let through ends at once
+    try:
+        done = subprocess.run(command, cwd=work, env=env, capture_output=True, text=True, errors="replace",
+                              timeout=120)
+    except subprocess.TimeoutExpired:
+        return None, ""
+    return done.returncode, done.stderr
+
+
+def main():
+    game, shipped = str(pathlib.Path(sys.argv[1]).resolve()), pathlib.Path(sys.argv[2])
+    failures = 0
+    with tempfile.TemporaryDirectory() as temp:
+        work = pathlib.Path(temp)
+        for name, options, broken, expected in [("good copy", ["--headless"], None, None)] + CASES:
+            assets, data = work / "assets", work / "data"
+            shutil.rmtree(assets, ignore_errors=True)
+            shutil.copytree(shipped, assets)
+            if broken:
+                file, change = broken
+                target = assets / file
+                target.write_text(change(target.read_text()))
+            status, errors = run(game, [*options, "--assets", str(assets), "--data-dir", str(data)], work)
+            message = errors.splitlines()[0] if errors else ""
+            wanted = 0 if expected is None else 2
+            problems = []
+            if status != wanted:
+                problems.append("did not stop" if status is None else f"exit status {status}, expected {wanted}")
+            if expected is not None and expected not in message:
+                problems.append(f"first line {message!r} lacks {expected!r}")
+            if expected is not None and data.exists():
+                problems.append("the data folder was made")
+            if not message.isascii() or len(message) > 300:
+                problems.append(f"message is not one short ASCII line: {message[:300]!r}")
+            for problem in problems:
+                print(f"{name}: {problem}")
+            failures += bool(problems)
+            shutil.rmtree(data, ignore_errors=True)
+    print(f"{len(CASES) + 1 - failures} of {len(CASES) + 1} runs as expected")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
