@@ -62,11 +62,6 @@ void CloseLocked(Store& store) {
     store.pending.clear();
 }
 
-bool IsDamage(int code) {
-    const int primary = code & 0xff;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
-}
-
 // What an open finds in the file.
 enum class Health { Sound, Damaged, Unusable };
 
@@ -75,15 +70,20 @@ struct Checkup {
     std::string reason;
 };
 
+// A failed call: damage when SQLite says the file is corrupt or not a database,
+// anything else (busy, locked, no permission, I/O) leaves the file alone.
+Checkup Failed(int code, sqlite3* db) {
+    const int primary = code & 0xff;
+    const bool damaged = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+    return {damaged ? Health::Damaged : Health::Unusable, SqliteMessage(db)};
+}
+
 // quick_check reads every page but skips the slow index-to-table cross checks;
 // a cut-off file, a foreign file or a broken index shows up here (or as
 // SQLITE_CORRUPT / SQLITE_NOTADB from the first statement that reads the file).
 Checkup Examine(sqlite3* db) {
     Statement check = Prepare(db, "PRAGMA quick_check");
-    if (!check) {
-        const int code = sqlite3_extended_errcode(db);
-        return {IsDamage(code) ? Health::Damaged : Health::Unusable, SqliteMessage(db)};
-    }
+    if (!check) return Failed(sqlite3_extended_errcode(db), db);
     std::string findings;
     int step = SQLITE_ROW;
     while ((step = sqlite3_step(check.get())) == SQLITE_ROW) {
@@ -93,10 +93,7 @@ Checkup Examine(sqlite3* db) {
         if (!findings.empty()) findings += "; ";
         findings += line;
     }
-    if (step != SQLITE_DONE) {
-        const int code = sqlite3_extended_errcode(db);
-        return {IsDamage(code) ? Health::Damaged : Health::Unusable, SqliteMessage(db)};
-    }
+    if (step != SQLITE_DONE) return Failed(sqlite3_extended_errcode(db), db);
     if (!findings.empty()) return {Health::Damaged, findings};
     return {};
 }
@@ -141,15 +138,14 @@ bool OpenForWriting(Store& store) {
         const int opened = sqlite3_open_v2(where.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         Checkup checkup;
         if (opened != SQLITE_OK) {
-            checkup = {IsDamage(opened) ? Health::Damaged : Health::Unusable, SqliteMessage(db)};
+            checkup = Failed(opened, db);
         } else {
             // Another process (the save tool) may hold the file for a moment.
             sqlite3_busy_timeout(db, 2000);
             checkup = Examine(db);
             if (checkup.health == Health::Sound &&
                 !Exec(db, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value TEXT NOT NULL)")) {
-                checkup = {IsDamage(sqlite3_extended_errcode(db)) ? Health::Damaged : Health::Unusable,
-                           SqliteMessage(db)};
+                checkup = Failed(sqlite3_extended_errcode(db), db);
             }
         }
         if (checkup.health == Health::Sound) {
@@ -182,7 +178,7 @@ bool OpenForReading(Store& store) {
     const int opened = sqlite3_open_v2(where.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     Checkup checkup;
     if (opened != SQLITE_OK) {
-        checkup = {IsDamage(opened) ? Health::Damaged : Health::Unusable, SqliteMessage(db)};
+        checkup = Failed(opened, db);
     } else {
         sqlite3_busy_timeout(db, 2000);
         checkup = Examine(db);
