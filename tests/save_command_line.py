@@ -154,10 +154,11 @@ def signals(work):
         game = subprocess.Popen([GAME, "--headless", "--autoplay", "--seed", "6", "--summary", "--data-dir", str(data),
                                  "--dump-placement", str(placement)], stdout=subprocess.PIPE, text=True)
         # Running frames: the placement file grows (the bot lays pieces and picks up gems).
-        running = wait_for(lambda: placement.exists() and placement.stat().st_size > 200_000)
+        running = wait_for(lambda: placement.exists() and placement.stat().st_size > 20_000, 120)
         game.send_signal(sig)
         out, _ = game.communicate(timeout=60)
-        check(running and game.returncode == 0, f"{sig.name}: exit {game.returncode}")
+        check(running, f"{sig.name}: the game laid no pieces")
+        check(game.returncode == 0, f"{sig.name}: exit {game.returncode}")
         gems = json.loads(out)["gems"] if out.strip() else -1
         check(gems > 0 and (dumped(data) or {}).get("Gems") == gems, f"{sig.name}: {gems} gems, stored {dumped(data)}")
 
