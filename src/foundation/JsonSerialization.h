@@ -7,10 +7,11 @@
 // dependent lookup; from_json throws for a value it will not accept.
 //
 // A stored text that cannot be read back (not Base64, wrong key or padding,
-// not UTF-16, not strict JSON (see Parse), refused by from_json) is moved aside to a backup key:
-// Identifier() + ".unreadable", or ".unreadable.2", ".3", ... when taken, so
-// an older backup is never overwritten. The store is flushed, a warning names
-// the backup key, and the game starts from a fresh record.
+// not UTF-16, not strict JSON (see Parse), refused by from_json) is moved
+// aside to a backup key: Identifier() + ".unreadable", or ".unreadable.2",
+// ".3", ... when taken, so an older backup is never overwritten. The store is
+// flushed, a warning names the backup key, and the game starts from a fresh
+// record.
 
 #include <exception>
 #include <optional>
