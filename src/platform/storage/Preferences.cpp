@@ -98,6 +98,15 @@ Checkup Examine(sqlite3* db) {
     return {};
 }
 
+// Opens the file and examines it; `db` is set also when the check fails, for the caller to close.
+Checkup OpenAndExamine(const std::string& where, int flags, sqlite3*& db) {
+    const int opened = sqlite3_open_v2(where.c_str(), &db, flags, nullptr);
+    if (opened != SQLITE_OK) return Failed(opened, db);
+    // Another process (the save tool) may hold the file for a moment.
+    sqlite3_busy_timeout(db, 2000);
+    return Examine(db);
+}
+
 bool Exists(const std::filesystem::path& file) {
     std::error_code ec;
     return std::filesystem::exists(file, ec);
@@ -135,18 +144,10 @@ bool OpenForWriting(Store& store) {
     const std::string where = store.file.string();
     for (bool firstTry = true;; firstTry = false) {
         sqlite3* db = nullptr;
-        const int opened = sqlite3_open_v2(where.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        Checkup checkup;
-        if (opened != SQLITE_OK) {
-            checkup = Failed(opened, db);
-        } else {
-            // Another process (the save tool) may hold the file for a moment.
-            sqlite3_busy_timeout(db, 2000);
-            checkup = Examine(db);
-            if (checkup.health == Health::Sound &&
-                !Exec(db, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value TEXT NOT NULL)")) {
-                checkup = Failed(sqlite3_extended_errcode(db), db);
-            }
+        Checkup checkup = OpenAndExamine(where, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, db);
+        if (checkup.health == Health::Sound &&
+            !Exec(db, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value TEXT NOT NULL)")) {
+            checkup = Failed(sqlite3_extended_errcode(db), db);
         }
         if (checkup.health == Health::Sound) {
             store.db = db;
@@ -175,14 +176,7 @@ bool OpenForReading(Store& store) {
     const std::string where = store.file.string();
     if (!Exists(store.file)) return true;  // reads as an empty store
     sqlite3* db = nullptr;
-    const int opened = sqlite3_open_v2(where.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    Checkup checkup;
-    if (opened != SQLITE_OK) {
-        checkup = Failed(opened, db);
-    } else {
-        sqlite3_busy_timeout(db, 2000);
-        checkup = Examine(db);
-    }
+    const Checkup checkup = OpenAndExamine(where, SQLITE_OPEN_READONLY, db);
     if (checkup.health != Health::Sound) {
         Log::Error("preferences: cannot read " + where + (checkup.health == Health::Damaged ? " (damaged)" : "") +
                    ": " + checkup.reason);
