@@ -4,7 +4,11 @@
 
 #include <CLI/CLI.hpp>
 
+#include <signal.h>
+
+#include <atomic>
 #include <climits>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -30,6 +34,7 @@
 #include "platform/math/Random.h"
 #include "platform/storage/Preferences.h"
 #include "progress/SaveData.h"
+#include "progress/SaveDataRules.h"
 #include "gameplay/AutoPlayer.h"
 #include "scenes/GameAssets.h"
 #include "scenes/GameScenes.h"
@@ -64,13 +69,30 @@ struct Options {
     double fixedStep = 0.0;
 };
 
+// SIGTERM and SIGINT quit as the game's own quit does, so the normal path saves.
+// A lock-free store is all the handler does; the frame loop sees it next frame.
+static_assert(std::atomic<bool>::is_always_lock_free);
+void OnStopSignal(int /*signal*/) { Application::Quit(); }
+
+void CatchStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    // A second signal ends the process at once, should the quit itself hang.
+    action.sa_flags = SA_RESETHAND;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
 fs::path AssetsFolder(const Options& options) {
     return options.assetsDir.empty() ? DefaultAssetsFolder() : fs::path(options.assetsDir);
 }
 
-void UseDataFolder(const Options& options) {
-    Application::SetPersistentDataPath(options.dataDir.empty() ? Application::DefaultDataPath() : fs::path(options.dataDir));
+fs::path DataFolder(const Options& options) {
+    return options.dataDir.empty() ? Application::DefaultDataPath() : fs::path(options.dataDir);
 }
+
+void UseDataFolder(const Options& options) { Application::SetPersistentDataPath(DataFolder(options)); }
 
 // Settings and definitions are checked before anything touches the save.
 std::optional<GameAssets> LoadAssets(const Options& options) {
@@ -83,23 +105,39 @@ std::optional<GameAssets> LoadAssets(const Options& options) {
     return std::move(assets.Value());
 }
 
-int SaveDump() {
-    const std::string key(Application::Identifier());
-    if (!Preferences::HasKey(key)) {
-        std::cerr << "no save record in " << Application::PersistentDataPath().string() << "\n";
+// Reads only: a missing folder, store or table is "no save record", and
+// nothing is created; the record is judged as the game would load it.
+int SaveDump(const fs::path& folder, const SaveLimits& limits) {
+    if (!Preferences::Open(folder, Preferences::Mode::ReadOnly)) {
+        std::cerr << "the save store in " << folder.string() << " cannot be read\n";
         return ExitRuntime;
     }
-    // Read-only on purpose: a damaged record is reported, not set aside.
+    const std::string key(Application::Identifier());
+    if (!Preferences::HasKey(key)) {
+        std::cerr << "no save record in " << folder.string() << "\n";
+        return ExitRuntime;
+    }
     const std::optional<std::string> text = Nuvra::Utils::EncryptionHelper::Decrypt(Preferences::GetString(key));
+    Preferences::Close();
     if (!text) {
         std::cerr << "the stored save record cannot be read (wrong settings or damaged)\n";
         return ExitRuntime;
+    }
+    const auto record = ReadSaveData(*text);
+    if (!record) {
+        std::cerr << "the stored save record is damaged, the game would set it aside: " << record.Error() << "\n";
+        return ExitRuntime;
+    }
+    for (const SaveFault& fault : FindSaveFaults(record.Value(), limits)) {
+        std::cerr << "warning: " << fault.Field << ": " << fault.Problem << "; the game repairs it to " << fault.Repair
+                  << "\n";
     }
     std::cout << *text << "\n";
     return 0;
 }
 
-int SaveImport(const std::string& file) {
+// The record is checked in full before the store is opened, so a refused one changes nothing.
+int SaveImport(const std::string& file, const SaveLimits& limits) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         std::cerr << file << ": cannot open\n";
@@ -107,19 +145,20 @@ int SaveImport(const std::string& file) {
     }
     std::stringstream text;
     text << in.rdbuf();
-    SaveData record;
-    try {
-        const auto json = nlohmann::ordered_json::parse(text.str());
-        if (!json.is_object()) {
-            std::cerr << file << ": expected a JSON object\n";
-            return ExitBadInput;
-        }
-        json.get_to(record);
-    } catch (const std::exception& error) {
-        std::cerr << file << ": " << error.what() << "\n";
+    const auto record = ReadSaveData(text.str());
+    if (!record) {
+        std::cerr << file << ": " << record.Error() << "\n";
         return ExitBadInput;
     }
-    if (!Nuvra::Utils::JsonSerialization::SaveJSON(record)) {
+    if (const std::vector<SaveFault> faults = FindSaveFaults(record.Value(), limits); !faults.empty()) {
+        std::cerr << file;
+        for (std::size_t i = 0; i < faults.size(); ++i) {
+            std::cerr << (i == 0 ? ": " : "; ") << faults[i].Field << ": " << faults[i].Problem;
+        }
+        std::cerr << "\n";
+        return ExitBadInput;
+    }
+    if (!Nuvra::Utils::JsonSerialization::SaveJSON(record.Value())) {
         std::cerr << "the save record could not be stored\n";
         return ExitRuntime;
     }
@@ -162,9 +201,13 @@ RunRecorder* AssembleGame(const Options& options, const GameAssets& assets) {
 }
 
 // The one way a game runs, headless or in a window: the engine on `backend`,
-// the scene (or the toolkit test screen), the frame loop, then an orderly close.
+// the scene (or the toolkit test screen), the frame loop until --frames, quit or
+// a stop signal, then an orderly close with the final save. Fails when the
+// session's progress was not stored.
 int Play(Backend& backend, const Options& options, const GameAssets& assets) {
     Engine engine(backend);
+    // Before the backend starts: SDL then leaves these two signals to us.
+    CatchStopSignals();
     if (!backend.Init(engine)) return ExitRuntime;
     RunRecorder* recorder = nullptr;
     if (options.uiTest) {
@@ -176,9 +219,15 @@ int Play(Backend& backend, const Options& options, const GameAssets& assets) {
     const std::uint64_t frames = engine.Run(options.frames);
     const std::string summary = recorder != nullptr ? recorder->Summary(frames) : std::string();
     engine.Shutdown();
+    // A failed save keeps its writes pending (the reason is logged); the stored record stays the last one saved.
+    const bool saved = !Preferences::HasUnsavedChanges();
     Preferences::Close();
     const bool closed = backend.Shutdown();
     if (options.summary && recorder != nullptr) std::cout << summary << std::endl;
+    if (!saved) {
+        std::cerr << "the progress of this session could not be saved\n";
+        return ExitRuntime;
+    }
     return closed ? 0 : ExitRuntime;
 }
 
@@ -207,6 +256,10 @@ int RunDesktop(const Options& options, const GameAssets& assets) {
 int main(int argc, char** argv) {
     CLI::App app{"Rolvex: run the drum, dodge the obstacles, collect gems."};
     app.set_version_flag("--version", std::string(Application::Version()));
+    app.footer(
+        "Exit status: 0 success; 1 runtime failure, also when the progress of the session could not be saved; "
+        "2 bad input (options, asset files, an imported record). SIGTERM and SIGINT quit as the game does, "
+        "saving the progress first.");
     Options options;
     CLI::Option* headless = app.add_flag("--headless", options.headless, "Run without window or sound (tests, bots)");
     app.add_option("--frames", options.frames, "Stop after N frames (0: until quit)")->check(WholeNumber(UINT64_MAX));
@@ -218,7 +271,8 @@ int main(int argc, char** argv) {
     app.add_flag("--autostart", options.autostart, "Start a run at once and another after each game over");
     app.add_flag("--summary", options.summary, "Print one JSON line at exit: frames, runs, score, best, gems, pieces, crashes");
     app.add_option("--dump-placement", options.dumpPlacement, "Write one CSV row per laid piece to FILE");
-    app.add_option("--hero", options.hero, "Play hero N instead of the saved choice")->check(WholeNumber(INT_MAX));
+    app.add_option("--hero", options.hero, "Play hero N in this run instead of the saved choice (which stays stored)")
+        ->check(WholeNumber(INT_MAX));
     app.add_option("--window", options.window, "Window size WIDTHxHEIGHT (default: 540x960)")
         ->check(WindowSize())
         ->excludes(headless);
@@ -249,10 +303,11 @@ int main(int argc, char** argv) {
     const std::optional<GameAssets> assets = LoadAssets(options);
     if (!assets) return ExitBadInput;
     UseDataFolder(options);
+    const SaveLimits limits = SaveLimits::For(assets->Game);
 
     if (*save) {
-        if (*dump) return SaveDump();
-        if (*importCommand) return SaveImport(options.importFile);
+        if (*dump) return SaveDump(DataFolder(options), limits);
+        if (*importCommand) return SaveImport(options.importFile, limits);
         if (*reset) return SaveReset();
     }
     return options.headless ? RunHeadless(options, *assets) : RunDesktop(options, *assets);

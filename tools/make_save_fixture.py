@@ -45,16 +45,20 @@ def encrypt(clear: str, key: bytes, iv: bytes) -> str:
     return base64.b64encode(cipher).decode("ascii")
 
 
-def main() -> None:
-    settings = json.loads(SETTINGS.read_text(encoding="utf-8"))
+def cipher(settings_file: pathlib.Path = SETTINGS) -> tuple[str, str, bytes, bytes]:
+    """Pass phrase, salt (hex), key and IV of the settings file."""
+    settings = json.loads(settings_file.read_text(encoding="utf-8"))
     phrase = settings["savePassPhrase"]
     salt_hex = settings["saveSalt"]
     salt = bytes.fromhex(salt_hex)
     if len(salt) != 13:
-        raise SystemExit(f"{SETTINGS}: saveSalt must be 26 hex digits")
+        raise SystemExit(f"{settings_file}: saveSalt must be 26 hex digits")
     derived = hashlib.pbkdf2_hmac("sha1", phrase.encode("utf-8"), salt, 1000, 48)
-    key, iv = derived[:32], derived[32:]
+    return phrase, salt_hex, derived[:32], derived[32:]
 
+
+def main() -> None:
+    phrase, salt_hex, key, iv = cipher()
     cases = [{"clear": clear, "stored": encrypt(clear, key, iv)} for clear in CLEAR_TEXTS]
     fixture = {"savePassPhrase": phrase, "saveSalt": salt_hex, "cases": cases}
     OUTPUT.parent.mkdir(parents=True, exist_ok=True)

@@ -1,5 +1,9 @@
 #include "foundation/JsonSerialization.h"
 
+#include <set>
+#include <stdexcept>
+#include <vector>
+
 #include "foundation/EncryptionHelper.h"
 #include "platform/app/Application.h"
 #include "platform/app/Log.h"
@@ -23,6 +27,31 @@ std::string NextBackupKey() {
 }
 }  // namespace
 
+nlohmann::ordered_json JsonSerialization::Parse(std::string_view text) {
+    using Json = nlohmann::ordered_json;
+    // The parser stops at a NUL as at the end of the text, so "{...}\0junk" would pass.
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        throw std::invalid_argument("a NUL character at byte " + std::to_string(nul));
+    }
+    // The parser keeps the last of repeated keys; which one the writer meant is unknown.
+    std::vector<std::set<std::string, std::less<>>> keys;  // one set per object being read
+    std::string repeated;
+    const Json::parser_callback_t watch = [&](int, Json::parse_event_t event, Json& parsed) {
+        if (event == Json::parse_event_t::object_start) {
+            keys.emplace_back();
+        } else if (event == Json::parse_event_t::object_end) {
+            keys.pop_back();
+        } else if (event == Json::parse_event_t::key && repeated.empty() && !keys.empty()) {
+            const std::string& key = parsed.get_ref<const std::string&>();
+            if (!keys.back().insert(key).second) repeated = key;
+        }
+        return true;
+    };
+    Json json = Json::parse(text.begin(), text.end(), watch);
+    if (!repeated.empty()) throw std::invalid_argument("the key \"" + repeated + "\" appears more than once");
+    return json;
+}
+
 std::optional<nlohmann::ordered_json> JsonSerialization::ReadStored() {
     const std::string key = RecordKey();
     if (!Preferences::HasKey(key)) return std::nullopt;
@@ -32,8 +61,8 @@ std::optional<nlohmann::ordered_json> JsonSerialization::ReadStored() {
         return std::nullopt;
     }
     try {
-        return nlohmann::ordered_json::parse(*clear);
-    } catch (const nlohmann::json::exception& error) {
+        return Parse(*clear);
+    } catch (const std::exception& error) {
         SetAside(std::string("the text is not JSON: ") + error.what());
         return std::nullopt;
     }

@@ -7,10 +7,11 @@
 // dependent lookup; from_json throws for a value it will not accept.
 //
 // A stored text that cannot be read back (not Base64, wrong key or padding,
-// not UTF-16, not JSON, refused by from_json) is moved aside to a backup key:
-// Identifier() + ".unreadable", or ".unreadable.2", ".3", ... when taken, so
-// an older backup is never overwritten. The store is flushed, a warning names
-// the backup key, and the game starts from a fresh record.
+// not UTF-16, not strict JSON (see Parse), refused by from_json) is moved
+// aside to a backup key: Identifier() + ".unreadable", or ".unreadable.2",
+// ".3", ... when taken, so an older backup is never overwritten. The store is
+// flushed, a warning names the backup key, and the game starts from a fresh
+// record.
 
 #include <exception>
 #include <optional>
@@ -31,6 +32,11 @@ public:
     static bool SaveJSON(const T& data);
     /// Erases every key of the store, not only the record, and flushes.
     static bool DeleteJSON();
+
+    /// A record's JSON text as the store reads it: one JSON value and nothing after it,
+    /// no NUL character anywhere, no key twice in one object. Throws std::exception
+    /// (nlohmann's parse_error, or std::invalid_argument) saying what is wrong.
+    static nlohmann::ordered_json Parse(std::string_view text);
 
 private:
     /// The stored JSON; nullopt when absent or unreadable (then already set aside).

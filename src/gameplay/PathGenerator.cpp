@@ -244,7 +244,7 @@ void PathGenerator::UpdateObstaclesInPathPiece(Transform& piece) {
 void PathGenerator::OnStartGame() {
     const auto& heroes = Game::CharactersShopData();
     const SaveDataManager* save = SaveDataManager::Instance();
-    const std::size_t hero = save ? static_cast<std::size_t>(save->CurrentHero()) : 0;
+    const std::size_t hero = save ? static_cast<std::size_t>(save->PlayedHero()) : 0;
     _maxRotationSpeed = hero < heroes.size() ? heroes[hero].Speed : 0.0f;
     _currentRotationSpeed = _maxRotationSpeed;
     StopAllCoroutines();

@@ -161,7 +161,7 @@ void PlayerController::Update() {
             const glm::vec3 offset = cell->GetTransform().Position() - GetTransform().Position();
             if (glm::dot(offset, offset) <= CrashDistanceSquared) Crash(*cell);
         } else if (cell->HasStar()) {
-            if (SaveDataManager* save = SaveDataManager::Instance()) save->SetGems(save->Gems() + 1);
+            if (SaveDataManager* save = SaveDataManager::Instance()) save->AddGems(1);
             cell->RemoveStar();
         }
     }

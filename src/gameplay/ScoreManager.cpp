@@ -3,6 +3,7 @@
 #include "gameplay/Audio.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/PathGenerator.h"
+#include "platform/math/Mathf.h"
 #include "progress/SaveDataManager.h"
 
 namespace Nuvra::Games::Rolvex {
@@ -33,8 +34,10 @@ void ScoreManager::OnResetGame() {
 }
 
 void ScoreManager::OnPathRotatedToEndHandler() {
-    _currentScore += _pointsToAddOnNewPath;
-    CheckLevelUp();
+    const int before = _currentScore;
+    _currentScore = Nuvra::Platform::Mathf::SaturatingAdd(_currentScore, _pointsToAddOnNewPath);
+    // A score held at its limit has reached no new level.
+    if (_currentScore != before) CheckLevelUp();
     OnScoreChange.Raise();
 }
 

@@ -1,5 +1,7 @@
 #include "progress/SaveData.h"
 
+#include <algorithm>
+#include <iterator>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -67,6 +69,15 @@ void to_json(nlohmann::ordered_json& json, const SaveData& data) {
 
 void from_json(const nlohmann::ordered_json& json, SaveData& data) {
     if (!json.is_object()) throw std::invalid_argument("SaveData: the record must be a JSON object");
+    // A text with none of the fields is not this record; read as one, it would replace
+    // the player's progress with a fresh record.
+    static constexpr const char* Fields[] = {"HighestScore", "Gems", "CurrentHero", "AudioMuted",
+                                             "BoughtHeroes", "DailyGemsCurrentTier", "DailyGemsLastClaimDate"};
+    if (std::none_of(std::begin(Fields), std::end(Fields), [&](const char* key) { return json.contains(key); })) {
+        std::string names;
+        for (const char* key : Fields) names += (names.empty() ? "" : ", ") + std::string(key);
+        throw std::invalid_argument("SaveData: the record has none of the fields " + names);
+    }
     ReadInteger(json, "HighestScore", data.HighestScore);
     ReadInteger(json, "Gems", data.Gems);
     ReadInteger(json, "CurrentHero", data.CurrentHero);

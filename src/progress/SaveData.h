@@ -26,7 +26,8 @@ struct SaveData {
 
 void to_json(nlohmann::ordered_json& json, const SaveData& data);
 /// Absent keys keep their defaults and unknown keys are ignored; a value of the
-/// wrong type (or out of range) throws std::invalid_argument.
+/// wrong type (or beyond its integer type), or an object with none of the keys,
+/// throws std::invalid_argument naming the key.
 void from_json(const nlohmann::ordered_json& json, SaveData& data);
 /// The record's tag in BinarySerialization files.
 std::string_view BinaryTypeTag(const SaveData&);

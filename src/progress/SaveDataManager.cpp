@@ -1,6 +1,10 @@
 #include "progress/SaveDataManager.h"
 
+#include <algorithm>
+
 #include "foundation/JsonSerialization.h"
+#include "platform/app/Log.h"
+#include "platform/math/Mathf.h"
 
 namespace Nuvra::Games::Rolvex {
 
@@ -10,13 +14,39 @@ void SaveDataManager::Awake() {
 }
 
 void SaveDataManager::SetGems(std::int32_t value) {
-    _saveData.Gems = value;
+    _saveData.Gems = std::max<std::int32_t>(value, 0);
     OnGemsChange.Raise();
 }
 
-void SaveDataManager::Load() { _saveData = Nuvra::Utils::JsonSerialization::LoadJSON<SaveData>(); }
+void SaveDataManager::AddGems(std::int32_t delta) {
+    SetGems(Nuvra::Platform::Mathf::SaturatingAdd(_saveData.Gems, delta));
+}
 
-bool SaveDataManager::Save() { return Nuvra::Utils::JsonSerialization::SaveJSON(_saveData); }
+void SaveDataManager::SetCurrentHero(std::int32_t value) {
+    _saveData.CurrentHero = value;
+    _sessionHero.reset();
+}
+
+void SaveDataManager::Load() {
+    _saveData = Nuvra::Utils::JsonSerialization::LoadJSON<SaveData>();
+    for (const SaveFault& fault : RepairSaveData(_saveData, _limits)) {
+        Nuvra::Platform::Log::Warning("save record: " + fault.Field + ": " + fault.Problem + "; repaired to " +
+                                      fault.Repair);
+    }
+}
+
+bool SaveDataManager::Save() {
+    _saveDue = false;
+    return Nuvra::Utils::JsonSerialization::SaveJSON(_saveData);
+}
+
+void SaveDataManager::SaveAfter(Nuvra::Platform::StaticEvent<>& event) {
+    Listen<&SaveDataManager::RequestSave>(event);
+}
+
+void SaveDataManager::LateUpdate() {
+    if (_saveDue) Save();
+}
 
 void SaveDataManager::OnApplicationPause(bool paused) {
     if (paused) Save();

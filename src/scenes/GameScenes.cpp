@@ -189,8 +189,10 @@ void BuildMainScene(const GameDefinitions& game, const SceneDefs& scene, const S
     RenderSettings::SetFogEnd(scene.fog.End);
     const ModelLibrary library(game, scene);
     GameObject::Create("Game")->AddComponent<Game>(game);
-    auto* saveData = GameObject::Create("SaveDataManager")->AddComponent<SaveDataManager>();
-    if (options.Hero >= 0) saveData->SetCurrentHero(options.Hero);
+    auto* saveData = GameObject::Create("SaveDataManager")->AddComponent<SaveDataManager>(SaveLimits::For(game));
+    if (options.Hero >= 0) saveData->PlayHeroThisSession(options.Hero);
+    // Each finished run is stored, so a crash or a kill loses at most the run under way.
+    saveData->SaveAfter(GameManager::OnEndGame);
     auto* gameManager = GameObject::Create("GameManager")->AddComponent<GameManager>();
     GameObject::Create("InputManager")->AddComponent<InputManager>();
     GameObject::Create("ScoreManager")
@@ -222,7 +224,7 @@ void BuildMainScene(const GameDefinitions& game, const SceneDefs& scene, const S
     player->GetTransform().SetLocalPosition(scene.hero.Position);
     GameObject* selection = GameObject::Create("HeroSelection", &player->GetTransform());
     const SaveDataManager* save = SaveDataManager::Instance();
-    const std::size_t current = save ? static_cast<std::size_t>(save->CurrentHero()) : 0;
+    const std::size_t current = save ? static_cast<std::size_t>(save->PlayedHero()) : 0;
     for (std::size_t i = 0; i < scene.hero.Models.size(); ++i) {
         GameObject* model = library.Get(scene.hero.Models[i]).Build(&selection->GetTransform());
         model->SetActive(i == current);

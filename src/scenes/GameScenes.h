@@ -11,7 +11,7 @@ inline constexpr const char* MainSceneName = "MainScene";
 
 /// Choices made on the command line rather than by the designers.
 struct SceneOptions {
-    /// Plays this hero instead of the saved choice (bots, demos); -1 keeps the choice.
+    /// Plays this hero instead of the saved choice (bots, demos) without storing it; -1 keeps the choice.
     int Hero = -1;
 };
 

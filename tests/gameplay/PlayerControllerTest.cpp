@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "gameplay/GameplayFixture.h"
 
 namespace RolvexTest {
@@ -68,6 +71,19 @@ TEST_F(PlayerControllerTest, GemsAreCountedOnceAndStillInTheCrashFrame) {
     EXPECT_FALSE(gem->HasStar());
     Frames(3);
     EXPECT_EQ(save->Gems(), 1);
+}
+
+TEST_F(PlayerControllerTest, AGemAtTheLargestBalanceKeepsTheBalance) {
+    constexpr std::int32_t Largest = std::numeric_limits<std::int32_t>::max();
+    save->SetGems(Largest);
+    int changes = 0;
+    SaveDataManager::OnGemsChange.Subscribe(Nuvra::Platform::Delegate<void()>::FromCallable([&] { ++changes; }));
+    PathElement* gem = CellWithGemBelow(0.7f);
+    manager->StartGame();
+    Frames(1);
+    EXPECT_EQ(save->Gems(), Largest) << "the sum holds at the limit instead of wrapping to a negative balance";
+    EXPECT_FALSE(gem->HasStar()) << "the gem is still picked up";
+    EXPECT_EQ(changes, 1);
 }
 
 TEST_F(PlayerControllerTest, ObstacleCellNeverGivesItsGem) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "gameplay/GameplayFixture.h"
 #include "platform/app/Application.h"
 
@@ -53,6 +55,20 @@ TEST_F(ScoreTest, LevelUpSoundsAtEveryFiveHundredNeverAtZero) {
     PassPieces(500);
     EXPECT_EQ(Count("levelup"), 2);
     EXPECT_EQ(Count("tap"), 1) << "the run's start taps";
+}
+
+TEST_F(ScoreTest, TheScoreHoldsAtTheLargestValueWithoutMoreLevelUps) {
+    // Points per piece large enough that the second piece passes the 32-bit limit.
+    constexpr int Large = 1 << 30;
+    auto* big = GameObject::Create("BigScore")->AddComponent<ScoreManager>(ScoreSettings{Large, 1});
+    big->OnPathRotatedToEndHandler();
+    EXPECT_EQ(big->CurrentScore(), Large);
+    const int levelUps = Count("levelup");
+    for (int i = 0; i < 3; ++i) big->OnPathRotatedToEndHandler();
+    EXPECT_EQ(big->CurrentScore(), std::numeric_limits<int>::max());
+    EXPECT_EQ(Count("levelup"), levelUps + 1) << "only the piece that reached the limit scored a level";
+    big->UpdateHighScore(big->CurrentScore());
+    EXPECT_EQ(save->HighestScore(), std::numeric_limits<int>::max());
 }
 
 TEST_F(ScoreTest, BestScoreRisesOnlyWhenBeaten) {
@@ -110,7 +126,8 @@ protected:
     }
 };
 
-TEST_F(SaveMomentsTest, WrittenOnPauseFocusLossAndQuitOnly) {
+// The end of a run is wired in the main scene (see tests/scenes); this manager has only its own moments.
+TEST_F(SaveMomentsTest, WrittenOnPauseFocusLossAndQuit) {
     Frames(1);
     EXPECT_FALSE(Stored()) << "start-up writes nothing";
     struct Case {

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/StorageTestSupport.h"
 #include "platform/app/Application.h"
@@ -115,19 +119,158 @@ TEST_F(PreferencesTest, AFailedSaveWritesNothingAndKeepsThePendingChanges) {
     EXPECT_EQ(RawRows(File()), (Rows{{"a", "1"}, {"b", "2"}}));
 }
 
-TEST_F(PreferencesTest, AFileThatIsNotADatabaseIsReportedAndLeftAlone) {
+// A store as the game leaves it (the record alone: schema, table and index
+// page), cut to its first 10,000 bytes, which leaves the index page half gone.
+std::string TruncatedStore(const std::filesystem::path& folder) {
+    Preferences::SetString("com.nuvra.rolvex", std::string(364, 'r'));
+    EXPECT_TRUE(Preferences::Save());
     Preferences::Close();
-    const std::string foreign(2048, 'x');
-    std::ofstream(File(), std::ios::binary) << foreign;
+    const std::filesystem::path file = folder / "prefs.sqlite";
+    EXPECT_EQ(std::filesystem::file_size(file), 3u * 4096u);
+    std::filesystem::resize_file(file, 10000);
+    return Tests::ReadAll(file);
+}
 
-    EXPECT_FALSE(Preferences::Open(folder_.Path()));
-    EXPECT_TRUE(log_.Has(LogType::Error, File().string()));
-    EXPECT_FALSE(Preferences::HasKey("any"));
-    Preferences::SetString("any", "value");
-    EXPECT_EQ(Preferences::GetString("any"), "value");
+// Rows under the record's key, counted through the index or by reading the table.
+int RecordRows(const std::filesystem::path& file, bool indexed) {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* count = nullptr;
+    int rows = -1;
+    const std::string sql = std::string("SELECT count(*) FROM prefs ") + (indexed ? "" : "NOT INDEXED ") +
+                            "WHERE key = 'com.nuvra.rolvex'";
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &count, nullptr) == SQLITE_OK && sqlite3_step(count) == SQLITE_ROW) {
+        rows = sqlite3_column_int(count, 0);
+    }
+    sqlite3_finalize(count);
+    sqlite3_close(db);
+    return rows;
+}
+
+TEST_F(PreferencesTest, ADamagedStoreIsKeptAsideAndAFreshOneMade) {
+    struct Case {
+        const char* what;
+        std::string (*damage)(const std::filesystem::path& folder);
+    };
+    const Case cases[] = {
+        {"cut off", TruncatedStore},
+        {"not a database",
+         [](const std::filesystem::path& folder) {
+             Preferences::Close();
+             const std::string foreign(2048, 'x');
+             std::ofstream(folder / "prefs.sqlite", std::ios::binary) << foreign;
+             return foreign;
+         }},
+    };
+    const std::filesystem::path damaged = File().string() + ".damaged";
+    std::vector<std::string> kept;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Preferences::Open(folder_.Path()));
+        kept.push_back(c.damage(folder_.Path()));
+
+        EXPECT_TRUE(Preferences::Open(folder_.Path())) << c.what;
+        EXPECT_TRUE(log_.Has(LogType::Warning, File().string() + " is damaged")) << c.what;
+        EXPECT_FALSE(Preferences::HasKey("com.nuvra.rolvex")) << c.what;
+        Preferences::SetString("com.nuvra.rolvex", "fresh");
+        ASSERT_TRUE(Preferences::Save()) << c.what;
+        EXPECT_EQ(RawRows(File()), (Rows{{"com.nuvra.rolvex", "fresh"}})) << c.what;
+        EXPECT_EQ(RawExec(File(), "PRAGMA integrity_check"), "") << c.what;
+    }
+    // The first damaged file keeps its name; the second takes the next one.
+    // Compared as booleans: a failure would print kilobytes of file.
+    EXPECT_TRUE(Tests::ReadAll(damaged) == kept[0]);
+    EXPECT_TRUE(Tests::ReadAll(damaged.string() + ".2") == kept[1]);
+    EXPECT_EQ(log_.Count(LogType::Error), 0u);
+}
+
+TEST_F(PreferencesTest, ACutOffStoreNoLongerReadsAsEmptyAndGetsNoSecondRow) {
+    TruncatedStore(folder_.Path());
+    ASSERT_EQ(RecordRows(File(), true), 0) << "the broken index hides the record";
+    ASSERT_EQ(RecordRows(File(), false), 1) << "which the table still holds";
+
+    ASSERT_TRUE(Preferences::Open(folder_.Path()));
+    EXPECT_TRUE(log_.Has(LogType::Warning, "is damaged"));
+    Preferences::SetString("com.nuvra.rolvex", "new");
+    ASSERT_TRUE(Preferences::Save());
+    Preferences::Close();
+    EXPECT_EQ(RecordRows(File(), false), 1) << "one row under the key, not the old one beside the new";
+    EXPECT_EQ(RawRows(File()), (Rows{{"com.nuvra.rolvex", "new"}}));
+    EXPECT_EQ(RecordRows(std::filesystem::path(File().string() + ".damaged"), false), 1) << "the old record is kept";
+}
+
+TEST_F(PreferencesTest, AStoreLockedByAnotherProgramIsNotTakenForDamaged) {
+    Preferences::SetString("kept", "1");
+    ASSERT_TRUE(Preferences::Save());
+    Preferences::Close();
+    const std::string before = Tests::ReadAll(File());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(File().c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    EXPECT_FALSE(Preferences::Open(folder_.Path()));  // after the 2 s busy wait
+    EXPECT_TRUE(log_.Has(LogType::Error, "locked"));
+    EXPECT_FALSE(std::filesystem::exists(File().string() + ".damaged"));
+    Preferences::SetString("k", "v");
     EXPECT_FALSE(Preferences::Save());
+    EXPECT_TRUE(Preferences::HasUnsavedChanges());
 
-    EXPECT_EQ(Tests::ReadAll(File()), foreign);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(Tests::ReadAll(File()) == before);
+}
+
+TEST_F(PreferencesTest, ReadOnlyCreatesNothing) {
+    Preferences::Close();
+    const std::filesystem::path missing = folder_.Path() / "missing";
+    EXPECT_TRUE(Preferences::Open(missing, Preferences::Mode::ReadOnly));
+    EXPECT_FALSE(Preferences::HasKey("k"));
+    Preferences::SetString("k", "v");
+    EXPECT_FALSE(Preferences::Save());
+    EXPECT_FALSE(std::filesystem::exists(missing));
+
+    // A database without the table (made by another program) reads as empty and stays without it.
+    const std::filesystem::path other = folder_.Path() / "other";
+    std::filesystem::create_directories(other);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((other / "prefs.sqlite").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE other(x)", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    EXPECT_TRUE(Preferences::Open(other, Preferences::Mode::ReadOnly));
+    EXPECT_FALSE(Preferences::HasKey("k"));
+    Preferences::Close();
+    EXPECT_EQ(RawExec(other / "prefs.sqlite", "SELECT * FROM prefs"), "no such table: prefs");
+    EXPECT_EQ(log_.Count(LogType::Error), 1u) << "only the refused save";
+}
+
+TEST_F(PreferencesTest, ReadOnlyReadsAStoreAndLeavesADamagedOneWhereItIs) {
+    Preferences::SetString("k", "v");
+    ASSERT_TRUE(Preferences::Save());
+    ASSERT_TRUE(Preferences::Open(folder_.Path(), Preferences::Mode::ReadOnly));
+    EXPECT_EQ(Preferences::GetString("k"), "v");
+    Preferences::SetString("k", "changed");
+    EXPECT_FALSE(Preferences::Save());
+    EXPECT_TRUE(log_.Has(LogType::Error, "reading only"));
+
+    ASSERT_TRUE(Preferences::Open(folder_.Path()));
+    const std::string cut = TruncatedStore(folder_.Path());
+    EXPECT_FALSE(Preferences::Open(folder_.Path(), Preferences::Mode::ReadOnly));
+    EXPECT_TRUE(log_.Has(LogType::Error, "(damaged)"));
+    EXPECT_TRUE(Tests::ReadAll(File()) == cut);
+    EXPECT_FALSE(std::filesystem::exists(File().string() + ".damaged"));
+}
+
+TEST_F(PreferencesTest, UnsavedChangesLastUntilASaveSucceeds) {
+    EXPECT_FALSE(Preferences::HasUnsavedChanges());
+    Preferences::SetString("a", "1");
+    EXPECT_TRUE(Preferences::HasUnsavedChanges());
+    ASSERT_EQ(RawExec(File(), "CREATE TRIGGER refuse BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'no'); END"), "");
+    EXPECT_FALSE(Preferences::Save());
+    EXPECT_TRUE(Preferences::HasUnsavedChanges()) << "a failed save keeps its writes";
+    ASSERT_EQ(RawExec(File(), "DROP TRIGGER refuse"), "");
+    EXPECT_TRUE(Preferences::Save());
+    EXPECT_FALSE(Preferences::HasUnsavedChanges());
+    Preferences::DeleteAll();
+    EXPECT_TRUE(Preferences::HasUnsavedChanges());
 }
 
 TEST_F(PreferencesTest, AnUnusableFolderBehavesAsAnEmptyStore) {

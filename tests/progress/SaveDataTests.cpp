@@ -44,7 +44,6 @@ TEST(SaveData, ReadingKeepsDefaultsForAbsentKeysAndIgnoresUnknownOnes) {
     expected.Gems = 5;
     expected.DailyGemsLastClaimDate = -1;
     EXPECT_EQ(Json::parse(R"({"Gems":5,"DailyGemsLastClaimDate":-1,"Future":{"x":1}})").get<SaveData>(), expected);
-    EXPECT_EQ(Json::parse("{}").get<SaveData>(), SaveData{});
 }
 
 TEST(SaveData, ReadingRefusesValuesOfTheWrongType) {
@@ -62,6 +61,9 @@ TEST(SaveData, ReadingRefusesValuesOfTheWrongType) {
         R"({"DailyGemsLastClaimDate":18446744073709551615})",
         R"([])",
         R"("text")",
+        // Not this record at all: read as one, it would replace the progress with a fresh record.
+        R"({})",
+        R"({"Future":{"x":1},"gems":5})",
     };
     for (const std::string& text : bad) {
         SaveData data;
@@ -109,6 +111,29 @@ TEST_F(SaveDataStoreTest, AWrongFieldTypeStartsFreshAndKeepsTheText) {
     EXPECT_EQ(JsonSerialization::LoadJSON<SaveData>(), SaveData{});
     EXPECT_EQ(Preferences::GetString(kKey + ".unreadable"), stored);
     EXPECT_TRUE(log_.Has(Platform::LogType::Warning, "Gems"));
+}
+
+TEST_F(SaveDataStoreTest, AStoredTextThatIsNotStrictJsonIsSetAside) {
+    struct Case {
+        const char* what;
+        std::string clear;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"a repeated key", R"({"Gems":5,"Gems":7})", "\"Gems\" appears more than once"},
+        {"a trailing NUL", std::string(R"({"Gems":5})") + '\0', "NUL"},
+        {"no known field", R"({"Future":1})", "none of the fields"},
+    };
+    for (const Case& c : cases) {
+        Preferences::DeleteAll();
+        const std::string stored = Utils::EncryptionHelper::Encrypt(c.clear);
+        Preferences::SetString(kKey, stored);
+        ASSERT_TRUE(Preferences::Save());
+        EXPECT_EQ(JsonSerialization::LoadJSON<SaveData>(), SaveData{}) << c.what;
+        EXPECT_EQ(Preferences::GetString(kKey + ".unreadable"), stored) << c.what;
+        EXPECT_FALSE(Preferences::HasKey(kKey)) << c.what;
+        EXPECT_TRUE(log_.Has(Platform::LogType::Warning, c.logged)) << c.what;
+    }
 }
 
 TEST_F(SaveDataStoreTest, RoundTripsThroughTheBinaryFile) {

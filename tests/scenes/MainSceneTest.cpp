@@ -1,20 +1,24 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 
+#include "definitions/Game.h"
 #include "gameplay/AutoPlayer.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/InputManager.h"
 #include "platform/render/Camera.h"
 #include "gameplay/PathGenerator.h"
 #include "gameplay/PlayerController.h"
+#include "gameplay/ScoreManager.h"
 #include "platform/StorageTestSupport.h"
 #include "platform/app/Application.h"
 #include "platform/core/Find.h"
 #include "platform/core/Scene.h"
 #include "platform/math/Random.h"
 #include "platform/storage/Preferences.h"
+#include "foundation/JsonSerialization.h"
 #include "progress/SaveDataManager.h"
 #include "scenes/GameAssets.h"
 #include "scenes/GameScenes.h"
@@ -132,6 +136,102 @@ TEST_F(MainSceneTest, LeftTapMovesTheHeroToTheLeftOfTheScreen) {
     InputManager::Instance()->TapLeftButton();
     Frames(12);  // the slide is done; the rig has not caught up yet
     EXPECT_LT(screenX(), before - 0.05f);
+}
+
+}  // namespace
+}  // namespace RolvexTest
+
+namespace RolvexTest {
+namespace {
+
+using Nuvra::Utils::JsonSerialization;
+
+class MainSceneSaveTest : public MainSceneTest {
+protected:
+    // The record a player's machine holds before the game starts.
+    void Store(const SaveData& record) {
+        auto assets = LoadGameAssets(ROLVEX_ASSETS);
+        ASSERT_TRUE(assets) << assets.Error();
+        ConfigureSaveStore(assets.Value());
+        ASSERT_TRUE(Nuvra::Platform::Preferences::Open(folder_.Path()));
+        ASSERT_TRUE(JsonSerialization::SaveJSON(record));
+    }
+    static int ActiveModel() {
+        const Nuvra::Platform::Transform& player = FindFirstObjectByType<PlayerController>()->GetTransform();
+        const Nuvra::Platform::Transform* selection = nullptr;
+        for (std::size_t i = 0; i < player.ChildCount(); ++i) {
+            if (player.GetChild(i)->GetGameObject().Name() == "HeroSelection") selection = player.GetChild(i);
+        }
+        int active = -1;
+        for (std::size_t i = 0; selection != nullptr && i < selection->ChildCount(); ++i) {
+            if (selection->GetChild(i)->GetGameObject().ActiveSelf()) active = static_cast<int>(i);
+        }
+        return active;
+    }
+    Nuvra::Tests::LogCapture log_;
+};
+
+SaveData Owning(int current) {
+    SaveData record;
+    record.Gems = 3;
+    record.CurrentHero = current;
+    record.BoughtHeroes = {true, true, false, false, false};
+    return record;
+}
+
+TEST_F(MainSceneSaveTest, TheHeroOptionPlaysItsHeroAndLeavesTheSavedChoice) {
+    Store(Owning(1));
+    Load(3);  // not owned, chosen on the command line
+    Frames(1);
+    EXPECT_EQ(ActiveModel(), 3);
+    GameManager::Instance()->StartGame();
+    EXPECT_FLOAT_EQ(drum->MaxRotationSpeed(), Game::CharactersShopData()[3].Speed);
+    EXPECT_EQ(SaveDataManager::Instance()->CurrentHero(), 1);
+    SaveDataManager::Instance()->AddGems(2);
+    GameManager::Instance()->EndGame();
+    Frames(1);  // the end of the run is saved
+    EXPECT_EQ(JsonSerialization::LoadJSON<SaveData>().CurrentHero, 1);
+    Engine().Shutdown();  // and so is the quit
+    const SaveData stored = JsonSerialization::LoadJSON<SaveData>();
+    EXPECT_EQ(stored.CurrentHero, 1);
+    EXPECT_EQ(stored.Gems, 5);
+}
+
+TEST_F(MainSceneSaveTest, EveryFinishedRunIsStoredWithItsBestScore) {
+    Load(-1);
+    Frames(1);
+    for (int run = 1; run <= 2; ++run) {
+        GameManager::Instance()->StartGame();
+        for (int piece = 0; piece < 10 * run; ++piece) PathGenerator::OnPathRotatedToEnd.Raise();
+        SaveDataManager::Instance()->AddGems(4);
+        GameManager::Instance()->EndGame();
+        Frames(1);
+        const SaveData stored = JsonSerialization::LoadJSON<SaveData>();
+        EXPECT_EQ(stored.Gems, 4 * run) << "run " << run;
+        EXPECT_EQ(stored.HighestScore, ScoreManager::Instance()->CurrentScore()) << "run " << run;
+        EXPECT_GT(stored.HighestScore, 0);
+        GameManager::Instance()->ResetGame();
+    }
+}
+
+TEST_F(MainSceneSaveTest, AStoredHeroBeyondTheHeroesIsRepairedAndTheDrumTurns) {
+    for (const int stored : {999, -1}) {
+        SaveData record = Owning(stored);
+        record.Gems = -20;
+        Store(record);
+        Load(-1);
+        const int expected = stored < 0 ? 0 : heroes - 1;
+        EXPECT_TRUE(log_.Has(Nuvra::Platform::LogType::Warning, "CurrentHero: " + std::to_string(stored)));
+        EXPECT_EQ(SaveDataManager::Instance()->CurrentHero(), expected);
+        EXPECT_EQ(SaveDataManager::Instance()->Gems(), 0);
+        Frames(1);
+        EXPECT_EQ(ActiveModel(), expected);
+        GameManager::Instance()->StartGame();
+        Frames(120);
+        EXPECT_GT(drum->CurrentRotationSpeed(), 0.0f) << stored;
+        engine_.reset();
+        engine_ = std::make_unique<Nuvra::Platform::Engine>(backend_);
+    }
 }
 
 }  // namespace

@@ -123,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Victim{"GameManager", ObjectOf<GameManager>}, Victim{"Score", ObjectOf<ScoreManager>},
                       Victim{"Camera", ObjectOf<CameraController>}, Victim{"Audio", ObjectOf<AudioController>},
                       Victim{"Hud", ObjectOf<GameHud>}, Victim{"Recorder", ObjectOf<RunRecorder>},
-                      Victim{"Bot", ObjectOf<AutoPlayer>}, Victim{"AutoStarter", ObjectOf<AutoStarter>}),
+                      Victim{"Bot", ObjectOf<AutoPlayer>}, Victim{"AutoStarter", ObjectOf<AutoStarter>},
+                      Victim{"SaveManager", ObjectOf<SaveDataManager>}),
     [](const ::testing::TestParamInfo<Victim>& param) { return param.param.name; });
 
 TEST_F(EverySubscriberTest, DestroyingEveryObjectLeavesOnlyTheNoOpHandlers) {

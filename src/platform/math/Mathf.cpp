@@ -22,6 +22,12 @@ int Clamp(int value, int min, int max) {
     return value;
 }
 
+std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b) {
+    using Limits = std::numeric_limits<std::int32_t>;
+    const std::int64_t sum = std::int64_t{a} + std::int64_t{b};
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, Limits::min(), Limits::max()));
+}
+
 float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
 
 float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }

@@ -2,6 +2,8 @@
 // Scalar helpers with the behaviour designers know from mobile engines:
 // Lerp clamps its parameter, InverseLerp clamps its result, angles are degrees.
 
+#include <cstdint>
+
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
@@ -11,6 +13,8 @@ namespace Mathf {
 
 float Clamp(float value, float min, float max);
 int Clamp(int value, int min, int max);
+/// a + b, held at the 32-bit limits instead of overflowing (counters, balances).
+std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b);
 float Clamp01(float value);
 /// a + (b - a) * t with t clamped to 0..1.
 float Lerp(float a, float b, float t);

@@ -24,6 +24,7 @@ using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 struct Store {
     std::mutex mutex;
     bool opened = false;         // an open was attempted (it may have failed)
+    bool readOnly = false;       // opened by Open(folder, Mode::ReadOnly)
     sqlite3* db = nullptr;       // null when the open failed
     std::filesystem::path file;
     bool clearAll = false;       // a DeleteAll is pending
@@ -56,15 +57,147 @@ void CloseLocked(Store& store) {
     if (store.db != nullptr) sqlite3_close_v2(store.db);
     store.db = nullptr;
     store.opened = false;
+    store.readOnly = false;
     store.clearAll = false;
     store.pending.clear();
 }
 
-bool OpenLocked(Store& store, const std::filesystem::path& folder) {
+// What an open finds in the file.
+enum class Health { Sound, Damaged, Unusable };
+
+struct Checkup {
+    Health health = Health::Sound;
+    std::string reason;
+};
+
+// A failed call: damage when SQLite says the file is corrupt or not a database,
+// anything else (busy, locked, no permission, I/O) leaves the file alone.
+Checkup Failed(int code, sqlite3* db) {
+    const int primary = code & 0xff;
+    const bool damaged = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+    return {damaged ? Health::Damaged : Health::Unusable, SqliteMessage(db)};
+}
+
+// quick_check reads every page but skips the slow index-to-table cross checks;
+// a cut-off file, a foreign file or a broken index shows up here (or as
+// SQLITE_CORRUPT / SQLITE_NOTADB from the first statement that reads the file).
+Checkup Examine(sqlite3* db) {
+    Statement check = Prepare(db, "PRAGMA quick_check");
+    if (!check) return Failed(sqlite3_extended_errcode(db), db);
+    std::string findings;
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(check.get())) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+        const std::string line = text != nullptr ? text : "";
+        if (line == "ok") continue;
+        if (!findings.empty()) findings += "; ";
+        findings += line;
+    }
+    if (step != SQLITE_DONE) return Failed(sqlite3_extended_errcode(db), db);
+    if (!findings.empty()) return {Health::Damaged, findings};
+    return {};
+}
+
+// Opens the file and examines it; `db` is set also when the check fails, for the caller to close.
+Checkup OpenAndExamine(const std::string& where, int flags, sqlite3*& db) {
+    const int opened = sqlite3_open_v2(where.c_str(), &db, flags, nullptr);
+    if (opened != SQLITE_OK) return Failed(opened, db);
+    // Another process (the save tool) may hold the file for a moment.
+    sqlite3_busy_timeout(db, 2000);
+    return Examine(db);
+}
+
+bool Exists(const std::filesystem::path& file) {
+    std::error_code ec;
+    return std::filesystem::exists(file, ec);
+}
+
+// `file` + ".damaged", then ".damaged.2", ".damaged.3", ...: the first name not taken.
+std::filesystem::path DamagedName(const std::filesystem::path& file) {
+    const std::string first = file.string() + ".damaged";
+    std::filesystem::path name = first;
+    for (int n = 2; Exists(name) || Exists(name.string() + "-journal") || Exists(name.string() + "-wal"); ++n) {
+        name = first + "." + std::to_string(n);
+    }
+    return name;
+}
+
+// Renames the damaged file, with its rollback journal or write-ahead log, so
+// SQLite never replays them into the fresh file. The empty path when the file
+// could not be moved.
+std::filesystem::path KeepAside(const std::filesystem::path& file) {
+    const std::filesystem::path aside = DamagedName(file);
+    std::error_code ec;
+    std::filesystem::rename(file, aside, ec);
+    if (ec) return {};
+    for (const char* companion : {"-journal", "-wal"}) {
+        const std::filesystem::path from = file.string() + companion;
+        if (Exists(from)) std::filesystem::rename(from, aside.string() + companion, ec);
+    }
+    std::filesystem::remove(file.string() + "-shm", ec);
+    return aside;
+}
+
+// Opens the file read-write (creating it) and makes sure the table is there.
+// A damaged file is kept aside and a fresh one made, once.
+bool OpenForWriting(Store& store) {
+    const std::string where = store.file.string();
+    for (bool firstTry = true;; firstTry = false) {
+        sqlite3* db = nullptr;
+        Checkup checkup = OpenAndExamine(where, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, db);
+        if (checkup.health == Health::Sound &&
+            !Exec(db, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value TEXT NOT NULL)")) {
+            checkup = Failed(sqlite3_extended_errcode(db), db);
+        }
+        if (checkup.health == Health::Sound) {
+            store.db = db;
+            return true;
+        }
+        sqlite3_close_v2(db);
+        if (checkup.health == Health::Unusable || !firstTry) {
+            Log::Error("preferences: cannot use " + where + ": " + checkup.reason +
+                       "; the file is left untouched and preferences will not be saved");
+            return false;
+        }
+        const std::filesystem::path aside = KeepAside(store.file);
+        if (aside.empty()) {
+            Log::Error("preferences: " + where + " is damaged (" + checkup.reason +
+                       ") and cannot be moved aside; preferences will not be saved");
+            return false;
+        }
+        Log::Warning("preferences: " + where + " is damaged (" + checkup.reason + "); kept it as " + aside.string() +
+                     " and started a fresh store");
+    }
+}
+
+// Opens an existing file for reading only: nothing is created or changed.
+bool OpenForReading(Store& store) {
+    store.readOnly = true;
+    const std::string where = store.file.string();
+    if (!Exists(store.file)) return true;  // reads as an empty store
+    sqlite3* db = nullptr;
+    const Checkup checkup = OpenAndExamine(where, SQLITE_OPEN_READONLY, db);
+    if (checkup.health != Health::Sound) {
+        Log::Error("preferences: cannot read " + where + (checkup.health == Health::Damaged ? " (damaged)" : "") +
+                   ": " + checkup.reason);
+        sqlite3_close_v2(db);
+        return false;
+    }
+    // A file without the table has no keys yet.
+    Statement table = Prepare(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'");
+    if (table && sqlite3_step(table.get()) == SQLITE_ROW) {
+        store.db = db;
+    } else {
+        sqlite3_close_v2(db);
+    }
+    return true;
+}
+
+bool OpenLocked(Store& store, const std::filesystem::path& folder, Preferences::Mode mode) {
     CloseLocked(store);
     store.opened = true;
     store.file = folder / kFileName;
-    const std::string where = store.file.string();
+    if (mode == Preferences::Mode::ReadOnly) return OpenForReading(store);
 
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
@@ -73,24 +206,11 @@ bool OpenLocked(Store& store, const std::filesystem::path& folder) {
                    "; preferences will not be saved");
         return false;
     }
-    sqlite3* db = nullptr;
-    const int opened = sqlite3_open_v2(where.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    // Another process (the save tool) may hold the file for a moment.
-    if (opened == SQLITE_OK) sqlite3_busy_timeout(db, 2000);
-    // SQLite reads the header lazily, so a foreign file shows up here.
-    if (opened != SQLITE_OK ||
-        !Exec(db, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value TEXT NOT NULL)")) {
-        Log::Error("preferences: cannot use " + where + ": " + SqliteMessage(db) +
-                   "; the file is left untouched and preferences will not be saved");
-        sqlite3_close_v2(db);
-        return false;
-    }
-    store.db = db;
-    return true;
+    return OpenForWriting(store);
 }
 
 Store& Ready(Store& store) {
-    if (!store.opened) OpenLocked(store, Application::PersistentDataPath());
+    if (!store.opened) OpenLocked(store, Application::PersistentDataPath(), Preferences::Mode::ReadWrite);
     return store;
 }
 
@@ -130,10 +250,10 @@ bool ApplyLocked(Store& store) {
 
 }  // namespace
 
-bool Preferences::Open(const std::filesystem::path& folder) {
+bool Preferences::Open(const std::filesystem::path& folder, Mode mode) {
     Store& store = TheStore();
     std::lock_guard lock(store.mutex);
-    return OpenLocked(store, folder);
+    return OpenLocked(store, folder, mode);
 }
 
 void Preferences::Close() {
@@ -184,6 +304,10 @@ bool Preferences::Save() {
     Store& store = TheStore();
     std::lock_guard lock(store.mutex);
     Ready(store);
+    if (store.readOnly) {
+        Log::Error("preferences: not saved, the store " + store.file.string() + " is open for reading only");
+        return false;
+    }
     if (!store.clearAll && store.pending.empty()) return store.db != nullptr;
     if (store.db == nullptr) {
         Log::Error("preferences: not saved, the store " + store.file.string() + " could not be opened");
@@ -204,6 +328,12 @@ bool Preferences::Save() {
     store.clearAll = false;
     store.pending.clear();
     return true;
+}
+
+bool Preferences::HasUnsavedChanges() {
+    Store& store = TheStore();
+    std::lock_guard lock(store.mutex);
+    return store.clearAll || !store.pending.empty();
 }
 
 }  // namespace Nuvra::Platform

@@ -5,9 +5,15 @@
 // Writes (set, delete, delete-all) stay in memory until Save(), which applies
 // them all in one transaction: all or nothing. Reads see the pending writes.
 // The first call opens the default folder (Application::PersistentDataPath())
-// unless Open() chose another. A store that cannot be opened (unwritable
-// folder, a file that is not a database) is reported once, leaves the file as
-// it is, and behaves as an empty store whose Save() returns false.
+// unless Open() chose another.
+//
+// Every open checks the file (PRAGMA quick_check). A file SQLite reports as
+// damaged (cut off, broken index, not a database: SQLITE_CORRUPT, SQLITE_NOTADB)
+// is renamed to prefs.sqlite.damaged (then .damaged.2, .3, ..., never over an
+// earlier one), with a warning, and a fresh store takes its place. A store that
+// cannot be used otherwise (unwritable folder, a file locked by another
+// program) is reported once, left as it is, and behaves as an empty store whose
+// Save() returns false.
 // Safe to call from any thread; calls are serialised.
 
 #include <filesystem>
@@ -18,9 +24,17 @@ namespace Nuvra::Platform {
 
 class Preferences {
 public:
-    /// Closes the current store (dropping unsaved writes) and opens `folder`/prefs.sqlite,
-    /// creating both when missing. Returns false (error logged) when it cannot be used.
-    static bool Open(const std::filesystem::path& folder);
+    enum class Mode {
+        /// Creates the folder, the file and the table when missing; a damaged file is replaced.
+        ReadWrite,
+        /// Creates and changes nothing: a missing file or table reads as an empty store, a
+        /// damaged file is reported and left where it is, and Save() fails.
+        ReadOnly,
+    };
+
+    /// Closes the current store (dropping unsaved writes) and opens `folder`/prefs.sqlite.
+    /// Returns false (error logged) when it cannot be used.
+    static bool Open(const std::filesystem::path& folder, Mode mode = Mode::ReadWrite);
     /// Closes the store and DISCARDS writes not yet saved; the next call reopens the default folder.
     static void Close();
     /// The file in use, or empty before the first open.
@@ -38,6 +52,8 @@ public:
     /// written, the pending changes stay for a later try, an error is logged,
     /// and the result is false. With nothing pending: whether the store is usable.
     static bool Save();
+    /// Whether writes are pending: not saved yet, or their Save() failed.
+    static bool HasUnsavedChanges();
 };
 
 }  // namespace Nuvra::Platform

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/math/Color.h"
@@ -40,6 +42,18 @@ TEST(Mathf, ScalarHelpers) {
     EXPECT_EQ(Mathf::Clamp(-7, 0, 3), 0);
     EXPECT_FLOAT_EQ(Mathf::Clamp01(1.2f), 1.0f);
     EXPECT_FLOAT_EQ(Mathf::Clamp01(-0.2f), 0.0f);
+}
+
+TEST(Mathf, SaturatingAddHoldsAtTheLimits) {
+    constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
+    struct Case {
+        std::int32_t a, b, expected;
+    };
+    for (const Case& c : {Case{2, 3, 5}, Case{Max, 1, Max}, Case{Max - 1, 1, Max}, Case{Max, Max, Max},
+                          Case{Min, -1, Min}, Case{Min, Max, -1}, Case{-5, 3, -2}}) {
+        EXPECT_EQ(Mathf::SaturatingAdd(c.a, c.b), c.expected) << c.a << " + " << c.b;
+    }
 }
 
 TEST(Mathf, DeltaAngleIsShortestSignedDifference) {

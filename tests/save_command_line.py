@@ -1,0 +1,225 @@
+#!/usr/bin/env python3
+"""The save record through the built game: `rolvex save import|dump`, start-up
+repair, --hero, the saves at the end of a run and on SIGTERM/SIGINT, a failed
+final save and a cut-off store. Stored texts are made with
+tools/make_save_fixture.py (hashlib and openssl), never with the game.
+
+Usage: save_command_line.py path/to/rolvex
+"""
+
+import json
+import os
+import pathlib
+import signal
+import sqlite3
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "tools"))
+from make_save_fixture import cipher, encrypt  # noqa: E402
+
+GAME = sys.argv[1]
+KEY = "com.nuvra.rolvex"
+_, _, AES_KEY, AES_IV = cipher()
+SOUND = {"HighestScore": 40, "Gems": 12, "CurrentHero": 1, "AudioMuted": False,
+         "BoughtHeroes": [True, True, False, False, False], "DailyGemsCurrentTier": 0, "DailyGemsLastClaimDate": 0}
+failures = []
+
+
+def check(ok, what):
+    if not ok:
+        failures.append(what)
+        print("FAIL:", what)
+
+
+def rolvex(data, *args, timeout=120):
+    return subprocess.run([GAME, *args, "--data-dir", str(data)], capture_output=True, text=True, timeout=timeout)
+
+
+def stored(data):
+    """The stored text of the record, read past the game; None when there is none."""
+    if not (data / "prefs.sqlite").exists():
+        return None
+    with sqlite3.connect(f"file:{data / 'prefs.sqlite'}?mode=ro", uri=True) as db:
+        row = db.execute("SELECT value FROM prefs WHERE key = ?", (KEY,)).fetchone()
+    return row[0] if row else None
+
+
+def plant(data, clear):
+    """Stores a clear text as the game would, without the game."""
+    data.mkdir(parents=True, exist_ok=True)
+    with sqlite3.connect(data / "prefs.sqlite") as db:
+        db.execute("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value TEXT NOT NULL)")
+        db.execute("INSERT OR REPLACE INTO prefs VALUES(?, ?)", (KEY, encrypt(clear, AES_KEY, AES_IV)))
+
+
+def dumped(data):
+    result = rolvex(data, "save", "dump")
+    return json.loads(result.stdout) if result.returncode == 0 else None
+
+
+def imports_refused(work):
+    """Bad records: exit 2, the field named, the stored record untouched."""
+    data = work / "import"
+    plant(data, json.dumps(SOUND, separators=(",", ":")))
+    before = stored(data)
+    cases = [
+        ({**SOUND, "CurrentHero": 999}, "CurrentHero: 999 is not a hero (0 to 4)"),
+        ({**SOUND, "CurrentHero": -1}, "CurrentHero: -1 is not a hero"),
+        ({**SOUND, "Gems": -5}, "Gems: -5 is negative"),
+        ({**SOUND, "HighestScore": -1}, "HighestScore: -1 is negative"),
+        ({**SOUND, "DailyGemsCurrentTier": -1}, "DailyGemsCurrentTier: -1 is negative"),
+        ({**SOUND, "DailyGemsLastClaimDate": -1}, "DailyGemsLastClaimDate: -1 is negative"),
+        ({**SOUND, "Gems": "lots"}, '"Gems" must be an integer'),
+        ({"Foo": 1, "gems": 5}, "none of the fields"),
+        ({**SOUND, "BoughtHeroes": [True] * 5_000_000}, "BoughtHeroes: 5000000 entries for 5 heroes"),
+        ('{"Gems":5,"CurrentHero":0,"Gems":7}', '"Gems" appears more than once'),
+        (json.dumps(SOUND) + "\0", "NUL character"),
+        ("[1,2,3]", "JSON object"),
+        ("hello, not json", "parse error"),
+    ]
+    for record, message in cases:
+        text = record if isinstance(record, str) else json.dumps(record)
+        (work / "record.json").write_text(text, encoding="utf-8")
+        result = rolvex(data, "save", "import", str(work / "record.json"))
+        check(result.returncode == 2, f"import {message}: exit {result.returncode}")
+        check(message in result.stderr, f"import {message}: said {result.stderr.strip()!r}")
+        check(stored(data) == before, f"import {message}: the stored record changed")
+    (work / "record.json").write_text(json.dumps({**SOUND, "Gems": 13}))
+    check(rolvex(data, "save", "import", str(work / "record.json")).returncode == 0, "a sound record imports")
+    check(dumped(data) == {**SOUND, "Gems": 13}, "and dumps as imported")
+
+
+def dumps(work):
+    """Dump reads only, and refuses what the game would set aside."""
+    missing = work / "missing"
+    result = rolvex(missing, "save", "dump")
+    check(result.returncode == 1 and "no save record" in result.stderr, f"dump of no folder: {result}")
+    check(not missing.exists(), "dump created the data folder")
+    empty = work / "empty"
+    empty.mkdir()
+    check(rolvex(empty, "save", "dump").returncode == 1 and not any(empty.iterdir()), "dump created a store")
+    cases = [
+        ("hello, not json", 1, "damaged"),
+        ("[1,2,3]", 1, "JSON object"),
+        ('{"Gems":"lots"}', 1, '"Gems" must be an integer'),
+        ('{"Gems":1,"Gems":2}', 1, "appears more than once"),
+        ('{"Gems":1}\0', 1, "NUL"),
+        ('{"Other":1}', 1, "none of the fields"),
+        ('{"Gems":1,"CurrentHero":999}', 0, "CurrentHero: 999 is not a hero (0 to 4); the game repairs it to 4"),
+    ]
+    for number, (clear, status, message) in enumerate(cases):
+        data = work / f"dump{number}"
+        plant(data, clear)
+        before = (data / "prefs.sqlite").read_bytes()
+        result = rolvex(data, "save", "dump")
+        check(result.returncode == status, f"dump of {clear!r}: exit {result.returncode}")
+        check(message in result.stderr, f"dump of {clear!r}: said {result.stderr.strip()!r}")
+        check((data / "prefs.sqlite").read_bytes() == before, f"dump of {clear!r} changed the store")
+
+
+def start_up(work):
+    """A stored hero beyond the heroes is repaired and played; --hero is not stored."""
+    data = work / "startup"
+    plant(data, json.dumps({**SOUND, "CurrentHero": 999, "Gems": -3}))
+    result = rolvex(data, "--headless", "--autostart", "--frames", "600", "--seed", "2", "--summary")
+    check(result.returncode == 0, f"start with a hero beyond the heroes: exit {result.returncode}")
+    check("CurrentHero: 999 is not a hero (0 to 4); repaired to 4" in result.stderr, f"no warning: {result.stderr}")
+    check(json.loads(result.stdout)["score"] > 0, "the drum did not turn")
+    check((dumped(data) or {}).get("CurrentHero") == 4, "the repaired hero is stored at quit")
+
+    data = work / "hero"
+    plant(data, json.dumps(SOUND))
+    result = rolvex(data, "--headless", "--autoplay", "--hero", "3", "--frames", "2000", "--seed", "4")
+    check(result.returncode == 0, f"--hero run: exit {result.returncode}")
+    check((dumped(data) or {}).get("CurrentHero") == 1, "--hero 3 was stored as the choice")
+
+
+def wait_for(condition, seconds=60):
+    deadline = time.monotonic() + seconds
+    while not condition():
+        if time.monotonic() > deadline:
+            return False
+        time.sleep(0.05)
+    return True
+
+
+def signals(work):
+    """SIGTERM and SIGINT quit as the game does, and the session's gems are stored."""
+    for sig in (signal.SIGTERM, signal.SIGINT):
+        data = work / f"signal{int(sig)}"
+        placement = work / f"placement{int(sig)}.csv"
+        game = subprocess.Popen([GAME, "--headless", "--autoplay", "--seed", "6", "--summary", "--data-dir", str(data),
+                                 "--dump-placement", str(placement)], stdout=subprocess.PIPE, text=True)
+        # Running frames: the placement file grows (the bot lays pieces and picks up gems).
+        running = wait_for(lambda: placement.exists() and placement.stat().st_size > 20_000, 120)
+        game.send_signal(sig)
+        out, _ = game.communicate(timeout=60)
+        check(running, f"{sig.name}: the game laid no pieces")
+        check(game.returncode == 0, f"{sig.name}: exit {game.returncode}")
+        gems = json.loads(out)["gems"] if out.strip() else -1
+        check(gems > 0 and (dumped(data) or {}).get("Gems") == gems, f"{sig.name}: {gems} gems, stored {dumped(data)}")
+
+    # Killed outright: the runs that ended are stored.
+    data = work / "killed"
+    game = subprocess.Popen([GAME, "--headless", "--autostart", "--seed", "8", "--data-dir", str(data)])
+    saved = wait_for(lambda: stored(data) is not None)
+    game.kill()
+    game.wait()
+    check(saved and (dumped(data) or {}).get("HighestScore", 0) > 0, f"after a kill: {dumped(data)}")
+
+
+def failed_saves(work):
+    """When the final save fails the old record stays and the exit status says so."""
+    data = work / "refused"
+    plant(data, json.dumps(SOUND))
+    before = stored(data)
+    with sqlite3.connect(data / "prefs.sqlite") as db:
+        db.execute("CREATE TRIGGER refuse BEFORE UPDATE ON prefs BEGIN SELECT RAISE(ABORT, 'disk full'); END")
+    result = rolvex(data, "--headless", "--autoplay", "--frames", "600", "--seed", "3")
+    check(result.returncode == 1, f"refused final save: exit {result.returncode}")
+    check("disk full" in result.stderr and "could not be saved" in result.stderr, f"said {result.stderr!r}")
+    check(stored(data) == before, "a refused save changed the record")
+
+    data = work / "locked"
+    plant(data, json.dumps(SOUND))
+    holder = sqlite3.connect(data / "prefs.sqlite", isolation_level=None)
+    holder.execute("BEGIN EXCLUSIVE")
+    result = rolvex(data, "--headless", "--frames", "60")
+    holder.execute("ROLLBACK")
+    holder.close()
+    check(result.returncode == 1, f"locked store: exit {result.returncode}")
+    check(not (data / "prefs.sqlite.damaged").exists(), "a locked store was taken for a damaged one")
+    check(stored(data) == before, "the locked store changed")
+
+
+def cut_off_store(work):
+    """A store cut to its first 10,000 bytes is kept aside and a fresh one made."""
+    data = work / "cut"
+    plant(data, json.dumps(SOUND))
+    store = data / "prefs.sqlite"
+    cut = store.read_bytes()[:10_000]
+    check(store.stat().st_size > 10_000, "the store is small enough to survive the cut")
+    store.write_bytes(cut)
+    result = rolvex(data, "--headless", "--autoplay", "--frames", "600", "--seed", "5")
+    check(result.returncode == 0 and "is damaged" in result.stderr, f"cut store: {result.returncode} {result.stderr!r}")
+    aside = data / "prefs.sqlite.damaged"
+    check(aside.exists() and aside.read_bytes() == cut, "the cut store was not kept as prefs.sqlite.damaged")
+    with sqlite3.connect(store) as db:
+        rows = db.execute("SELECT count(*) FROM prefs NOT INDEXED WHERE key = ?", (KEY,)).fetchone()[0]
+        check(rows == 1 and db.execute("PRAGMA integrity_check").fetchone()[0] == "ok", f"{rows} rows in the fresh store")
+
+
+def main():
+    with tempfile.TemporaryDirectory() as folder:
+        work = pathlib.Path(folder)
+        for group in (imports_refused, dumps, start_up, signals, failed_saves, cut_off_store):
+            group(work)
+    print(f"{len(failures)} failures" if failures else "all save command-line checks passed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
