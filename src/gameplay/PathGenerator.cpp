@@ -7,6 +7,7 @@
 #include "definitions/Game.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/PathElement.h"
+#include "gameplay/Pools.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/math/Mathf.h"
@@ -89,10 +90,29 @@ float PathGenerator::CalculateAngleBetweenElements(float width, float radius) {
 float PathGenerator::PieceAngle(const Transform& piece) { return piece.EulerAngles().z; }
 
 void PathGenerator::Awake() {
-    for (auto& buffer : _skyBuffers) buffer = std::make_shared<Material>();
+    for (auto& buffer : _skyBuffers) {
+        buffer = std::make_shared<Material>();
+        // Every sky copied in once, so that the copies of a sky change fit the storage they find.
+        for (const auto& sky : _ambientSkies) {
+            if (sky) *buffer = *sky;
+        }
+    }
     GetTransform().SetPosition({0.0f, _radius, 0.0f});
     _angleBetweenElements = CalculateAngleBetweenElements(_pathElementWidth, _radius);
     InstantiateInitialElements();
+    FillPools();
+}
+
+void PathGenerator::FillPools() {
+    // Everything the ring can hold at once is made now, so that play never
+    // instantiates: each piece has an obstacle on every lane but the free
+    // one, a gem on any lane, a decoration on each outer lane.
+    const std::size_t pieces = _pathPieces.size();
+    const std::size_t lanes = _lanePrefabs.size();
+    const std::size_t outerLanes = (lanes > 0 ? 1 : 0) + (lanes > 2 ? 1 : 0);
+    if (ObstaclePool* obstacles = ObstaclePool::Instance()) obstacles->Fill(pieces * (lanes > 0 ? lanes - 1 : 0));
+    if (StarPool* stars = StarPool::Instance()) stars->Fill(pieces * lanes);
+    if (SidePropsPool* props = SidePropsPool::Instance()) props->Fill(pieces * outerLanes);
 }
 
 void PathGenerator::InstantiateInitialElements() {

@@ -92,6 +92,7 @@ private:
     void OnResetGame() override;
 
     void InstantiateInitialElements();
+    void FillPools();
     void RotatePathElementToTheEnd(Nuvra::Platform::Transform& piece);
     void CheckAmbientChange(Nuvra::Platform::Transform& piece);
     void UpdateObstaclesInPathPiece(Nuvra::Platform::Transform& piece);

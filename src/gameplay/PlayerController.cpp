@@ -51,35 +51,37 @@ void PlayerController::Awake() {
     _initialRotation = t.LocalRotation();
     _initialScale = t.LocalScale();
     _explosionPool.emplace(_explosionPrefab);
+    // Made now, stopped and empty, so that the first crash instantiates nothing.
+    if (Nuvra::Platform::ParticleSystem* explosion = _explosionPool->Create()) {
+        explosion->Stop(true);
+        explosion->Clear(true);
+        explosion->Reserve();
+        _explosionPool->Release(explosion);
+    }
     OnResetGame();
 }
 
 void PlayerController::Start() {
     ListenToRunEvents(LifetimeSubscriptions());
+    _inputSubscriptions.Listen<&PlayerController::OnInputLeft>(InputManager::OnInputLeft, this);
+    _inputSubscriptions.Listen<&PlayerController::OnInputRight>(InputManager::OnInputRight, this);
 }
 
 // Taps may still be raised this frame, before the object's memory goes.
 void PlayerController::OnDestroy() { _inputSubscriptions.Clear(); }
 
-void PlayerController::SubscribeInput() {
-    // A continue after a start would otherwise take each tap twice.
-    _inputSubscriptions.Clear();
-    _inputSubscriptions.Listen<&PlayerController::OnInputLeftHandler>(InputManager::OnInputLeft, this);
-    _inputSubscriptions.Listen<&PlayerController::OnInputRightHandler>(InputManager::OnInputRight, this);
-}
-
 void PlayerController::OnStartGame() {
-    SubscribeInput();
+    _takesInput = true;
     _moving = true;
 }
 
 void PlayerController::OnEndGame() {
-    _inputSubscriptions.Clear();
+    _takesInput = false;
     _moving = false;
 }
 
 void PlayerController::OnContinueGame() {
-    SubscribeInput();
+    _takesInput = true;
     StopAllCoroutines();
     _moving = true;
 }
@@ -91,7 +93,7 @@ void PlayerController::OnResetGame() {
     t.SetLocalRotation(_initialRotation);
     t.SetLocalScale(_initialScale);
     _currentLane = 0;
-    _inputSubscriptions.Clear();
+    _takesInput = false;
     _moving = false;
     if (Nuvra::Platform::ParticleSystem* explosion = _explosionInstance.Get()) {
         explosion->Stop(true);
@@ -102,6 +104,12 @@ void PlayerController::OnResetGame() {
 
 void PlayerController::OnInputLeftHandler() { GoToLane(_currentLane + 1); }
 void PlayerController::OnInputRightHandler() { GoToLane(_currentLane - 1); }
+void PlayerController::OnInputLeft() {
+    if (_takesInput) OnInputLeftHandler();
+}
+void PlayerController::OnInputRight() {
+    if (_takesInput) OnInputRightHandler();
+}
 
 void PlayerController::GoToLane(int lane) {
     const int clamped = std::clamp(lane, -1, 1);

@@ -71,7 +71,8 @@ private:
     void OnEndGame() override;
     void OnContinueGame() override;
     void OnResetGame() override;
-    void SubscribeInput();
+    void OnInputLeft();
+    void OnInputRight();
     void Crash(PathElement& cell);
 
     Nuvra::Platform::Coroutine GoToLaneCoroutine(int lane);
@@ -96,7 +97,10 @@ private:
     std::optional<Nuvra::DesignPatterns::Pool<Nuvra::Platform::ParticleSystem>> _explosionPool;
     Nuvra::Platform::WeakRef<Nuvra::Platform::ParticleSystem> _explosionInstance;
     bool _moving = false;
+    // Taps are heard for the hero's whole life and heeded during a run only:
+    // subscribing at every run start would rebuild the events' handler lists.
     Nuvra::Platform::Subscriptions _inputSubscriptions;
+    bool _takesInput = false;
 };
 
 }  // namespace Nuvra::Games::Rolvex

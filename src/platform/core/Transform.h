@@ -57,6 +57,8 @@ public:
     /// Re-parents; with `worldPositionStays` the world pose is kept.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     std::size_t ChildCount() const { return children_.size(); }
+    /// Room for `count` children, so that parenting up to that many never allocates.
+    void ReserveChildren(std::size_t count) { children_.reserve(count); }
     Transform* GetChild(std::size_t index) const { return children_.at(index); }
     /// First direct child with this name, or null.
     Transform* Find(std::string_view name) const;
