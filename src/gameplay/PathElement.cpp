@@ -17,6 +17,7 @@ const glm::quat NoRotation{1.0f, 0.0f, 0.0f, 0.0f};
 void PathElement::Awake() {
     // The look, and at most an obstacle, a gem and a decoration.
     GetTransform().ReserveChildren(GetTransform().ChildCount() + 3);
+    _collider = GetComponent<Nuvra::Platform::BoxCollider>();
     SetCurrentAmbient(0);
 }
 

@@ -1,11 +1,13 @@
 #include "gameplay/PlayerController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "definitions/Game.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/InputManager.h"
 #include "gameplay/PathElement.h"
+#include "gameplay/PathGenerator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/particles/ParticleSystem.h"
@@ -46,6 +48,7 @@ float PlayerController::GetParabolicThrowY(float t) { return 4.0f * t * (1.0f - 
 
 void PlayerController::Awake() {
     _raycastHits.reserve(16);
+    _groundCandidates.reserve(32);
     auto& t = GetTransform();
     _initialPosition = t.LocalPosition();
     _initialRotation = t.LocalRotation();
@@ -157,10 +160,35 @@ Coroutine PlayerController::GoToLaneRotCoroutine(bool left) {
     t.SetLocalRotation(_initialRotation);
 }
 
+void PlayerController::SetGround(PathGenerator& drum) { _ground = &drum; }
+
+void PlayerController::CastGroundRay(const glm::vec3& position) {
+    PathGenerator* drum = _ground.Get();
+    if (drum == nullptr) {
+        Nuvra::Platform::Physics::RaycastAll(position, Down, GroundRayLength, _raycastHits);
+        return;
+    }
+    // The ray sweeps the angles between its ends; a cell reaches about half a
+    // step either side of its piece, so one and a half steps of margin take in
+    // every cell the full cast could hit.
+    const float from = drum->AngleOf(position);
+    float sweep = drum->AngleOf(position + Down * GroundRayLength) - from;
+    if (sweep > 180.0f) sweep -= 360.0f;
+    if (sweep < -180.0f) sweep += 360.0f;
+    const float halfWidth = std::abs(sweep) * 0.5f + 1.5f * drum->AngleBetweenElements();
+    _groundCandidates.clear();
+    drum->ForEachPieceNear(from + sweep * 0.5f, halfWidth, [this, drum](std::size_t piece) {
+        for (PathElement* cell : drum->PieceCells(piece)) {
+            if (cell != nullptr && cell->Collider() != nullptr) _groundCandidates.push_back(cell->Collider());
+        }
+    });
+    Nuvra::Platform::Physics::RaycastAmong(_groundCandidates, position, Down, GroundRayLength, _raycastHits);
+}
+
 void PlayerController::Update() {
     if (!_moving) return;
     const glm::vec3 position = GetTransform().Position();
-    Nuvra::Platform::Physics::RaycastAll(position, Down, GroundRayLength, _raycastHits);
+    CastGroundRay(position);
     // Index loop: a crash runs handlers, but the hits of this frame stay ours.
     for (std::size_t i = 0; i < _raycastHits.size(); ++i) {
         PathElement* cell = _raycastHits[i].collider->GetGameObject().GetComponent<PathElement>();

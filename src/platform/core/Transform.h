@@ -88,5 +88,10 @@ private:
 /// Euler helpers in the engine's convention (degrees, Z then X then Y).
 glm::quat EulerToQuat(const glm::vec3& degrees);
 glm::vec3 QuatToEuler(const glm::quat& rotation);
+/// The angle in [0, 360) degrees of a rotation about y alone, read off the
+/// quaternion: QuatToEuler(q).y without the matrix, for such rotations only.
+float YawOf(const glm::quat& rotation);
+/// The same for a rotation about z alone: QuatToEuler(q).z.
+float RollOf(const glm::quat& rotation);
 
 }  // namespace Nuvra::Platform
