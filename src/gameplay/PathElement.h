@@ -35,7 +35,8 @@ public:
     Obstacle* CurrentObstacle() const { return _obstacle; }
     Nuvra::Platform::Transform* Star() const { return _star; }
     Nuvra::Platform::Transform* SideProp() const { return _sideProp; }
-    /// The box the hero's ground ray finds, if the cell has one.
+    /// The box the hero's ground ray finds; looked up at creation, so cell
+    /// templates add it before the PathElement. Null when the cell has none.
     Nuvra::Platform::BoxCollider* Collider() const { return _collider; }
 
 protected:
