@@ -6,9 +6,12 @@
 #include <system_error>
 
 #include "gameplay/AutoPlayer.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/InputManager.h"
 #include "platform/app/Application.h"
 #include "platform/app/Log.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/math/Random.h"
 #include "platform/storage/Preferences.h"
 #include "scenes/GameScenes.h"
@@ -21,6 +24,55 @@ using namespace Nuvra::Games::Rolvex;
 namespace RolvexBench {
 
 namespace {
+
+// Writes down what the bot asks of the game, with the frame it asks in.
+class InputRecorder : public Behaviour {
+public:
+    explicit InputRecorder(std::vector<ScriptedInput>& script) : script_(&script) {}
+
+protected:
+    void Start() override {
+        Listen<&InputRecorder::OnStart>(GameManager::OnStartGame);
+        Listen<&InputRecorder::OnLeft>(InputManager::OnInputLeft);
+        Listen<&InputRecorder::OnRight>(InputManager::OnInputRight);
+    }
+
+private:
+    void Add(ScriptedInput::Kind kind) { script_->push_back({Time::FrameCount(), kind}); }
+    void OnStart() { Add(ScriptedInput::Kind::Restart); }
+    void OnLeft() { Add(ScriptedInput::Kind::Left); }
+    void OnRight() { Add(ScriptedInput::Kind::Right); }
+
+    std::vector<ScriptedInput>* script_;
+};
+
+// Makes the recorded requests again; its own cost is a comparison per frame.
+class InputReplayer : public Behaviour {
+public:
+    explicit InputReplayer(const std::vector<ScriptedInput>& script) : script_(&script) {}
+
+protected:
+    void Update() override {
+        const std::uint64_t frame = Time::FrameCount();
+        while (next_ < script_->size() && (*script_)[next_].Frame <= frame) {
+            switch ((*script_)[next_].What) {
+                case ScriptedInput::Kind::Restart:
+                    if (GameManager* manager = GameManager::Instance()) {
+                        manager->ResetGame();
+                        manager->StartGame();
+                    }
+                    break;
+                case ScriptedInput::Kind::Left: InputManager::OnInputLeft.Raise(); break;
+                case ScriptedInput::Kind::Right: InputManager::OnInputRight.Raise(); break;
+            }
+            ++next_;
+        }
+    }
+
+private:
+    const std::vector<ScriptedInput>* script_;
+    std::size_t next_ = 0;
+};
 
 // mkdtemp gives a name no other process holds, so parallel runs never share saves.
 std::optional<fs::path> MakeDataFolder() {
@@ -63,7 +115,13 @@ std::unique_ptr<HeadlessGame> HeadlessGame::Create(const GameAssets& assets, con
     const MainSceneParts parts = LoadMainScene(assets.Game, assets.Scene, SceneOptions{options.Hero});
     if (parts.Recorder == nullptr) return nullptr;
     game->recorder_ = parts.Recorder;
-    if (options.Autoplay) GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(*parts.Drum, *parts.Hero);
+    if (options.Autoplay) {
+        GameObject* bot = GameObject::Create("AutoPlayer");
+        bot->AddComponent<AutoPlayer>(*parts.Drum, *parts.Hero);
+        if (options.Record != nullptr) bot->AddComponent<InputRecorder>(*options.Record);
+    } else if (options.Replay != nullptr) {
+        GameObject::Create("AutoPlayer")->AddComponent<InputReplayer>(*options.Replay);
+    }
     return game;
 }
 

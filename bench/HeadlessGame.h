@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/Engine.h"
@@ -26,12 +27,24 @@ using Nuvra::Games::Rolvex::GameAssets;
 /// loader's error and answers nullopt on bad data.
 std::optional<GameAssets> LoadSourceAssets();
 
+/// One request the bot made, at the engine frame it made it in.
+struct ScriptedInput {
+    enum class Kind { Restart, Left, Right };
+    std::uint64_t Frame = 0;
+    Kind What = Kind::Restart;
+};
+
 struct HeadlessGameOptions {
     /// Index into the hero list; -1 keeps the saved choice.
     int Hero = -1;
     std::uint64_t Seed = 1;
     /// Adds the bot that starts runs, steers and restarts after a crash.
     bool Autoplay = true;
+    /// With the bot: every restart and tap it makes is appended here.
+    std::vector<ScriptedInput>* Record = nullptr;
+    /// Without the bot: these requests are made at their frames, at the place
+    /// in the frame where the bot makes them, so the same seed plays the same run.
+    const std::vector<ScriptedInput>* Replay = nullptr;
 };
 
 class HeadlessGame {

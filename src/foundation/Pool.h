@@ -1,6 +1,8 @@
 #pragma once
 // A stack of released instances over a template. Get() reuses the last
-// released one or instantiates a new copy at the scene root. The pool never
+// released one or instantiates a new copy at the scene root; owners that know
+// how many instances can be out at once make them up front, so that play never
+// instantiates (see Create and Reserve). The pool never
 // destroys, activates, deactivates or re-parents anything: callers do, and a
 // reused instance keeps whatever state it was released with.
 
@@ -24,8 +26,14 @@ public:
             _stack.pop_back();
             return top;
         }
+        return Create();
+    }
+
+    /// A new copy of the template whatever the pool holds; it counts as handed out.
+    T* Create() {
         Nuvra::Platform::GameObject* object = _reference.Instantiate();
         if (object == nullptr) return nullptr;
+        ++_created;
         if constexpr (std::is_same_v<T, Nuvra::Platform::Transform>) {
             return &object->GetTransform();
         } else if constexpr (std::is_same_v<T, Nuvra::Platform::GameObject>) {
@@ -39,12 +47,19 @@ public:
         if (instance != nullptr) _stack.push_back(instance);
     }
 
+    /// Room for `count` released instances, so that releasing them never allocates.
+    void Reserve(std::size_t count) { _stack.reserve(count); }
+
+    /// Instances held released now.
     std::size_t Count() const { return _stack.size(); }
+    /// Instances the pool has made, held or handed out.
+    std::size_t Created() const { return _created; }
     const Nuvra::Platform::Template& Reference() const { return _reference; }
 
 private:
     std::vector<T*> _stack;
     Nuvra::Platform::Template _reference;
+    std::size_t _created = 0;
 };
 
 }  // namespace Nuvra::DesignPatterns

@@ -20,24 +20,7 @@ constexpr float TapInterval = 0.18f;     // let a slide finish before the next t
 
 AutoPlayer::AutoPlayer(PathGenerator& drum, PlayerController& hero) : drum_(&drum), hero_(&hero) {}
 
-void AutoPlayer::Start() {
-    Listen<&AutoPlayer::OnEndGame>(GameManager::OnEndGame);
-    if (!drum_) return;
-    for (const Nuvra::Platform::Transform* piece : drum_->PathPieces()) {
-        Cells cells{};
-        for (std::size_t lane = 0; lane < cells.size() && lane < piece->ChildCount(); ++lane) {
-            cells[lane] = piece->GetChild(lane)->GetGameObject().GetComponent<PathElement>();
-        }
-        cells_.emplace_back(piece, cells);
-    }
-    std::sort(cells_.begin(), cells_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-}
-
-const AutoPlayer::Cells* AutoPlayer::CellsOf(const Nuvra::Platform::Transform* piece) const {
-    const auto it = std::lower_bound(cells_.begin(), cells_.end(), piece,
-                                     [](const auto& entry, const Nuvra::Platform::Transform* p) { return entry.first < p; });
-    return it != cells_.end() && it->first == piece ? &it->second : nullptr;
-}
+void AutoPlayer::Start() { Listen<&AutoPlayer::OnEndGame>(GameManager::OnEndGame); }
 
 void AutoPlayer::OnEndGame() {
     inRun_ = false;
@@ -49,21 +32,20 @@ void AutoPlayer::Steer() {
     constexpr int Slots = 24;
     bool blocked[3][Slots] = {};
     const float step = drum_->AngleBetweenElements();
-    for (const Nuvra::Platform::Transform* piece : drum_->PathPieces()) {
-        // Pieces turn about z only, so the angle comes straight from the quaternion.
-        const glm::quat rotation = piece->Rotation();
-        const float angle = glm::degrees(2.0f * std::atan2(rotation.z, rotation.w));
-        float ahead = std::fmod(angle, 360.0f);
-        if (ahead > 180.0f) ahead -= 360.0f;
-        if (ahead < -180.0f) ahead += 360.0f;
-        ahead /= step;
+    const auto& pieces = drum_->PathPieces();
+    if (pieces.empty() || step <= 0.0f) return;
+    // The ring is evenly spaced: piece i is i steps past the first one.
+    float first = PathGenerator::PieceAngle(*pieces.front());
+    if (first > 180.0f) first -= 360.0f;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const float ahead = first / step + static_cast<float>(i);
         if (ahead < -BesideMargin) continue;
         const int slot = static_cast<int>(std::floor(ahead + 0.5f));
-        if (slot < 0 || slot >= Slots) continue;
-        const Cells* cells = CellsOf(piece);
-        if (cells == nullptr) continue;
-        for (std::size_t lane = 0; lane < cells->size(); ++lane) {
-            if ((*cells)[lane] != nullptr && (*cells)[lane]->HasObstacle()) blocked[lane][slot] = true;
+        if (slot >= Slots) break;  // the rest lie further ahead still
+        if (slot < 0) continue;
+        const auto& cells = drum_->PieceCells(i);
+        for (std::size_t lane = 0; lane < cells.size() && lane < 3; ++lane) {
+            if (cells[lane] != nullptr && cells[lane]->HasObstacle()) blocked[lane][slot] = true;
         }
     }
     // A lane change takes a few slots at this speed; both lanes must stay clear meanwhile.

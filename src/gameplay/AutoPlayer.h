@@ -4,10 +4,6 @@
 // guarantees exists) and steers along it; after a crash it resets and starts
 // again.
 
-#include <array>
-#include <utility>
-#include <vector>
-
 #include "platform/core/Component.h"
 
 namespace Nuvra::Games::Rolvex {
@@ -29,12 +25,7 @@ private:
     void OnEndGame();
     void Steer();
 
-    using Cells = std::array<const PathElement*, 3>;
-    const Cells* CellsOf(const Nuvra::Platform::Transform* piece) const;
-
     Nuvra::Platform::WeakRef<PathGenerator> drum_;
-    // Each piece's cells, found once: the pieces never change, only their order.
-    std::vector<std::pair<const Nuvra::Platform::Transform*, Cells>> cells_;
     Nuvra::Platform::WeakRef<PlayerController> hero_;
     float restartTimer_ = 0.5f;
     float tapCooldown_ = 0.0f;

@@ -74,6 +74,7 @@ void CameraController::OnResetGame() {
 void CharacterFXController::Awake() {
     _particleSystems.clear();
     GetGameObject().GetComponentsInChildren<Nuvra::Platform::ParticleSystem>(_particleSystems);
+    for (auto* system : _particleSystems) system->Reserve();  // the run's start allocates nothing
 }
 
 void CharacterFXController::OnEnable() {

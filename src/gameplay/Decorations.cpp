@@ -54,7 +54,11 @@ void RandomRotation::OnEnable() {
 void SimpleRotation::Update() {
     auto& t = GetTransform();
     t.Rotate(glm::vec3(0.0f, 1.0f, 0.0f), Speed * Nuvra::Platform::Time::DeltaTime());
-    if (t.LocalEulerAngles().y > MaxY) t.SetLocalEulerAngles({0.0f, MinY, 0.0f});
+    // After its first wrap the spin is a pure yaw, read off the quaternion;
+    // a start with other turns in it takes the Euler route until then.
+    const glm::quat q = t.LocalRotation();
+    const float yaw = q.x == 0.0f && q.z == 0.0f ? Nuvra::Platform::YawOf(q) : t.LocalEulerAngles().y;
+    if (yaw > MaxY) t.SetLocalEulerAngles({0.0f, MinY, 0.0f});
 }
 
 }  // namespace Nuvra::Games::Rolvex

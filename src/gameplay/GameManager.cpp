@@ -4,21 +4,21 @@ namespace Nuvra::Games::Rolvex {
 
 void GameManager::SetPlayerController(Nuvra::Platform::WeakRef<Rolvex::PlayerController> hero,
                                       Nuvra::Platform::Event<>& onCrashing) {
-    _crashArmed.Disconnect();
+    _crashListener.Disconnect();
+    _crashArmed = false;
     _playerController = hero;
     _onCrashing = &onCrashing;
+    _crashListener = onCrashing.Connect<&GameManager::OnPlayerCrashHandler>(this);
 }
 
 void GameManager::OnDestroy() {
-    _crashArmed.Disconnect();
+    _crashListener.Disconnect();
     SceneSingleton::OnDestroy();
 }
 
 void GameManager::ArmCrash() {
-    // Re-arming replaces the previous arm, so one crash still ends one run.
-    if (_playerController.Get() != nullptr && _onCrashing != nullptr) {
-        _crashArmed = _onCrashing->Connect<&GameManager::OnPlayerCrashHandler>(this);
-    }
+    // Re-arming an armed crash changes nothing, so one crash still ends one run.
+    _crashArmed = _playerController.Get() != nullptr && _onCrashing != nullptr;
 }
 
 void GameManager::StartGame() {
@@ -36,7 +36,8 @@ void GameManager::EndGame() { OnEndGame.Raise(); }
 void GameManager::ResetGame() { OnResetGame.Raise(); }
 
 void GameManager::OnPlayerCrashHandler() {
-    _crashArmed.Disconnect();
+    if (!_crashArmed) return;
+    _crashArmed = false;
     EndGame();
 }
 

@@ -43,7 +43,10 @@ private:
 
     Nuvra::Platform::WeakRef<Rolvex::PlayerController> _playerController;
     Nuvra::Platform::Event<>* _onCrashing = nullptr;
-    Nuvra::Platform::Connection _crashArmed;
+    // Held while the hero is set and armed by a flag: connecting at every run
+    // start would rebuild the event's handler list.
+    Nuvra::Platform::Connection _crashListener;
+    bool _crashArmed = false;
 };
 
 }  // namespace Nuvra::Games::Rolvex

@@ -14,7 +14,12 @@ namespace {
 const glm::quat NoRotation{1.0f, 0.0f, 0.0f, 0.0f};
 }
 
-void PathElement::Awake() { SetCurrentAmbient(0); }
+void PathElement::Awake() {
+    // The look, and at most an obstacle, a gem and a decoration.
+    GetTransform().ReserveChildren(GetTransform().ChildCount() + 3);
+    _collider = GetComponent<Nuvra::Platform::BoxCollider>();
+    SetCurrentAmbient(0);
+}
 
 void PathElement::SetCurrentAmbient(int newAmbient) {
     // The decoration goes back to the pool of the old ambient's kind.

@@ -7,6 +7,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/physics/Physics.h"
 
 namespace Nuvra::Games::Rolvex {
 
@@ -34,12 +35,16 @@ public:
     Obstacle* CurrentObstacle() const { return _obstacle; }
     Nuvra::Platform::Transform* Star() const { return _star; }
     Nuvra::Platform::Transform* SideProp() const { return _sideProp; }
+    /// The box the hero's ground ray finds; looked up at creation, so cell
+    /// templates add it before the PathElement. Null when the cell has none.
+    Nuvra::Platform::BoxCollider* Collider() const { return _collider; }
 
 protected:
     void Awake() override;
 
 private:
     std::vector<Nuvra::Platform::GameObject*> _modules;
+    Nuvra::Platform::BoxCollider* _collider = nullptr;
     int _currentAmbient = 0;
     Obstacle* _obstacle = nullptr;
     Nuvra::Platform::Transform* _star = nullptr;

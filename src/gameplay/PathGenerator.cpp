@@ -8,6 +8,7 @@
 #include "definitions/SceneDefs.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/PathElement.h"
+#include "gameplay/Pools.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/math/Mathf.h"
@@ -85,28 +86,59 @@ PathGenerator::PathGenerator(DrumSettings settings, std::vector<Nuvra::Platform:
 
 float PathGenerator::CalculateAngleBetweenElements(float width, float radius) { return DrumCellAngle(width, radius); }
 
-float PathGenerator::PieceAngle(const Transform& piece) { return piece.EulerAngles().z; }
+// The drum and its pieces turn about z only, so the angle is the quaternion's own.
+float PathGenerator::PieceAngle(const Transform& piece) { return Nuvra::Platform::RollOf(piece.Rotation()); }
+
+float PathGenerator::AngleOf(const glm::vec3& point) const {
+    // A piece turned by a about z puts its cells at (sin a, -cos a) times their distance.
+    const glm::vec3 offset = point - GetTransform().Position();
+    float degrees = glm::degrees(std::atan2(offset.x, -offset.y));
+    if (degrees < 0.0f) degrees += 360.0f;
+    return degrees >= 360.0f ? 0.0f : degrees;
+}
 
 void PathGenerator::Awake() {
-    for (auto& buffer : _skyBuffers) buffer = std::make_shared<Material>();
+    for (auto& buffer : _skyBuffers) {
+        buffer = std::make_shared<Material>();
+        // Every sky copied in once, so that the copies of a sky change fit the storage they find.
+        for (const auto& sky : _ambientSkies) {
+            if (sky) *buffer = *sky;
+        }
+    }
     GetTransform().SetPosition({0.0f, _radius, 0.0f});
     _angleBetweenElements = CalculateAngleBetweenElements(_pathElementWidth, _radius);
     InstantiateInitialElements();
+    FillPools();
+}
+
+void PathGenerator::FillPools() {
+    // Everything the ring can hold at once is made now, so that play never
+    // instantiates: each piece has an obstacle on every lane but the free
+    // one, a gem on any lane, a decoration on each outer lane.
+    const std::size_t pieces = _pathPieces.size();
+    const std::size_t lanes = _lanePrefabs.size();
+    const std::size_t outerLanes = (lanes > 0 ? 1 : 0) + (lanes > 2 ? 1 : 0);
+    if (ObstaclePool* obstacles = ObstaclePool::Instance()) obstacles->Fill(pieces * (lanes > 0 ? lanes - 1 : 0));
+    if (StarPool* stars = StarPool::Instance()) stars->Fill(pieces * lanes);
+    if (SidePropsPool* props = SidePropsPool::Instance()) props->Fill(pieces * outerLanes);
 }
 
 void PathGenerator::InstantiateInitialElements() {
     const auto lanes = static_cast<int>(_lanePrefabs.size());
     const float variation = Game::Path().RadiusVariation;
     _pathPieces.reserve(static_cast<std::size_t>(_numPaths));
+    _pieceCells.reserve(static_cast<std::size_t>(_numPaths));
     for (int a = 0; a < _numPaths; ++a) {
         GameObject* piece = GameObject::Create("PathPivot_" + std::to_string(a), &GetTransform());
         piece->GetTransform().SetLocalPosition(glm::vec3(0.0f));
+        std::vector<PathElement*>& cells = _pieceCells.emplace_back();
         for (int i = 0; i < lanes; ++i) {
             GameObject* cell = _lanePrefabs[static_cast<std::size_t>(i)].Instantiate(&piece->GetTransform());
             const float u = Random::Range(0.0f, variation);
             cell->GetTransform().SetLocalRotation(NoRotation);
             cell->GetTransform().SetLocalPosition(
                 {0.0f, -_radius - u, _pathElementWidth * static_cast<float>(i) - static_cast<float>(lanes - 1) * 0.5f});
+            cells.push_back(cell->GetComponent<PathElement>());
         }
         _pathPieces.push_back(&piece->GetTransform());
     }
@@ -156,6 +188,7 @@ void PathGenerator::Update() {
         CheckAmbientChange(first);
         UpdateObstaclesInPathPiece(first);
         std::rotate(_pathPieces.begin(), _pathPieces.begin() + 1, _pathPieces.end());
+        std::rotate(_pieceCells.begin(), _pieceCells.begin() + 1, _pieceCells.end());
     }
 }
 

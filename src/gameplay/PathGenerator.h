@@ -4,7 +4,9 @@
 // again, so a run never ends by itself. It also owns the run's speed ramp and
 // the cycle of ambients (fog, sky and the look of the cells).
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -61,6 +63,16 @@ public:
 
     /// Pieces in ring order; element 0 is the piece furthest behind.
     const std::vector<Nuvra::Platform::Transform*>& PathPieces() const { return _pathPieces; }
+    /// The lane cells of PathPieces()[index], in lane order.
+    const std::vector<PathElement*>& PieceCells(std::size_t index) const { return _pieceCells[index]; }
+    /// The angle about the drum's axis, in the pieces' measure (0 straight
+    /// below the axis, [0, 360)), at which `point` lies.
+    float AngleOf(const glm::vec3& point) const;
+    /// Calls `visit(index)` for each piece of PathPieces() whose angle is
+    /// within `halfWidth` degrees of `angle`. The ring is evenly spaced, so
+    /// the pieces are found from the first one's angle without visiting the rest.
+    template <typename Visit>
+    void ForEachPieceNear(float angle, float halfWidth, Visit visit) const;
     int PathPiecesPlaced() const { return _pathPiecesPlaced; }
     int FreeLane() const { return _freeLane; }
     int CurrentAmbient() const { return _currentAmbient; }
@@ -92,6 +104,7 @@ private:
     void OnResetGame() override;
 
     void InstantiateInitialElements();
+    void FillPools();
     void RotatePathElementToTheEnd(Nuvra::Platform::Transform& piece);
     void CheckAmbientChange(Nuvra::Platform::Transform& piece);
     void UpdateObstaclesInPathPiece(Nuvra::Platform::Transform& piece);
@@ -120,6 +133,7 @@ private:
     float _angleBetweenElements = 0.0f;
     float _angleOffsetToEnd = 0.0f;
     std::vector<Nuvra::Platform::Transform*> _pathPieces;
+    std::vector<std::vector<PathElement*>> _pieceCells;  // turned with _pathPieces
     int _pathPiecesPlaced = 0;
 
     std::vector<Nuvra::Platform::Template> _lanePrefabs;
@@ -127,5 +141,23 @@ private:
     // Sky changes blend between copies; three reused buffers keep them allocation-free.
     std::array<std::shared_ptr<Nuvra::Platform::Material>, 3> _skyBuffers;
 };
+
+template <typename Visit>
+void PathGenerator::ForEachPieceNear(float angle, float halfWidth, Visit visit) const {
+    if (_pathPieces.empty() || _angleBetweenElements <= 0.0f) return;
+    const float first = PieceAngle(*_pathPieces.front());
+    // Piece k sits k steps past the first; the wanted angle is `ahead` past it
+    // modulo a turn, so it is matched a turn lower (just before the first
+    // piece), as it is, and further turns on while the ring reaches.
+    float ahead = std::fmod(angle - first, 360.0f);
+    if (ahead < 0.0f) ahead += 360.0f;
+    const auto last = static_cast<long>(_pathPieces.size()) - 1;
+    const float span = static_cast<float>(last) * _angleBetweenElements;
+    for (float offset = ahead - 360.0f; offset - halfWidth <= span; offset += 360.0f) {
+        const long from = std::max(0L, static_cast<long>(std::ceil((offset - halfWidth) / _angleBetweenElements)));
+        const long to = std::min(last, static_cast<long>(std::floor((offset + halfWidth) / _angleBetweenElements)));
+        for (long k = from; k <= to; ++k) visit(static_cast<std::size_t>(k));
+    }
+}
 
 }  // namespace Nuvra::Games::Rolvex

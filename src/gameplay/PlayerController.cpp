@@ -1,11 +1,13 @@
 #include "gameplay/PlayerController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "definitions/Game.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/InputManager.h"
 #include "gameplay/PathElement.h"
+#include "gameplay/PathGenerator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/particles/ParticleSystem.h"
@@ -46,40 +48,43 @@ float PlayerController::GetParabolicThrowY(float t) { return 4.0f * t * (1.0f - 
 
 void PlayerController::Awake() {
     _raycastHits.reserve(16);
+    _groundCandidates.reserve(32);
     auto& t = GetTransform();
     _initialPosition = t.LocalPosition();
     _initialRotation = t.LocalRotation();
     _initialScale = t.LocalScale();
     _explosionPool.emplace(_explosionPrefab);
+    // Made now, stopped and empty, so that the first crash instantiates nothing.
+    if (Nuvra::Platform::ParticleSystem* explosion = _explosionPool->Create()) {
+        explosion->Stop(true);
+        explosion->Clear(true);
+        explosion->Reserve();
+        _explosionPool->Release(explosion);
+    }
     OnResetGame();
 }
 
 void PlayerController::Start() {
     ListenToRunEvents(LifetimeSubscriptions());
+    _inputSubscriptions.Listen<&PlayerController::OnInputLeft>(InputManager::OnInputLeft, this);
+    _inputSubscriptions.Listen<&PlayerController::OnInputRight>(InputManager::OnInputRight, this);
 }
 
 // Taps may still be raised this frame, before the object's memory goes.
 void PlayerController::OnDestroy() { _inputSubscriptions.Clear(); }
 
-void PlayerController::SubscribeInput() {
-    // A continue after a start would otherwise take each tap twice.
-    _inputSubscriptions.Clear();
-    _inputSubscriptions.Listen<&PlayerController::OnInputLeftHandler>(InputManager::OnInputLeft, this);
-    _inputSubscriptions.Listen<&PlayerController::OnInputRightHandler>(InputManager::OnInputRight, this);
-}
-
 void PlayerController::OnStartGame() {
-    SubscribeInput();
+    _takesInput = true;
     _moving = true;
 }
 
 void PlayerController::OnEndGame() {
-    _inputSubscriptions.Clear();
+    _takesInput = false;
     _moving = false;
 }
 
 void PlayerController::OnContinueGame() {
-    SubscribeInput();
+    _takesInput = true;
     StopAllCoroutines();
     _moving = true;
 }
@@ -91,7 +96,7 @@ void PlayerController::OnResetGame() {
     t.SetLocalRotation(_initialRotation);
     t.SetLocalScale(_initialScale);
     _currentLane = 0;
-    _inputSubscriptions.Clear();
+    _takesInput = false;
     _moving = false;
     if (Nuvra::Platform::ParticleSystem* explosion = _explosionInstance.Get()) {
         explosion->Stop(true);
@@ -102,6 +107,12 @@ void PlayerController::OnResetGame() {
 
 void PlayerController::OnInputLeftHandler() { GoToLane(_currentLane + 1); }
 void PlayerController::OnInputRightHandler() { GoToLane(_currentLane - 1); }
+void PlayerController::OnInputLeft() {
+    if (_takesInput) OnInputLeftHandler();
+}
+void PlayerController::OnInputRight() {
+    if (_takesInput) OnInputRightHandler();
+}
 
 void PlayerController::GoToLane(int lane) {
     const int clamped = std::clamp(lane, -1, 1);
@@ -149,10 +160,35 @@ Coroutine PlayerController::GoToLaneRotCoroutine(bool left) {
     t.SetLocalRotation(_initialRotation);
 }
 
+void PlayerController::SetGround(PathGenerator& drum) { _ground = &drum; }
+
+void PlayerController::CastGroundRay(const glm::vec3& position) {
+    PathGenerator* drum = _ground.Get();
+    if (drum == nullptr) {
+        Nuvra::Platform::Physics::RaycastAll(position, Down, GroundRayLength, _raycastHits);
+        return;
+    }
+    // The ray sweeps the angles between its ends; a cell reaches about half a
+    // step either side of its piece, so one and a half steps of margin take in
+    // every cell the full cast could hit.
+    const float from = drum->AngleOf(position);
+    float sweep = drum->AngleOf(position + Down * GroundRayLength) - from;
+    if (sweep > 180.0f) sweep -= 360.0f;
+    if (sweep < -180.0f) sweep += 360.0f;
+    const float halfWidth = std::abs(sweep) * 0.5f + 1.5f * drum->AngleBetweenElements();
+    _groundCandidates.clear();
+    drum->ForEachPieceNear(from + sweep * 0.5f, halfWidth, [this, drum](std::size_t piece) {
+        for (PathElement* cell : drum->PieceCells(piece)) {
+            if (cell != nullptr && cell->Collider() != nullptr) _groundCandidates.push_back(cell->Collider());
+        }
+    });
+    Nuvra::Platform::Physics::RaycastAmong(_groundCandidates, position, Down, GroundRayLength, _raycastHits);
+}
+
 void PlayerController::Update() {
     if (!_moving) return;
     const glm::vec3 position = GetTransform().Position();
-    Nuvra::Platform::Physics::RaycastAll(position, Down, GroundRayLength, _raycastHits);
+    CastGroundRay(position);
     // Index loop: a crash runs handlers, but the hits of this frame stay ours.
     for (std::size_t i = 0; i < _raycastHits.size(); ++i) {
         PathElement* cell = _raycastHits[i].collider->GetGameObject().GetComponent<PathElement>();

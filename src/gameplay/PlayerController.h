@@ -21,6 +21,7 @@ class ParticleSystem;
 namespace Nuvra::Games::Rolvex {
 
 class PathElement;
+class PathGenerator;
 
 /// Designer values of the hero.
 struct HeroSettings {
@@ -54,6 +55,10 @@ public:
     /// Turns to the world yaw `to` (degrees) over one second along the rotation curve.
     void RotateTo(float to);
 
+    /// The drum the hero runs on: the ground ray then tests only the cells of
+    /// the pieces under the hero. Without it, every collider is tested.
+    void SetGround(PathGenerator& drum);
+
     int CurrentLane() const { return _currentLane; }
     bool Moving() const { return _moving; }
     glm::vec3 InitialPosition() const { return _initialPosition; }
@@ -71,8 +76,10 @@ private:
     void OnEndGame() override;
     void OnContinueGame() override;
     void OnResetGame() override;
-    void SubscribeInput();
+    void OnInputLeft();
+    void OnInputRight();
     void Crash(PathElement& cell);
+    void CastGroundRay(const glm::vec3& position);
 
     Nuvra::Platform::Coroutine GoToLaneCoroutine(int lane);
     Nuvra::Platform::Coroutine GoToLaneRotCoroutine(bool left);
@@ -80,6 +87,8 @@ private:
     Nuvra::Platform::Coroutine RotateCoroutine(float from, float to);
 
     std::vector<Nuvra::Platform::RaycastHit> _raycastHits;
+    Nuvra::Platform::WeakRef<PathGenerator> _ground;
+    std::vector<Nuvra::Platform::BoxCollider*> _groundCandidates;
     Nuvra::Platform::CoroutineHandle _rotateCoroutine;
     glm::vec3 _initialPosition{0.0f};
     glm::quat _initialRotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -96,7 +105,10 @@ private:
     std::optional<Nuvra::DesignPatterns::Pool<Nuvra::Platform::ParticleSystem>> _explosionPool;
     Nuvra::Platform::WeakRef<Nuvra::Platform::ParticleSystem> _explosionInstance;
     bool _moving = false;
+    // Taps are heard for the hero's whole life and heeded during a run only:
+    // subscribing at every run start would rebuild the events' handler lists.
     Nuvra::Platform::Subscriptions _inputSubscriptions;
+    bool _takesInput = false;
 };
 
 }  // namespace Nuvra::Games::Rolvex

@@ -44,6 +44,30 @@ void ObstaclePool::ReleaseObstacle(Obstacle* obstacle) {
     _obstaclesPools[static_cast<std::size_t>(obstacle->PoolIndex)].Release(obstacle);
 }
 
+void ObstaclePool::Fill(std::size_t perKind) {
+    // A kind no ambient gives weight to is never drawn, so it needs no copies.
+    const auto& ambients = Game::Ambients();
+    std::vector<std::size_t> wanted(_obstaclesPools.size(), 0);
+    for (std::size_t k = 0; k < wanted.size(); ++k) {
+        for (const AmbientDef& ambient : ambients) {
+            if (k < ambient.ObstaclesProbabilities.size() && ambient.ObstaclesProbabilities[k] > 0.0f) wanted[k] = perKind;
+        }
+    }
+    std::size_t total = 0;
+    for (std::size_t count : wanted) total += count;
+    GetTransform().ReserveChildren(total);
+    for (std::size_t k = 0; k < wanted.size(); ++k) {
+        auto& pool = _obstaclesPools[k];
+        pool.Reserve(wanted[k]);
+        while (pool.Created() < wanted[k]) {
+            Obstacle* obstacle = pool.Create();
+            if (obstacle == nullptr) break;
+            obstacle->PoolIndex = static_cast<int>(k);
+            ReleaseObstacle(obstacle);
+        }
+    }
+}
+
 void StarPool::Awake() {
     SceneSingleton::Awake();
     _starsPool.emplace(_starPrefab);
@@ -55,6 +79,16 @@ Transform* StarPool::GetStar() { return _starsPool->Get(); }
 void StarPool::ReleaseStar(Transform* star) {
     star->SetParent(&GetTransform(), false);
     _starsPool->Release(star);
+}
+
+void StarPool::Fill(std::size_t count) {
+    GetTransform().ReserveChildren(count);
+    _starsPool->Reserve(count);
+    while (_starsPool->Created() < count) {
+        Transform* star = _starsPool->Create();
+        if (star == nullptr) break;
+        ReleaseStar(star);
+    }
 }
 
 void SidePropsPool::Awake() {
@@ -69,6 +103,26 @@ Transform* SidePropsPool::GetSideProp(int id) { return _sidePropsPools[static_ca
 void SidePropsPool::ReleaseSideProp(int id, Transform* sideProp) {
     sideProp->SetParent(&GetTransform(), false);
     _sidePropsPools[static_cast<std::size_t>(id)].Release(sideProp);
+}
+
+void SidePropsPool::Fill(std::size_t perKind) {
+    std::vector<std::size_t> wanted(_sidePropsPools.size(), 0);
+    for (const AmbientDef& ambient : Game::Ambients()) {
+        const auto kind = static_cast<std::size_t>(ambient.SidePropIndex);
+        if (kind < wanted.size()) wanted[kind] = perKind;
+    }
+    std::size_t total = 0;
+    for (std::size_t count : wanted) total += count;
+    GetTransform().ReserveChildren(total);
+    for (std::size_t k = 0; k < wanted.size(); ++k) {
+        auto& pool = _sidePropsPools[k];
+        pool.Reserve(wanted[k]);
+        while (pool.Created() < wanted[k]) {
+            Transform* prop = pool.Create();
+            if (prop == nullptr) break;
+            ReleaseSideProp(static_cast<int>(k), prop);
+        }
+    }
 }
 
 }  // namespace Nuvra::Games::Rolvex

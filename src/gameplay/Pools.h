@@ -25,6 +25,8 @@ public:
     /// A weighted choice by the ambient's weights; null when no kind qualifies.
     Obstacle* GetObstacle(int ambient);
     void ReleaseObstacle(Obstacle* obstacle);
+    /// Makes every kind some ambient can draw up to `perKind` copies, held released.
+    void Fill(std::size_t perKind);
 
 protected:
     void Awake() override;
@@ -40,6 +42,8 @@ public:
 
     Nuvra::Platform::Transform* GetStar();
     void ReleaseStar(Nuvra::Platform::Transform* star);
+    /// Makes up to `count` gems, held released.
+    void Fill(std::size_t count);
 
 protected:
     void Awake() override;
@@ -57,6 +61,8 @@ public:
 
     Nuvra::Platform::Transform* GetSideProp(int id);
     void ReleaseSideProp(int id, Nuvra::Platform::Transform* sideProp);
+    /// Makes every kind some ambient shows up to `perKind` copies, held released.
+    void Fill(std::size_t perKind);
 
 protected:
     void Awake() override;

@@ -10,6 +10,7 @@ namespace Nuvra::Games::Rolvex {
 
 void ScoreManager::Start() {
     ListenToRunEvents(LifetimeSubscriptions());
+    _piecesPassed = PathGenerator::OnPathRotatedToEnd.Connect<&ScoreManager::OnPiecePassed>(this);
 }
 
 void ScoreManager::OnDestroy() {
@@ -17,20 +18,22 @@ void ScoreManager::OnDestroy() {
     SceneSingleton::OnDestroy();
 }
 
-void ScoreManager::OnStartGame() {
-    _piecesPassed = PathGenerator::OnPathRotatedToEnd.Connect<&ScoreManager::OnPathRotatedToEndHandler>(this);
-}
+void ScoreManager::OnStartGame() { _inRun = true; }
 
 void ScoreManager::OnContinueGame() { OnStartGame(); }
 
 void ScoreManager::OnEndGame() {
-    _piecesPassed.Disconnect();
+    _inRun = false;
     UpdateHighScore(_currentScore);
 }
 
 void ScoreManager::OnResetGame() {
-    _piecesPassed.Disconnect();
+    _inRun = false;
     _currentScore = 0;
+}
+
+void ScoreManager::OnPiecePassed() {
+    if (_inRun) OnPathRotatedToEndHandler();
 }
 
 void ScoreManager::OnPathRotatedToEndHandler() {

@@ -39,11 +39,15 @@ private:
     void OnEndGame() override;
     void OnContinueGame() override;
     void OnResetGame() override;
+    void OnPiecePassed();
 
     int _pointsToAddOnNewPath = 1;
     int _pointsFactorToLevelUp = 500;
     int _currentScore = 0;
-    Nuvra::Platform::Connection _piecesPassed;  // during a run
+    // Held for the manager's life and heeded during a run only: connecting at
+    // every run start would rebuild the event's handler list.
+    Nuvra::Platform::Connection _piecesPassed;
+    bool _inRun = false;
 };
 
 }  // namespace Nuvra::Games::Rolvex

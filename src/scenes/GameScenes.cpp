@@ -218,7 +218,8 @@ void BuildMainScene(const GameDefinitions& game, const SceneDefs& scene, const S
     for (const AmbientDef& ambient : game.ambients) skies.push_back(MakeMaterial(game.materials.at(ambient.SkyMaterial)));
     DrumSettings drum{scene.drum.NumPaths, scene.drum.Radius, scene.drum.PathElementWidth, scene.drum.AccelerationCurve,
                       scene.drum.AccelerationDuration};
-    GameObject::Create("PathGenerator")->AddComponent<PathGenerator>(drum, std::move(lanes), std::move(skies));
+    auto* drumBehaviour =
+        GameObject::Create("PathGenerator")->AddComponent<PathGenerator>(drum, std::move(lanes), std::move(skies));
 
     GameObject* player = GameObject::Create("Player");
     player->GetTransform().SetLocalPosition(scene.hero.Position);
@@ -237,6 +238,7 @@ void BuildMainScene(const GameDefinitions& game, const SceneDefs& scene, const S
                           root.AddComponent<Nuvra::Platform::ParticleSystem>(explosion);
                       })};
     auto* controller = player->AddComponent<PlayerController>(std::move(hero));
+    controller->SetGround(*drumBehaviour);
     gameManager->SetPlayerController(controller, controller->OnCrashing);
     GameObject* shadow = library.Get(scene.Shadow).Build(&player->GetTransform());
     GameObject* dust = GameObject::Create("Dust", &player->GetTransform());

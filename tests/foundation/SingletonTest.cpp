@@ -84,6 +84,12 @@ TEST_F(PoolTest, ReusesReleasedInReverseOrderThenCopiesTheTemplate) {
     Transform* fresh = pool.Get();
     EXPECT_EQ(built, 4);
     EXPECT_EQ(fresh->Parent(), nullptr) << "new copies start at the scene root";
+
+    pool.Release(fresh);
+    Transform* made = pool.Create();
+    EXPECT_NE(made, fresh) << "Create copies the template even while one is held";
+    EXPECT_EQ(pool.Count(), 1u);
+    EXPECT_EQ(pool.Created(), 5u) << "held and handed-out copies alike";
 }
 
 }  // namespace

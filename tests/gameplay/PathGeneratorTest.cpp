@@ -243,3 +243,77 @@ TEST_F(PathGeneratorTest, FirstPiecesHoldNoGemsAndProgressZeroNoObstacle) {
 
 }  // namespace
 }  // namespace RolvexTest
+
+namespace RolvexTest {
+namespace {
+
+// The ring is evenly spaced, so the pieces near an angle come from the first
+// piece's angle alone; they are the ones a look at every piece would pick.
+TEST_F(PathGeneratorTest, PiecesNearAnAngleAreTheOnesAtThatAngle) {
+    MakeDrum(24);
+    Frames(1);
+    RunFastHero();
+    const float step = drum->AngleBetweenElements();
+    constexpr float Slack = 1e-3f;  // pieces this close to the edge may fall either way
+    for (int frame = 0; frame < 400; ++frame) {
+        Frames(1);
+        for (float angle : {0.0f, 1.0f, 359.5f, 30.0f, 120.0f, 200.0f}) {
+            for (float half : {0.4f * step, 1.5f * step}) {
+                std::vector<bool> visited(drum->PathPieces().size(), false);
+                drum->ForEachPieceNear(angle, half, [&](std::size_t i) {
+                    ASSERT_FALSE(visited[i]) << "visited twice";
+                    visited[i] = true;
+                });
+                for (std::size_t i = 0; i < visited.size(); ++i) {
+                    float d = std::fmod(std::abs(PathGenerator::PieceAngle(*drum->PathPieces()[i]) - angle), 360.0f);
+                    d = std::min(d, 360.0f - d);
+                    if (d < half - Slack) {
+                        ASSERT_TRUE(visited[i]) << "piece " << i << " at " << d << " from " << angle;
+                    } else if (d > half + Slack) {
+                        ASSERT_FALSE(visited[i]) << "piece " << i << " at " << d << " from " << angle;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The hero on the drum casts only against the cells under it, yet misses
+// nothing a cast against every collider finds: no gem stays under it, and an
+// obstacle within half a unit always ends the run in that frame.
+TEST_F(PathGeneratorTest, GroundRayOnTheDrumMissesNothingAFullCastFinds) {
+    MakeDrum(24);
+    MakeHero({0.0f, 0.05f, 0.0f});
+    hero->SetGround(*drum);
+    int ends = 0;
+    GameManager::OnEndGame.Subscribe(Nuvra::Platform::Delegate<void()>::FromCallable([&] { ++ends; }));
+    save->SetCurrentHero(1);
+    Frames(1);
+    int checkedHits = 0;
+    for (int run = 0; run < 6; ++run) {
+        manager->ResetGame();
+        manager->StartGame();
+        const int endsBefore = ends;
+        for (int frame = 0; frame < 3000 && ends == endsBefore; ++frame) {
+            Frames(1);
+            if (ends != endsBefore) break;  // the crash frame: the hero has started its fall
+            const glm::vec3 position = hero->GetTransform().Position();
+            for (const auto& hit : Nuvra::Platform::Physics::RaycastAll(position, {0.0f, -1.0f, 0.0f}, 1.0f)) {
+                const auto* cell = hit.collider->GetGameObject().GetComponent<PathElement>();
+                ASSERT_NE(cell, nullptr);
+                ++checkedHits;
+                ASSERT_FALSE(cell->HasStar()) << "a gem left under the hero in run " << run;
+                if (cell->HasObstacle()) {
+                    const glm::vec3 offset = cell->GetTransform().Position() - position;
+                    ASSERT_GT(glm::dot(offset, offset), 0.25f) << "an obstacle within half a unit, no crash";
+                }
+            }
+        }
+        ASSERT_GT(ends, endsBefore) << "the middle lane is blocked within a few dozen pieces";
+    }
+    EXPECT_GT(checkedHits, 1000);
+    EXPECT_GT(save->Gems(), 0) << "gems passed under the hero and were taken";
+}
+
+}  // namespace
+}  // namespace RolvexTest

@@ -85,4 +85,30 @@ TEST_F(PhysicsTest, ReusedHitBufferDoesNotGrowPerCast) {
     EXPECT_EQ(hits.data(), storage);
 }
 
+// A caller that knows which boxes the ray can reach gets the full cast's
+// hits among them, with the same rules for layers, activity and order.
+TEST_F(PhysicsTest, CastAmongCandidatesMatchesTheFullCastOnThem) {
+    BoxCollider* ignored = Box("ignored", {0, -1, 0});
+    ignored->GetGameObject().SetLayer(IgnoreRaycastLayer);
+    BoxCollider* inactive = Box("inactive", {0, -2, 0});
+    inactive->GetGameObject().SetActive(false);
+    BoxCollider* disabled = Box("disabled", {0, -3, 0});
+    disabled->SetEnabled(false);
+    BoxCollider* far = Box("far", {0, -6, 0});
+    BoxCollider* near = Box("near", {0, -4, 0});
+    BoxCollider* aside = Box("aside", {3, -4, 0});
+    Box("unlisted", {0, -5, 0});
+    const std::vector<BoxCollider*> candidates{far, ignored, inactive, disabled, aside, near};
+    std::vector<RaycastHit> hits;
+    Physics::RaycastAmong(candidates, {0, 0, 0}, {0, -2, 0}, 10.0f, hits);
+    EXPECT_EQ(Names(hits), (std::vector<std::string>{"near", "far"}));
+    const auto full = Physics::RaycastAll({0, 0, 0}, {0, -1, 0}, 10.0f);
+    ASSERT_EQ(Names(full), (std::vector<std::string>{"near", "unlisted", "far"}));
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].distance, full[0].distance);
+    EXPECT_EQ(hits[1].point, full[2].point);
+    Physics::RaycastAmong(candidates, {0, 0, 0}, {0, -1, 0}, 3.0f, hits);
+    EXPECT_TRUE(hits.empty()) << "the maximum distance holds";
+}
+
 }  // namespace

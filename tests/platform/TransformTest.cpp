@@ -22,6 +22,24 @@ TEST(EulerTest, RoundTripsAndAppliesZThenXThenY) {
     ExpectNear(QuatToEuler(EulerToQuat({-90, 0, 0})), {270, 0, 0}, "wrapped to [0, 360)");
 }
 
+// The quaternion readings agree with the Euler route for turns about one
+// axis, negative quaternions and long chains of small turns included.
+TEST(EulerTest, SingleAxisReadingsMatchTheEulerAngles) {
+    for (float degrees : {0.0f, 0.5f, 90.0f, 179.9f, 180.0f, 270.0f, 359.99f, -45.0f, 725.0f}) {
+        const glm::quat yaw = EulerToQuat({0, degrees, 0});
+        const glm::quat roll = EulerToQuat({0, 0, degrees});
+        EXPECT_NEAR(YawOf(yaw), QuatToEuler(yaw).y, 1e-3f) << degrees;
+        EXPECT_NEAR(YawOf(-yaw), QuatToEuler(yaw).y, 1e-3f) << degrees << " negated";
+        EXPECT_NEAR(RollOf(roll), QuatToEuler(roll).z, 1e-3f) << degrees;
+        EXPECT_NEAR(RollOf(-roll), QuatToEuler(roll).z, 1e-3f) << degrees << " negated";
+        EXPECT_GE(RollOf(-roll), 0.0f);
+        EXPECT_LT(RollOf(-roll), 360.0f);
+    }
+    glm::quat turning(1.0f, 0.0f, 0.0f, 0.0f);
+    for (int i = 0; i < 10000; ++i) turning = glm::normalize(turning * glm::angleAxis(glm::radians(-0.37f), glm::vec3(0, 0, 1)));
+    EXPECT_NEAR(RollOf(turning), QuatToEuler(turning).z, 1e-2f);
+}
+
 class TransformTest : public RolvexTest::HeadlessFixture {};
 
 TEST_F(TransformTest, ChildFollowsParentAndCacheRefreshes) {

@@ -7,8 +7,6 @@ namespace Nuvra::Platform {
 VoiceId HeadlessMixer::StartVoice(AudioSourceId source, const AudioClipPtr& clip, float volume, bool loop) {
     const VoiceId voice = nextVoice_++;
     ++started_;
-    // The whole record is reserved at once: recording never allocates during play.
-    if (played_.capacity() < RecordLimit) played_.reserve(RecordLimit);
     if (played_.size() < RecordLimit) {
         PlayedSound& sound = played_.emplace_back();
         sound.frame = Time::FrameCount();

@@ -1,6 +1,6 @@
 #pragma once
-// The mixer of headless runs: plays nothing, records every voice started, so
-// tests and the game's summary can tell what would have been heard.
+// The mixer of headless runs: plays nothing, records the first voices started
+// and counts them all, so tests can tell what would have been heard.
 
 #include <cstddef>
 #include <cstdint>
@@ -29,8 +29,11 @@ struct PlayedSound {
 
 class HeadlessMixer final : public AudioMixer {
 public:
-    /// Voices kept in the record; later ones are only counted.
-    static constexpr std::size_t RecordLimit = 65536;
+    /// Voices kept in the record; later ones are only counted. Tests read a
+    /// few dozen; long runs must not grow with their sounds.
+    static constexpr std::size_t RecordLimit = 256;
+
+    HeadlessMixer() { played_.reserve(RecordLimit); }
 
     VoiceId StartVoice(AudioSourceId source, const AudioClipPtr& clip, float volume, bool loop) override;
     void StopVoice(VoiceId voice) override;

@@ -4,6 +4,7 @@
 // after all updates (LateUpdate), disable, destroy, and application pause,
 // focus and quit. They also own frame tasks (coroutines).
 
+#include <cstdint>
 #include <type_traits>
 
 #include "platform/core/Object.h"
@@ -111,6 +112,7 @@ private:
     bool destroyed_ = false;
     bool updates_ = true;
     bool lateUpdates_ = true;
+    std::uint64_t creation_ = 0;  // the engine's count at registration: the order of per-frame calls
     Subscriptions lifetimeSubscriptions_;
 };
 

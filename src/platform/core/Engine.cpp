@@ -100,9 +100,23 @@ GameObject* Engine::NewObject(std::string name, Transform* parent, bool construc
 }
 
 void Engine::RegisterBehaviour(Behaviour* behaviour) {
+    behaviour->creation_ = behaviourCount_++;
     allBehaviours_.push_back(behaviour);
-    updaters_.push_back(behaviour);
-    lateUpdaters_.push_back(behaviour);
+    // The per-frame lists take a behaviour at its first-frame call; room is
+    // made now, so that the insert then never allocates.
+    if (updaters_.capacity() < allBehaviours_.capacity()) {
+        updaters_.reserve(allBehaviours_.capacity());
+        lateUpdaters_.reserve(allBehaviours_.capacity());
+    }
+}
+
+void Engine::AddToFrameLists(Behaviour* behaviour) {
+    // Only started behaviours are called per frame, so the lists hold no
+    // others: the many pooled ones that never became active cost nothing.
+    // They stay in creation order.
+    const auto before = [](const Behaviour* a, const Behaviour* b) { return a->creation_ < b->creation_; };
+    updaters_.insert(std::upper_bound(updaters_.begin(), updaters_.end(), behaviour, before), behaviour);
+    lateUpdaters_.insert(std::upper_bound(lateUpdaters_.begin(), lateUpdaters_.end(), behaviour, before), behaviour);
 }
 
 void Engine::QueueStart(Behaviour* behaviour) { pendingStart_.push_back(behaviour); }
@@ -182,6 +196,7 @@ void Engine::RunStarts() {
     for (Behaviour* behaviour : startBatch_) {
         if (behaviour->destroyed_ || behaviour->started_ || !behaviour->IsActiveAndEnabled()) continue;
         behaviour->started_ = true;
+        AddToFrameLists(behaviour);
         behaviour->Start();
     }
     startBatch_.clear();

@@ -85,6 +85,7 @@ private:
     void RunSceneOperations();
 
     void RunStarts();
+    void AddToFrameLists(Behaviour* behaviour);
     void RunUpdates();
     void RunLateUpdates();
     void Sweep();
@@ -98,6 +99,7 @@ private:
     std::vector<Behaviour*> updaters_;
     std::vector<Behaviour*> lateUpdaters_;
     std::vector<Behaviour*> allBehaviours_;
+    std::uint64_t behaviourCount_ = 0;
     std::vector<Behaviour*> pendingStart_;
     std::vector<Behaviour*> startBatch_;
     std::vector<GameObject*> pendingDestroy_;

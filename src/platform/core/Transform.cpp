@@ -45,6 +45,9 @@ glm::vec3 QuatToEuler(const glm::quat& rotation) {
     return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
 }
 
+float YawOf(const glm::quat& rotation) { return Wrap360(glm::degrees(2.0f * std::atan2(rotation.y, rotation.w))); }
+float RollOf(const glm::quat& rotation) { return Wrap360(glm::degrees(2.0f * std::atan2(rotation.z, rotation.w))); }
+
 void Transform::MarkDirty() {
     // A dirty node always has dirty descendants, so the walk stops early.
     if (dirty_) return;

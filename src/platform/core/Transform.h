@@ -57,6 +57,8 @@ public:
     /// Re-parents; with `worldPositionStays` the world pose is kept.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     std::size_t ChildCount() const { return children_.size(); }
+    /// Room for `count` children, so that parenting up to that many never allocates.
+    void ReserveChildren(std::size_t count) { children_.reserve(count); }
     Transform* GetChild(std::size_t index) const { return children_.at(index); }
     /// First direct child with this name, or null.
     Transform* Find(std::string_view name) const;
@@ -86,5 +88,10 @@ private:
 /// Euler helpers in the engine's convention (degrees, Z then X then Y).
 glm::quat EulerToQuat(const glm::vec3& degrees);
 glm::vec3 QuatToEuler(const glm::quat& rotation);
+/// The angle in [0, 360) degrees of a rotation about y alone, read off the
+/// quaternion: QuatToEuler(q).y without the matrix, for such rotations only.
+float YawOf(const glm::quat& rotation);
+/// The same for a rotation about z alone: QuatToEuler(q).z.
+float RollOf(const glm::quat& rotation);
 
 }  // namespace Nuvra::Platform

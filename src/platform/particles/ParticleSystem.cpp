@@ -52,10 +52,14 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
     return alive;
 }
 
-void ParticleSystem::PlaySelf() {
-    if (playing_) return;
+void ParticleSystem::Reserve() {
     const std::size_t capacity = static_cast<std::size_t>(std::max(0, settings_.maxParticles));
     if (particles_.size() < capacity) particles_.resize(capacity);
+}
+
+void ParticleSystem::PlaySelf() {
+    if (playing_) return;
+    Reserve();
     // One draw from the shared stream per play keeps runs with one seed identical.
     random_.InitState(Random::Shared().NextUInt32());
     playing_ = true;

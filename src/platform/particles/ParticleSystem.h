@@ -59,6 +59,8 @@ public:
     /// A larger maximum takes effect (and allocates) at the next Play.
     void SetSettings(const ParticleSettings& settings) { settings_ = settings; }
 
+    /// Sizes the buffer for the maximum now, so that the next Play allocates nothing.
+    void Reserve();
     /// Starts emitting (with the burst) unless already playing; descendants' systems too.
     void Play(bool withChildren = true);
     /// Stops emitting; particles alive now live out their lifetime.

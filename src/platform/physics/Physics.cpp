@@ -57,13 +57,30 @@ void PhysicsWorld::Remove(BoxCollider* collider) {
     colliders_.pop_back();
 }
 
+bool PhysicsWorld::Holds(const BoxCollider* collider) const {
+    return collider != nullptr && collider->slot_ < colliders_.size() && colliders_[collider->slot_] == collider;
+}
+
 void PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                               unsigned layerMask, std::vector<RaycastHit>& hits) const {
+    Cast(colliders_, true, origin, direction, maxDistance, layerMask, hits);
+}
+
+void PhysicsWorld::RaycastAmong(const std::vector<BoxCollider*>& candidates, const glm::vec3& origin,
+                                const glm::vec3& direction, float maxDistance, unsigned layerMask,
+                                std::vector<RaycastHit>& hits) const {
+    Cast(candidates, false, origin, direction, maxDistance, layerMask, hits);
+}
+
+void PhysicsWorld::Cast(const std::vector<BoxCollider*>& colliders, bool vetted, const glm::vec3& origin,
+                        const glm::vec3& direction, float maxDistance, unsigned layerMask,
+                        std::vector<RaycastHit>& hits) const {
     hits.clear();
     const float length = glm::length(direction);
     if (length <= 0.0f || maxDistance < 0.0f) return;
     const glm::vec3 dir = direction / length;
-    for (BoxCollider* collider : colliders_) {
+    for (BoxCollider* collider : colliders) {
+        if (!vetted && !Holds(collider)) continue;  // inactive, disabled or destroyed
         const GameObject& object = collider->GetGameObject();
         const int layer = object.Layer();
         if (layer < 0 || layer > 31 || (layerMask & (1u << layer)) == 0) continue;
@@ -99,6 +116,15 @@ void Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, fl
                          std::vector<RaycastHit>& hits, unsigned layerMask) {
     hits.clear();
     if (Engine* engine = Engine::Current()) engine->Physics().RaycastAll(origin, direction, maxDistance, layerMask, hits);
+}
+
+void Physics::RaycastAmong(const std::vector<BoxCollider*>& candidates, const glm::vec3& origin,
+                           const glm::vec3& direction, float maxDistance, std::vector<RaycastHit>& hits,
+                           unsigned layerMask) {
+    hits.clear();
+    if (Engine* engine = Engine::Current()) {
+        engine->Physics().RaycastAmong(candidates, origin, direction, maxDistance, layerMask, hits);
+    }
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,

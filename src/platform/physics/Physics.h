@@ -44,8 +44,17 @@ public:
     /// Fills `hits` (cleared first) with every hit along the ray, nearest first.
     void RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, unsigned layerMask,
                     std::vector<RaycastHit>& hits) const;
+    /// The same, testing only `candidates` (each listed once): the hits among them that the full cast would find.
+    void RaycastAmong(const std::vector<BoxCollider*>& candidates, const glm::vec3& origin,
+                      const glm::vec3& direction, float maxDistance, unsigned layerMask,
+                      std::vector<RaycastHit>& hits) const;
 
 private:
+    void Cast(const std::vector<BoxCollider*>& colliders, bool vetted, const glm::vec3& origin,
+              const glm::vec3& direction, float maxDistance, unsigned layerMask, std::vector<RaycastHit>& hits) const;
+    /// Taking part now: active, enabled, added to this world.
+    bool Holds(const BoxCollider* collider) const;
+
     std::vector<BoxCollider*> colliders_;
 };
 
@@ -56,6 +65,11 @@ public:
                            std::vector<RaycastHit>& hits, unsigned layerMask = DefaultRaycastLayers);
     static std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
                                               float maxDistance, unsigned layerMask = DefaultRaycastLayers);
+    /// RaycastAll for a caller that knows which colliders the ray can reach:
+    /// only `candidates` are tested (those not taking part are skipped).
+    static void RaycastAmong(const std::vector<BoxCollider*>& candidates, const glm::vec3& origin,
+                             const glm::vec3& direction, float maxDistance, std::vector<RaycastHit>& hits,
+                             unsigned layerMask = DefaultRaycastLayers);
 };
 
 }  // namespace Nuvra::Platform

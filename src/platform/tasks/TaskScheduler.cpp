@@ -17,6 +17,11 @@ public:
     static constexpr std::size_t Granule = 64;
     static constexpr std::size_t Classes = 32;
 
+    // A few blocks of each small class from the start, so that the first
+    // tasks of a run (a tap's slide, a crash's tweens) allocate nothing
+    // either; frames of game tasks are a few hundred bytes.
+    FramePool() { Seed(8, 8); }
+
     void* Allocate(std::size_t size) {
         const std::size_t cls = ClassOf(size);
         if (cls >= Classes) return ::operator new(size);
@@ -42,6 +47,11 @@ private:
     struct Block {
         Block* next;
     };
+    void Seed(std::size_t classes, std::size_t blocksPerClass) {
+        for (std::size_t cls = 0; cls < classes && cls < Classes; ++cls) {
+            for (std::size_t i = 0; i < blocksPerClass; ++i) Release(::operator new((cls + 1) * Granule), (cls + 1) * Granule);
+        }
+    }
     static std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / Granule; }
     std::array<Block*, Classes> free_{};
 };
@@ -70,6 +80,11 @@ TaskScheduler::~TaskScheduler() {
     for (Slot& slot : slots_) {
         if (slot.handle) slot.handle.destroy();
     }
+}
+
+TaskScheduler::TaskScheduler() {
+    // Room for the tasks a scene runs at once, so that starting one does not allocate.
+    slots_.reserve(256);
 }
 
 CoroutineHandle TaskScheduler::Start(Behaviour* owner, Coroutine coroutine) {

@@ -12,7 +12,7 @@ class Behaviour;
 
 class TaskScheduler {
 public:
-    TaskScheduler() = default;
+    TaskScheduler();
     TaskScheduler(const TaskScheduler&) = delete;
     TaskScheduler& operator=(const TaskScheduler&) = delete;
     ~TaskScheduler();

@@ -8,6 +8,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "support/AllocationCounter.h"
 #include "support/HeadlessFixture.h"
 
 using namespace Nuvra::Platform;
@@ -212,6 +213,29 @@ TEST_F(AudioSourceTest, RecordIsClearableAndStartsAfreshWithANewEngine) {
     EXPECT_TRUE(Played().empty());
     EXPECT_FALSE(AudioListener::Pause());
     EXPECT_FALSE(Audio::Headless().Paused());
+}
+
+// A long run's sounds fill the record once; later voices are counted and
+// stay harmless to stop or fade, and recording them never allocates.
+TEST(HeadlessMixerTest, RecordIsBoundedAndLaterVoicesAreOnlyCounted) {
+    HeadlessMixer mixer;
+    const AudioClipPtr tap = Clip("tap", 0.1f);
+    RolvexTest::AllocationCounter counter;
+    VoiceId last = 0;
+    for (std::size_t i = 0; i < HeadlessMixer::RecordLimit + 10; ++i) last = mixer.StartVoice(7, tap, 0.5f, false);
+    mixer.StopVoice(last);
+    mixer.SetVoiceVolume(last, 0.1f);
+    mixer.StopSource(7);
+    EXPECT_EQ(counter.Count(), 0);
+    ASSERT_EQ(mixer.Played().size(), HeadlessMixer::RecordLimit);
+    EXPECT_EQ(mixer.StartedCount(), HeadlessMixer::RecordLimit + 10);
+    EXPECT_TRUE(mixer.Played().back().stopped) << "the source's recorded voices are still stopped";
+    EXPECT_FLOAT_EQ(mixer.Played().back().currentVolume, 0.5f);
+    mixer.Clear();
+    const VoiceId next = mixer.StartVoice(7, tap, 0.25f, true);
+    mixer.SetVoiceVolume(next, 0.75f);
+    ASSERT_EQ(mixer.Played().size(), 1u) << "a cleared record has room again";
+    EXPECT_FLOAT_EQ(mixer.Played()[0].currentVolume, 0.75f);
 }
 
 }  // namespace

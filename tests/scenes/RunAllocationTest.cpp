@@ -1,0 +1,101 @@
+// Long bot runs of the real main scene at every hero allocate nothing after
+// the first frame: not in play, not at a crash, not at a restart.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "gameplay/AutoPlayer.h"
+#include "gameplay/PathGenerator.h"
+#include "gameplay/PlayerController.h"
+#include "platform/StorageTestSupport.h"
+#include "platform/app/Log.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/math/Random.h"
+#include "platform/storage/Preferences.h"
+#include "scenes/GameAssets.h"
+#include "scenes/GameScenes.h"
+#include "scenes/RunRecorder.h"
+#include "support/AllocationCounter.h"
+
+namespace RolvexTest {
+namespace {
+
+using namespace Nuvra::Games::Rolvex;
+using Nuvra::Platform::GameObject;
+
+#ifdef ROLVEX_SANITIZED
+constexpr int PlayFrames = 1500;  // sanitizer builds run far slower; release checks the long run
+constexpr int Cycles = 2;
+#else
+constexpr int PlayFrames = 6000;
+constexpr int Cycles = 3;
+#endif
+constexpr int MaxFramesToCrash = 6000;
+
+struct RunCounts {
+    long allocations = 0;
+    std::uint64_t crashes = 0;
+    std::uint64_t runs = 0;
+    int frames = 0;
+};
+
+// One hero: the bot plays for a while, then lets go so the hero runs straight
+// into an obstacle, then takes over again and restarts; repeated.
+RunCounts PlayAtHero(const GameAssets& assets, int heroIndex) {
+    Nuvra::Tests::TempFolder folder;
+    Nuvra::Platform::HeadlessBackend backend(1.0 / 60.0, [] { return 0.0; });
+    Nuvra::Platform::Engine engine(backend);
+    EXPECT_TRUE(Nuvra::Platform::Preferences::Open(folder.Path()));
+    Nuvra::Platform::Random::InitState(3);
+    const MainSceneParts parts = LoadMainScene(assets.Game, assets.Scene, SceneOptions{heroIndex});
+    RunCounts counts;
+    if (parts.Recorder == nullptr) {
+        ADD_FAILURE() << "the main scene cannot be built";
+        return counts;
+    }
+    auto* bot = GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(*parts.Drum, *parts.Hero);
+    engine.Step();  // the first frame: every behaviour's first-frame call
+
+    {
+        AllocationCounter counter;
+        for (int cycle = 0; cycle < Cycles; ++cycle) {
+            bot->SetEnabled(true);
+            for (int i = 0; i < PlayFrames; ++i, ++counts.frames) engine.Step();
+            bot->SetEnabled(false);
+            const std::uint64_t crashes = parts.Recorder->Crashes();
+            for (int i = 0; i < MaxFramesToCrash && parts.Recorder->Crashes() == crashes; ++i, ++counts.frames) {
+                engine.Step();
+            }
+        }
+        bot->SetEnabled(true);
+        for (int i = 0; i < PlayFrames; ++i, ++counts.frames) engine.Step();  // restart and play on
+        counts.allocations = counter.Count();
+    }
+    counts.crashes = parts.Recorder->Crashes();
+    counts.runs = parts.Recorder->Runs();
+    engine.Shutdown();
+    Nuvra::Platform::Preferences::Close();
+    return counts;
+}
+
+TEST(RunAllocationTest, BotRunsAtEveryHeroAllocateNothingAfterTheFirstFrame) {
+    Nuvra::Platform::Log::SetEcho(false);
+    auto assets = LoadGameAssets(ROLVEX_ASSETS);
+    ASSERT_TRUE(assets) << assets.Error();
+    ConfigureSaveStore(assets.Value());
+    const int heroes = static_cast<int>(assets.Value().Game.charactersShopData.size());
+    ASSERT_GT(heroes, 0);
+    for (int hero = 0; hero < heroes; ++hero) {
+        const RunCounts counts = PlayAtHero(assets.Value(), hero);
+        EXPECT_EQ(counts.allocations, 0) << "hero " << hero << ", " << counts.frames << " frames";
+        EXPECT_GE(counts.crashes, static_cast<std::uint64_t>(Cycles)) << "hero " << hero << ": every let-go crashes";
+        EXPECT_GT(counts.runs, static_cast<std::uint64_t>(Cycles)) << "hero " << hero << ": the bot restarts";
+    }
+    Nuvra::Platform::Log::SetEcho(true);
+}
+
+}  // namespace
+}  // namespace RolvexTest
