@@ -37,6 +37,7 @@ void SaveDataManager::Load() {
 
 bool SaveDataManager::Save() {
     _saveDue = false;
+    ++_savesAttempted;
     return Nuvra::Utils::JsonSerialization::SaveJSON(_saveData);
 }
 

@@ -53,6 +53,9 @@ public:
     void Load();
     /// Writes the record and flushes the store; false when it could not be stored.
     bool Save();
+    /// Writes attempted since creation (a save builds its text, so it is the one
+    /// moment of a session that allocates).
+    std::uint64_t SavesAttempted() const { return _savesAttempted; }
     /// Saves at the end of the frame in which `event` is raised, once every handler
     /// has run (so the end of a run is saved with its best score). Until destroyed.
     void SaveAfter(Nuvra::Platform::StaticEvent<>& event);
@@ -71,6 +74,7 @@ private:
     SaveLimits _limits;
     std::optional<std::int32_t> _sessionHero;
     bool _saveDue = false;
+    std::uint64_t _savesAttempted = 0;
 };
 
 }  // namespace Nuvra::Games::Rolvex

@@ -1,5 +1,6 @@
 // Long bot runs of the real main scene at every hero allocate nothing after
-// the first frame: not in play, not at a crash, not at a restart.
+// the first frame: not in play, not at a crash, not at a restart. The one
+// exception is the save written after each run, between runs.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/math/Random.h"
 #include "platform/storage/Preferences.h"
+#include "progress/SaveDataManager.h"
 #include "scenes/GameAssets.h"
 #include "scenes/GameScenes.h"
 #include "scenes/RunRecorder.h"
@@ -36,7 +38,9 @@ constexpr int Cycles = 3;
 constexpr int MaxFramesToCrash = 6000;
 
 struct RunCounts {
-    long allocations = 0;
+    long allocations = 0;  // outside the frames that wrote the save
+    long saveFrames = 0;
+    std::uint64_t saves = 0;
     std::uint64_t crashes = 0;
     std::uint64_t runs = 0;
     int frames = 0;
@@ -58,22 +62,38 @@ RunCounts PlayAtHero(const GameAssets& assets, int heroIndex) {
     }
     auto* bot = GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(*parts.Drum, *parts.Hero);
     engine.Step();  // the first frame: every behaviour's first-frame call
+    const SaveDataManager* save = SaveDataManager::Instance();
+    if (save == nullptr) {
+        ADD_FAILURE() << "no save manager";
+        return counts;
+    }
+    const std::uint64_t savesBefore = save->SavesAttempted();
 
     {
         AllocationCounter counter;
+        auto step = [&] {
+            const long allocationsBefore = counter.Count();
+            const std::uint64_t saves = save->SavesAttempted();
+            engine.Step();
+            ++counts.frames;
+            const long made = counter.Count() - allocationsBefore;
+            if (save->SavesAttempted() != saves) {
+                ++counts.saveFrames;
+            } else {
+                counts.allocations += made;
+            }
+        };
         for (int cycle = 0; cycle < Cycles; ++cycle) {
             bot->SetEnabled(true);
-            for (int i = 0; i < PlayFrames; ++i, ++counts.frames) engine.Step();
+            for (int i = 0; i < PlayFrames; ++i) step();
             bot->SetEnabled(false);
             const std::uint64_t crashes = parts.Recorder->Crashes();
-            for (int i = 0; i < MaxFramesToCrash && parts.Recorder->Crashes() == crashes; ++i, ++counts.frames) {
-                engine.Step();
-            }
+            for (int i = 0; i < MaxFramesToCrash && parts.Recorder->Crashes() == crashes; ++i) step();
         }
         bot->SetEnabled(true);
-        for (int i = 0; i < PlayFrames; ++i, ++counts.frames) engine.Step();  // restart and play on
-        counts.allocations = counter.Count();
+        for (int i = 0; i < PlayFrames; ++i) step();  // restart and play on
     }
+    counts.saves = save->SavesAttempted() - savesBefore;
     counts.crashes = parts.Recorder->Crashes();
     counts.runs = parts.Recorder->Runs();
     engine.Shutdown();
@@ -92,6 +112,8 @@ TEST(RunAllocationTest, BotRunsAtEveryHeroAllocateNothingAfterTheFirstFrame) {
         const RunCounts counts = PlayAtHero(assets.Value(), hero);
         EXPECT_EQ(counts.allocations, 0) << "hero " << hero << ", " << counts.frames << " frames";
         EXPECT_GE(counts.crashes, static_cast<std::uint64_t>(Cycles)) << "hero " << hero << ": every let-go crashes";
+        EXPECT_EQ(counts.saves, counts.crashes) << "hero " << hero << ": each finished run is saved, nothing else";
+        EXPECT_EQ(counts.saveFrames, static_cast<long>(counts.saves)) << "hero " << hero;
         EXPECT_GT(counts.runs, static_cast<std::uint64_t>(Cycles)) << "hero " << hero << ": the bot restarts";
     }
     Nuvra::Platform::Log::SetEcho(true);
