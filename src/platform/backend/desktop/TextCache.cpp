@@ -57,6 +57,7 @@ LineMetrics TextCache::Face::Line() {
 const GlyphBox* TextCache::Face::Glyph(char32_t codepoint) { return cache_->Find(font_, size_, codepoint); }
 
 int TextCache::Face::Kerning(char32_t previous, char32_t next) {
+    if (!cache_->fonts_[font_]->Kerns()) return 0;
     const std::uint64_t key = PairKey(font_, size_, previous, next);
     const auto found = cache_->kerning_.find(key);
     if (found != cache_->kerning_.end()) return found->second;

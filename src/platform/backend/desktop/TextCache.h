@@ -34,6 +34,8 @@ public:
     /// Metrics and white coverage (`box.width` x `box.height`, empty for blank glyphs) of the glyph
     /// for `codepoint`, the fallback where the font has none. False when it cannot.
     virtual bool RenderGlyph(char32_t codepoint, int pixelSize, GlyphBox& box, AlphaBitmap& bitmap) = 0;
+    /// Whether Kerning can answer anything but 0; without it pairs are not asked or kept.
+    virtual bool Kerns() const = 0;
     /// Extra pen movement between two neighbours, in pixels.
     virtual int Kerning(char32_t previous, char32_t next, int pixelSize) = 0;
 };
@@ -123,7 +125,7 @@ private:
     std::vector<Page> pages_;
     std::deque<AtlasGlyph> glyphs_;  // a deque, so glyphs handed out stay put as more are added
     std::unordered_map<std::uint64_t, const AtlasGlyph*> index_;  // null: cannot be drawn
-    std::unordered_map<std::uint64_t, int> kerning_;
+    std::unordered_map<std::uint64_t, int> kerning_;  // a pair costs a node once, the first time it is seen
     std::unordered_map<std::uint32_t, LineMetrics> lines_;
     std::size_t filling_ = 0;  // the page glyphs are being added to
     AlphaBitmap bitmap_, padded_;

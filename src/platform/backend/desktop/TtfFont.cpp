@@ -133,7 +133,7 @@ bool TtfFont::RenderGlyph(char32_t codepoint, int pixelSize, GlyphBox& box, Alph
 }
 
 int TtfFont::Kerning(char32_t previous, char32_t next, int pixelSize) {
-    if (!kerning_ || !Resize(pixelSize)) return 0;
+    if (!Kerns() || !Resize(pixelSize)) return 0;
     return TTF_GetFontKerningSizeGlyphs32(font_, static_cast<Uint32>(previous), static_cast<Uint32>(next));
 }
 

@@ -35,6 +35,7 @@ public:
     bool Provides(char32_t codepoint) override;
     /// The ink exactly as a rendered string holds it: same hinting, same pixels.
     bool RenderGlyph(char32_t codepoint, int pixelSize, GlyphBox& box, AlphaBitmap& bitmap) override;
+    bool Kerns() const override { return kerning_ && font_ != nullptr; }
     /// From the font's kerning table, in whole pixels, when kerning is on; otherwise 0.
     int Kerning(char32_t previous, char32_t next, int pixelSize) override;
     /// Off by default: whole strings from SDL2_ttf's shaper never took the game font's kerning

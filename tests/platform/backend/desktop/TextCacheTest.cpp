@@ -33,6 +33,7 @@ public:
         bitmap.pixels.assign(static_cast<std::size_t>(side * side), Ink(Provides(codepoint) ? codepoint : 0));
         return true;
     }
+    bool Kerns() const override { return kerns; }
     int Kerning(char32_t, char32_t, int) override {
         ++kernings;
         return -1;
@@ -41,6 +42,7 @@ public:
 
     std::vector<std::pair<char32_t, int>> rendered;
     int lines = 0, kernings = 0;
+    bool kerns = true;
 };
 
 // Pages kept in memory.
@@ -198,6 +200,13 @@ TEST_F(TextCacheTest, LinesAndKerningAreAskedOnceAndCachedFramesAllocateNothing)
     EXPECT_EQ(fakeFont.lines, 1);
     EXPECT_EQ(fakeFont.kernings, kernings);
     EXPECT_EQ(cache.At(font, 16).Kerning(U'S', U'c'), -1);
+
+    // A font that does not kern is not asked, so new neighbours cost nothing either.
+    fakeFont.kerns = false;
+    RolvexTest::AllocationCounter unkerned;
+    EXPECT_EQ(cache.At(font, 16).Kerning(U'9', U'8'), 0);
+    EXPECT_EQ(unkerned.Count(), 0);
+    EXPECT_EQ(fakeFont.kernings, kernings);
 }
 
 }  // namespace
