@@ -9,6 +9,10 @@
 #include <cstdlib>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "platform/app/Log.h"
 #include "platform/backend/desktop/DesktopBackend.h"
 #include "platform/backend/desktop/UiRenderer.h"
@@ -39,6 +43,11 @@ int BrightPixels(int x, int y, int width, int height) {
 TEST(UiRendererTest, AStringDrawnAgainAddsNothingToTheAtlasAndAllocatesNothing) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("LP_NUM_THREADS", "0", 1);  // the software rasteriser on this thread, for the thread checker
+#if defined(__SANITIZE_ADDRESS__)
+    // The software GL driver keeps what its shader compiler made until exit; not ours to free.
+    __lsan::ScopedDisabler driverAllocations;
+#endif
     Log::SetEcho(false);
     DesktopConfig config;
     config.width = Width;
