@@ -26,7 +26,9 @@ std::uint64_t PairKey(TextCache::FontId font, int size, char32_t previous, char3
 }  // namespace
 
 TextCache::TextCache(AtlasTextures& textures, int pageSize, std::size_t maxPages)
-    : textures_(textures), pageSize_(std::max(pageSize, 2 * SolidReserve)), maxPages_(std::max<std::size_t>(maxPages, 1)) {
+    : textures_(textures),
+      pageSize_(std::max(pageSize, 2 * SolidReserve)),
+      maxPages_(std::max<std::size_t>(maxPages, 1)) {
     pages_.reserve(maxPages_);
 }
 

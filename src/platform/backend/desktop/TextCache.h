@@ -125,7 +125,7 @@ private:
     std::vector<Page> pages_;
     std::deque<AtlasGlyph> glyphs_;  // a deque, so glyphs handed out stay put as more are added
     std::unordered_map<std::uint64_t, const AtlasGlyph*> index_;  // null: cannot be drawn
-    std::unordered_map<std::uint64_t, int> kerning_;  // a pair costs a node once, the first time it is seen
+    std::unordered_map<std::uint64_t, int> kerning_;              // a node per pair, made when first seen
     std::unordered_map<std::uint32_t, LineMetrics> lines_;
     std::size_t filling_ = 0;  // the page glyphs are being added to
     AlphaBitmap bitmap_, padded_;

@@ -28,7 +28,8 @@ bool CopyAlpha(SDL_Surface& surface, int left, int top, int width, int height, A
     const int firstColumn = std::max(left, 0), lastColumn = std::min(left + width, surface.w);
     for (int row = std::max(top, 0); row < std::min(top + height, surface.h); ++row) {
         const std::uint8_t* source = rows + static_cast<std::ptrdiff_t>(row) * surface.pitch + firstColumn * 4;
-        std::uint8_t* target = bitmap.pixels.data() + static_cast<std::ptrdiff_t>(row - top) * width + (firstColumn - left);
+        std::uint8_t* target =
+            bitmap.pixels.data() + static_cast<std::ptrdiff_t>(row - top) * width + (firstColumn - left);
         for (int column = firstColumn; column < lastColumn; ++column, source += 4) {
             Uint32 pixel = 0;
             std::memcpy(&pixel, source, sizeof pixel);
@@ -127,7 +128,8 @@ bool TtfFont::RenderGlyph(char32_t codepoint, int pixelSize, GlyphBox& box, Alph
     // The glyph is rendered as a one-glyph line: the pen starts right of any ink left of it, and
     // the line's top is above any ink reaching past the ascent.
     const int ascent = TTF_FontAscent(font_);
-    const bool usable = CopyAlpha(*surface, std::max(minX, 0), std::max(ascent - maxY, 0), box.width, box.height, bitmap);
+    const bool usable =
+        CopyAlpha(*surface, std::max(minX, 0), std::max(ascent - maxY, 0), box.width, box.height, bitmap);
     SDL_FreeSurface(surface);
     return usable;
 }

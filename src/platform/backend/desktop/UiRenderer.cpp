@@ -117,7 +117,8 @@ void UiRenderer::AddQuad(const UiRect& rect, const Color& color, unsigned textur
 
 // On the page the last item used, when there is one, so the rectangle joins its batch.
 void UiRenderer::AddRectangle(const UiRect& rect, const Color& color) {
-    const unsigned texture = runs_.empty() || runs_.back().texture == white_ ? texts_.FirstPage() : runs_.back().texture;
+    const unsigned texture =
+        runs_.empty() || runs_.back().texture == white_ ? texts_.FirstPage() : runs_.back().texture;
     if (texture == 0) {
         AddQuad(rect, color, white_, {0.0f, 0.0f, 1.0f, 1.0f});
         return;

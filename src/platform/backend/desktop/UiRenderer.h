@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "platform/backend/desktop/GlyphLayout.h"
-
 #include "platform/backend/desktop/TextCache.h"
 #include "platform/backend/desktop/TtfFont.h"
 #include "platform/math/Color.h"
@@ -18,7 +17,7 @@
 namespace Nuvra::Platform {
 struct UiRect;
 struct UiDrawItem;
-}
+}  // namespace Nuvra::Platform
 
 namespace Nuvra::Platform::Desktop {
 

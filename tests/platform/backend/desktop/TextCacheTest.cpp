@@ -69,8 +69,9 @@ public:
 
     std::uint8_t Texel(unsigned page, float u, float v) const {
         const AlphaBitmap& bitmap = pages.at(page);
-        return bitmap.pixels[static_cast<std::size_t>(static_cast<int>(v * static_cast<float>(bitmap.height)) * bitmap.width +
-                                                      static_cast<int>(u * static_cast<float>(bitmap.width)))];
+        return bitmap
+            .pixels[static_cast<std::size_t>(static_cast<int>(v * static_cast<float>(bitmap.height)) * bitmap.width +
+                                             static_cast<int>(u * static_cast<float>(bitmap.width)))];
     }
 
     std::map<unsigned, AlphaBitmap> pages;
@@ -93,7 +94,8 @@ protected:
         EXPECT_NEAR((glyph.u1 - glyph.u0) / texel, static_cast<float>(glyph.width), 1e-3f);
         EXPECT_NEAR((glyph.v1 - glyph.v0) / texel, static_cast<float>(glyph.height), 1e-3f);
         for (float v = glyph.v0 + texel / 2; v < glyph.v1; v += texel) {
-            for (float u = glyph.u0 + texel / 2; u < glyph.u1; u += texel) EXPECT_EQ(pages.Texel(glyph.page, u, v), ink);
+            for (float u = glyph.u0 + texel / 2; u < glyph.u1; u += texel)
+                EXPECT_EQ(pages.Texel(glyph.page, u, v), ink);
         }
         EXPECT_EQ(pages.Texel(glyph.page, glyph.u0 - texel / 2, glyph.v0 + texel / 2), 0);
         EXPECT_EQ(pages.Texel(glyph.page, glyph.u1 + texel / 2, glyph.v1 - texel / 2), 0);

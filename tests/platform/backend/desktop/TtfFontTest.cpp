@@ -68,9 +68,9 @@ TEST(TtfFontTest, LaidOutGlyphsMatchTheWholeRenderedString) {
     const struct {
         const char* text;
         int pixelSize;
-    } cases[] = {{"UI toolkit", 48}, {"Clicked 0", 26}, {"top left", 22}, {"bottom right", 22},
-                 {"1234567890", 51}, {"Crème brûlée, naïve façade", 20}, {"AVATAR To Ty", 33},
-                 {"j(q)", 17}, {"Score 42", 9}};
+    } cases[] = {{"UI toolkit", 48},   {"Clicked 0", 26},  {"top left", 22},
+                 {"bottom right", 22}, {"1234567890", 51}, {"Crème brûlée, naïve façade", 20},
+                 {"AVATAR To Ty", 33}, {"j(q)", 17},       {"Score 42", 9}};
     for (const auto& test : cases) {
         AlphaBitmap whole;
         ASSERT_TRUE(font.Rasterize(test.text, test.pixelSize, whole)) << test.text;

@@ -2,9 +2,8 @@
 // the atlas, allocates nothing, batches with the rectangles on its page, and
 // its glyphs reach the frame.
 
-#include <gtest/gtest.h>
-
 #include <epoxy/gl.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <vector>
