@@ -16,7 +16,14 @@ void* operator new(std::size_t size) {
     if (void* pointer = std::malloc(size == 0 ? 1 : size)) return pointer;
     throw std::bad_alloc();
 }
+// Libraries in the process (the GL driver's compiler) use the nothrow form; it must pair with the
+// delete below, or the sanitizer sees new freed with free.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    if (g_counters.load(std::memory_order_relaxed) > 0) g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size == 0 ? 1 : size);
+}
 void operator delete(void* pointer) noexcept { std::free(pointer); }
+void operator delete(void* pointer, const std::nothrow_t&) noexcept { std::free(pointer); }
 void operator delete(void* pointer, std::size_t) noexcept { std::free(pointer); }
 
 namespace RolvexTest {

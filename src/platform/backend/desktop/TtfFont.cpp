@@ -3,12 +3,44 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
 #include "platform/app/Log.h"
 
 namespace Nuvra::Platform::Desktop {
+namespace {
+
+// Copies the alpha of `width` x `height` pixels of a blended surface from (`left`, `top`) into
+// `bitmap`; pixels outside the surface are blank. False when the surface has no alpha.
+bool CopyAlpha(SDL_Surface& surface, int left, int top, int width, int height, AlphaBitmap& bitmap) {
+    const SDL_PixelFormat& format = *surface.format;
+    if (format.BytesPerPixel != 4 || format.Amask == 0) {
+        Log::Error("the font renderer returned pixels without alpha");
+        return false;
+    }
+    bitmap.width = width;
+    bitmap.height = height;
+    bitmap.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    SDL_LockSurface(&surface);
+    const auto* rows = static_cast<const std::uint8_t*>(surface.pixels);
+    const int firstColumn = std::max(left, 0), lastColumn = std::min(left + width, surface.w);
+    for (int row = std::max(top, 0); row < std::min(top + height, surface.h); ++row) {
+        const std::uint8_t* source = rows + static_cast<std::ptrdiff_t>(row) * surface.pitch + firstColumn * 4;
+        std::uint8_t* target =
+            bitmap.pixels.data() + static_cast<std::ptrdiff_t>(row - top) * width + (firstColumn - left);
+        for (int column = firstColumn; column < lastColumn; ++column, source += 4) {
+            Uint32 pixel = 0;
+            std::memcpy(&pixel, source, sizeof pixel);
+            *target++ = static_cast<std::uint8_t>((pixel & format.Amask) >> format.Ashift);
+        }
+    }
+    SDL_UnlockSurface(&surface);
+    return true;
+}
+
+}  // namespace
 
 TtfFont::~TtfFont() { Close(); }
 
@@ -40,45 +72,71 @@ void TtfFont::Close() {
     started_ = false;
 }
 
-bool TtfFont::Rasterize(std::string_view text, int pixelSize, AlphaBitmap& bitmap) {
-    if (font_ == nullptr || text.empty() || pixelSize <= 0) return false;
-    if (pixelSize != size_) {
-        if (TTF_SetFontSize(font_, pixelSize) != 0) {
-            Log::Error(std::string("cannot size the font: ") + TTF_GetError());
-            return false;
-        }
-        size_ = pixelSize;
+bool TtfFont::Resize(int pixelSize) {
+    if (font_ == nullptr || pixelSize <= 0) return false;
+    if (pixelSize == size_) return true;
+    if (TTF_SetFontSize(font_, pixelSize) != 0) {
+        Log::Error(std::string("cannot size the font: ") + TTF_GetError());
+        return false;
     }
+    size_ = pixelSize;
+    return true;
+}
+
+bool TtfFont::Rasterize(std::string_view text, int pixelSize, AlphaBitmap& bitmap) {
+    if (text.empty() || !Resize(pixelSize)) return false;
     scratch_.assign(text);
     SDL_Surface* surface = TTF_RenderUTF8_Blended(font_, scratch_.c_str(), SDL_Color{255, 255, 255, 255});
     if (surface == nullptr) {
         Log::Error("cannot render the text \"" + scratch_ + "\": " + TTF_GetError());
         return false;
     }
-    // Blended output is 32-bit with an alpha channel; only the alpha is kept.
-    const SDL_PixelFormat& format = *surface->format;
-    const bool usable = format.BytesPerPixel == 4 && format.Amask != 0;
-    if (usable) {
-        bitmap.width = surface->w;
-        bitmap.height = surface->h;
-        bitmap.pixels.resize(static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h));
-        SDL_LockSurface(surface);
-        const auto* rows = static_cast<const std::uint8_t*>(surface->pixels);
-        std::uint8_t* target = bitmap.pixels.data();
-        for (int row = 0; row < surface->h; ++row) {
-            const std::uint8_t* source = rows + static_cast<std::ptrdiff_t>(row) * surface->pitch;
-            for (int column = 0; column < surface->w; ++column, source += 4) {
-                Uint32 pixel = 0;
-                std::memcpy(&pixel, source, sizeof pixel);
-                *target++ = static_cast<std::uint8_t>((pixel & format.Amask) >> format.Ashift);
-            }
-        }
-        SDL_UnlockSurface(surface);
-    } else {
-        Log::Error("the font renderer returned pixels without alpha");
-    }
+    const bool usable = CopyAlpha(*surface, 0, 0, surface->w, surface->h, bitmap);
     SDL_FreeSurface(surface);
     return usable;
+}
+
+LineMetrics TtfFont::Line(int pixelSize) {
+    if (!Resize(pixelSize)) return {};
+    return {TTF_FontAscent(font_), TTF_FontHeight(font_)};
+}
+
+bool TtfFont::Provides(char32_t codepoint) {
+    return font_ != nullptr && TTF_GlyphIsProvided32(font_, static_cast<Uint32>(codepoint)) != 0;
+}
+
+bool TtfFont::RenderGlyph(char32_t codepoint, int pixelSize, GlyphBox& box, AlphaBitmap& bitmap) {
+    if (!Resize(pixelSize)) return false;
+    const auto character = static_cast<Uint32>(codepoint);
+    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+    if (TTF_GlyphMetrics32(font_, character, &minX, &maxX, &minY, &maxY, &advance) != 0) {
+        Log::Error(std::string("cannot measure a glyph: ") + TTF_GetError());
+        return false;
+    }
+    box = {minX, maxY, maxX - minX, maxY - minY, advance};
+    bitmap.width = bitmap.height = 0;
+    bitmap.pixels.clear();
+    if (box.width <= 0 || box.height <= 0) {
+        box.width = box.height = 0;
+        return true;
+    }
+    SDL_Surface* surface = TTF_RenderGlyph32_Blended(font_, character, SDL_Color{255, 255, 255, 255});
+    if (surface == nullptr) {
+        Log::Error(std::string("cannot render a glyph: ") + TTF_GetError());
+        return false;
+    }
+    // The glyph is rendered as a one-glyph line: the pen starts right of any ink left of it, and
+    // the line's top is above any ink reaching past the ascent.
+    const int ascent = TTF_FontAscent(font_);
+    const bool usable =
+        CopyAlpha(*surface, std::max(minX, 0), std::max(ascent - maxY, 0), box.width, box.height, bitmap);
+    SDL_FreeSurface(surface);
+    return usable;
+}
+
+int TtfFont::Kerning(char32_t previous, char32_t next, int pixelSize) {
+    if (!Kerns() || !Resize(pixelSize)) return 0;
+    return TTF_GetFontKerningSizeGlyphs32(font_, static_cast<Uint32>(previous), static_cast<Uint32>(next));
 }
 
 std::filesystem::path GameFontFile(const std::filesystem::path& assetsFolder) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/app/Log.h"
 #include "platform/backend/desktop/GlShaders.h"
@@ -14,8 +15,10 @@
 namespace Nuvra::Platform::Desktop {
 namespace {
 
-// Strings kept rendered: a screen shows a few dozen at most.
-constexpr std::size_t TextBudget = 64;
+// A page holds the Latin glyphs of a screen's few sizes; four bound the atlas at 4 MiB. ES 3.0
+// guarantees textures of 2048 texels, so the size needs no check.
+constexpr int AtlasPageSize = 1024;
+constexpr std::size_t AtlasPages = 4;
 
 unsigned NewTexture() {
     GLuint texture = 0;
@@ -37,28 +40,27 @@ void UploadCoverage(unsigned texture, int width, int height, const std::uint8_t*
 
 }  // namespace
 
-bool UiRenderer::GlTextRasterizer::Render(std::string_view text, int pixelSize, TextTexture& texture) {
-    if (!font.IsOpen() || !font.Rasterize(text, pixelSize, bitmap_)) return false;
-    if (bitmap_.width > maxTextureSize || bitmap_.height > maxTextureSize) {
-        Log::Warning("the text \"" + std::string(text) + "\" is too large to draw at " + std::to_string(pixelSize) +
-                     " pixels");
-        return false;
-    }
-    if (texture.id == 0) texture.id = NewTexture();
-    UploadCoverage(texture.id, bitmap_.width, bitmap_.height, bitmap_.pixels.data());
-    texture.width = bitmap_.width;
-    texture.height = bitmap_.height;
-    return true;
+unsigned UiRenderer::GlAtlasTextures::CreatePage(int size) {
+    const unsigned texture = NewTexture();
+    const std::vector<std::uint8_t> blank(static_cast<std::size_t>(size) * static_cast<std::size_t>(size), 0);
+    UploadCoverage(texture, size, size, blank.data());
+    return texture;
 }
 
-void UiRenderer::GlTextRasterizer::Release(TextTexture& texture) {
-    if (texture.id != 0) glDeleteTextures(1, &texture.id);
-    texture = {};
+void UiRenderer::GlAtlasTextures::Upload(unsigned page, int x, int y, const AlphaBitmap& bitmap) {
+    glBindTexture(GL_TEXTURE_2D, page);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, bitmap.width, bitmap.height, GL_RED, GL_UNSIGNED_BYTE,
+                    bitmap.pixels.data());
 }
 
-UiRenderer::UiRenderer() : texts_(rasterizer_, TextBudget) {
-    vertices_.reserve(6 * 128);
+void UiRenderer::GlAtlasTextures::ReleasePage(unsigned page) { glDeleteTextures(1, &page); }
+
+UiRenderer::UiRenderer() : texts_(pages_, AtlasPageSize, AtlasPages) {
+    gameFont_ = texts_.AddFont(font_);
+    vertices_.reserve(6 * 512);
     runs_.reserve(64);
+    glyphs_.reserve(128);
 }
 
 bool UiRenderer::Init(const std::filesystem::path& assetsFolder) {
@@ -86,17 +88,14 @@ bool UiRenderer::Init(const std::filesystem::path& assetsFolder) {
     white_ = NewTexture();
     UploadCoverage(white_, 1, 1, &opaque);
 
-    GLint maxSize = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-    if (maxSize > 0) rasterizer_.maxTextureSize = maxSize;
     // Without the font the game still plays; its texts are missing.
-    if (!rasterizer_.font.Open(GameFontFile(assetsFolder))) Log::Warning("texts are not drawn: the font did not open");
+    if (!font_.Open(GameFontFile(assetsFolder))) Log::Warning("texts are not drawn: the font did not open");
     return true;
 }
 
 void UiRenderer::Shutdown() {
     texts_.Clear();
-    rasterizer_.font.Close();
+    font_.Close();
     glDeleteTextures(1, &white_);
     glDeleteBuffers(1, &buffer_);
     glDeleteVertexArrays(1, &vao_);
@@ -105,16 +104,45 @@ void UiRenderer::Shutdown() {
     capacity_ = 0;
 }
 
-void UiRenderer::AddQuad(const UiRect& rect, const Color& color, unsigned texture) {
+void UiRenderer::AddQuad(const UiRect& rect, const Color& color, unsigned texture, const UvRect& uv) {
     if (runs_.empty() || runs_.back().texture != texture) runs_.push_back({texture, vertices_.size(), 0});
     const float left = rect.x, right = rect.x + rect.width, bottom = rect.y, top = rect.y + rect.height;
-    // Texture rows run top first, so the top edge samples v = 0.
-    const Vertex corners[4] = {{left, bottom, 0.0f, 1.0f, color},
-                               {right, bottom, 1.0f, 1.0f, color},
-                               {right, top, 1.0f, 0.0f, color},
-                               {left, top, 0.0f, 0.0f, color}};
+    const Vertex corners[4] = {{left, bottom, uv.left, uv.bottom, color},
+                               {right, bottom, uv.right, uv.bottom, color},
+                               {right, top, uv.right, uv.top, color},
+                               {left, top, uv.left, uv.top, color}};
     for (int index : {0, 1, 2, 0, 2, 3}) vertices_.push_back(corners[index]);
     runs_.back().count += 6;
+}
+
+// On the page the last item used, when there is one, so the rectangle joins its batch.
+void UiRenderer::AddRectangle(const UiRect& rect, const Color& color) {
+    const unsigned texture =
+        runs_.empty() || runs_.back().texture == white_ ? texts_.FirstPage() : runs_.back().texture;
+    if (texture == 0) {
+        AddQuad(rect, color, white_, {0.0f, 0.0f, 1.0f, 1.0f});
+        return;
+    }
+    const float solid = texts_.SolidUv();
+    AddQuad(rect, color, texture, {solid, solid, solid, solid});
+}
+
+void UiRenderer::AddText(const UiRect& box, const UiDrawItem& item, int pixelSize) {
+    TextCache::Face face = texts_.At(gameFont_, pixelSize);
+    const TextBlock block = LayOutLine(item.text, face, glyphs_);
+    if (block.width == 0) return;
+    const glm::vec2 size(static_cast<float>(block.width), static_cast<float>(block.height));
+    const UiRect placed = PlaceText(box, size, item.horizontal, item.vertical);
+    const float top = placed.y + placed.height;
+    for (const PlacedGlyph& glyph : glyphs_) {
+        // The atlas made every glyph the layout was given.
+        const auto& atlas = static_cast<const AtlasGlyph&>(*glyph.glyph);
+        if (atlas.page == 0) continue;
+        const UiRect rect{placed.x + static_cast<float>(glyph.x), top - static_cast<float>(glyph.y + atlas.height),
+                          static_cast<float>(atlas.width), static_cast<float>(atlas.height)};
+        // Texture rows run top first, so the ink's top edge samples v0.
+        AddQuad(rect, item.color, atlas.page, {atlas.u0, atlas.v1, atlas.u1, atlas.v0});
+    }
 }
 
 void UiRenderer::Draw(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight) {
@@ -128,13 +156,10 @@ void UiRenderer::Draw(int windowWidth, int windowHeight, int drawableWidth, int 
         for (const UiDrawItem& item : canvas->BuildDrawList()) {
             const UiRect box = ToDrawable(item.rect, scale);
             if (item.kind == UiDrawKind::Image) {
-                AddQuad(box, item.color, white_);
-                continue;
+                AddRectangle(box, item.color);
+            } else if (font_.IsOpen()) {
+                AddText(box, item, TextPixelSize(item.fontSize, scale.y));
             }
-            TextTexture texture;
-            if (!texts_.Find(item.text, TextPixelSize(item.fontSize, scale.y), texture)) continue;
-            const glm::vec2 size(static_cast<float>(texture.width), static_cast<float>(texture.height));
-            AddQuad(PlaceText(box, size, item.horizontal, item.vertical), item.color, texture.id);
         }
     }
     if (vertices_.empty()) return;

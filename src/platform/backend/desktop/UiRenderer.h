@@ -2,20 +2,22 @@
 // Draws the user interface over the scene: every active canvas back to front,
 // each draw list in order, alpha blended with no depth test. Images are
 // filled rectangles of their colour (sprites are not drawn yet); texts are
-// rendered once per string and pixel size with the game's font and tinted.
-// Consecutive items on one texture share a draw call.
+// quads of glyphs from the atlas, tinted. Rectangles sample the atlas page's
+// solid texel, so consecutive items on one page share a draw call.
 
 #include <cstddef>
 #include <filesystem>
 #include <vector>
 
+#include "platform/backend/desktop/GlyphLayout.h"
 #include "platform/backend/desktop/TextCache.h"
 #include "platform/backend/desktop/TtfFont.h"
 #include "platform/math/Color.h"
 
 namespace Nuvra::Platform {
 struct UiRect;
-}
+struct UiDrawItem;
+}  // namespace Nuvra::Platform
 
 namespace Nuvra::Platform::Desktop {
 
@@ -29,7 +31,7 @@ public:
     /// Builds the program and buffers in the current context and opens the game's font.
     /// False (logged) when the program fails; without the font, texts are left out (logged).
     bool Init(const std::filesystem::path& assetsFolder);
-    /// Frees the GL objects and text textures; the context must still be current.
+    /// Frees the GL objects and the atlas pages; the context must still be current.
     void Shutdown();
 
     /// Draws the canvases into the bound target of `drawableWidth` x `drawableHeight` pixels;
@@ -40,17 +42,15 @@ public:
     const TextCache& Texts() const { return texts_; }
 
 private:
-    // SDL2_ttf bitmaps uploaded as one-channel textures.
-    class GlTextRasterizer final : public TextRasterizer {
+    // Atlas pages as one-channel textures.
+    class GlAtlasTextures final : public AtlasTextures {
     public:
-        bool Render(std::string_view text, int pixelSize, TextTexture& texture) override;
-        void Release(TextTexture& texture) override;
-
-        TtfFont font;
-        int maxTextureSize = 2048;
-
-    private:
-        AlphaBitmap bitmap_;
+        unsigned CreatePage(int size) override;
+        void Upload(unsigned page, int x, int y, const AlphaBitmap& bitmap) override;
+        void ReleasePage(unsigned page) override;
+    };
+    struct UvRect {
+        float left, bottom, right, top;
     };
     struct Vertex {
         float x, y, u, v;
@@ -62,10 +62,15 @@ private:
         std::size_t count = 0;
     };
 
-    void AddQuad(const UiRect& rect, const Color& color, unsigned texture);
+    void AddQuad(const UiRect& rect, const Color& color, unsigned texture, const UvRect& uv);
+    void AddRectangle(const UiRect& rect, const Color& color);
+    void AddText(const UiRect& box, const UiDrawItem& item, int pixelSize);
 
-    GlTextRasterizer rasterizer_;
+    TtfFont font_;
+    GlAtlasTextures pages_;
     TextCache texts_;
+    TextCache::FontId gameFont_ = 0;
+    std::vector<PlacedGlyph> glyphs_;  // the text being drawn
     unsigned program_ = 0;
     int targetUniform_ = -1;
     unsigned vao_ = 0, buffer_ = 0, white_ = 0;

@@ -1,8 +1,10 @@
-// Rendered strings: one render per (string, pixel size), the least recently
-// used go first, nothing the current frame uses is replaced, and hits allocate nothing.
+// The glyph atlas: one rasterisation per (font, size, codepoint), one fallback
+// for every codepoint a font lacks, ink where the texture coordinates say, a
+// page budget that is never exceeded, and frames of cached glyphs that allocate nothing.
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,124 +15,200 @@ using namespace Nuvra::Platform::Desktop;
 
 namespace {
 
-// Hands out numbered textures sized from the string, and records every call.
-class FakeRasterizer final : public TextRasterizer {
+// Square glyphs as wide as the pixel size, each filled with a value from its codepoint, so a
+// glyph's texels can be told from its neighbours'. Codepoints from U+E000 up are missing.
+class FakeFont final : public GlyphFont {
 public:
-    bool Render(std::string_view text, int pixelSize, TextTexture& texture) override {
-        rendered.emplace_back(text);
-        if (text == "broken") return false;
-        if (texture.id == 0) texture.id = ++lastId;
-        texture.width = static_cast<int>(text.size()) * pixelSize;
-        texture.height = pixelSize;
+    LineMetrics Line(int pixelSize) override {
+        ++lines;
+        return {pixelSize, pixelSize + 4};
+    }
+    bool Provides(char32_t codepoint) override { return codepoint < 0xE000; }
+    bool RenderGlyph(char32_t codepoint, int pixelSize, GlyphBox& box, AlphaBitmap& bitmap) override {
+        rendered.emplace_back(codepoint, pixelSize);
+        if (codepoint == U'!') return false;
+        const int side = codepoint == U' ' ? 0 : pixelSize;
+        box = {0, pixelSize, side, side, pixelSize + 1};
+        bitmap.width = bitmap.height = side;
+        bitmap.pixels.assign(static_cast<std::size_t>(side * side), Ink(Provides(codepoint) ? codepoint : 0));
         return true;
     }
-    void Release(TextTexture& texture) override {
-        if (texture.id != 0) released.push_back(texture.id);
-        texture = {};
+    bool Kerns() const override { return kerns; }
+    int Kerning(char32_t, char32_t, int) override {
+        ++kernings;
+        return -1;
+    }
+    static std::uint8_t Ink(char32_t codepoint) { return static_cast<std::uint8_t>(1 + codepoint % 250); }
+
+    std::vector<std::pair<char32_t, int>> rendered;
+    int lines = 0, kernings = 0;
+    bool kerns = true;
+};
+
+// Pages kept in memory.
+class MemoryPages final : public AtlasTextures {
+public:
+    unsigned CreatePage(int size) override {
+        pages[++lastId] = {size, size, std::vector<std::uint8_t>(static_cast<std::size_t>(size * size), 0)};
+        return lastId;
+    }
+    void Upload(unsigned page, int x, int y, const AlphaBitmap& bitmap) override {
+        AlphaBitmap& target = pages.at(page);
+        ASSERT_GE(x, 0);
+        ASSERT_GE(y, 0);
+        ASSERT_LE(x + bitmap.width, target.width);
+        ASSERT_LE(y + bitmap.height, target.height);
+        for (int row = 0; row < bitmap.height; ++row) {
+            for (int column = 0; column < bitmap.width; ++column) {
+                target.pixels[static_cast<std::size_t>((y + row) * target.width + x + column)] =
+                    bitmap.pixels[static_cast<std::size_t>(row * bitmap.width + column)];
+            }
+        }
+    }
+    void ReleasePage(unsigned page) override { pages.erase(page); }
+
+    std::uint8_t Texel(unsigned page, float u, float v) const {
+        const AlphaBitmap& bitmap = pages.at(page);
+        return bitmap
+            .pixels[static_cast<std::size_t>(static_cast<int>(v * static_cast<float>(bitmap.height)) * bitmap.width +
+                                             static_cast<int>(u * static_cast<float>(bitmap.width)))];
     }
 
-    std::vector<std::string> rendered;
-    std::vector<unsigned> released;
+    std::map<unsigned, AlphaBitmap> pages;
     unsigned lastId = 0;
 };
 
+constexpr int PageSize = 64;
+
 class TextCacheTest : public ::testing::Test {
 protected:
-    TextTexture Get(std::string_view text, int size = 20) {
-        TextTexture texture;
-        EXPECT_TRUE(cache.Find(text, size, texture)) << text;
-        return texture;
+    const AtlasGlyph& Get(char32_t codepoint, int size = 10) {
+        const GlyphBox* glyph = cache.At(font, size).Glyph(codepoint);
+        EXPECT_NE(glyph, nullptr);
+        return static_cast<const AtlasGlyph&>(*glyph);
+    }
+    // Every texel inside the glyph's coordinates holds its ink, and the border around it is blank.
+    void ExpectInk(const AtlasGlyph& glyph, std::uint8_t ink) {
+        ASSERT_NE(glyph.page, 0u);
+        const float texel = 1.0f / PageSize;
+        EXPECT_NEAR((glyph.u1 - glyph.u0) / texel, static_cast<float>(glyph.width), 1e-3f);
+        EXPECT_NEAR((glyph.v1 - glyph.v0) / texel, static_cast<float>(glyph.height), 1e-3f);
+        for (float v = glyph.v0 + texel / 2; v < glyph.v1; v += texel) {
+            for (float u = glyph.u0 + texel / 2; u < glyph.u1; u += texel)
+                EXPECT_EQ(pages.Texel(glyph.page, u, v), ink);
+        }
+        EXPECT_EQ(pages.Texel(glyph.page, glyph.u0 - texel / 2, glyph.v0 + texel / 2), 0);
+        EXPECT_EQ(pages.Texel(glyph.page, glyph.u1 + texel / 2, glyph.v1 - texel / 2), 0);
     }
 
-    FakeRasterizer fake;
-    TextCache cache{fake, 3};
+    FakeFont fakeFont;
+    MemoryPages pages;
+    TextCache cache{pages, PageSize, 2};
+    TextCache::FontId font = cache.AddFont(fakeFont);
 };
 
-TEST_F(TextCacheTest, AStringIsRenderedOncePerPixelSize) {
-    cache.BeginFrame();
-    const TextTexture first = Get("Score");
-    cache.BeginFrame();
-    const TextTexture again = Get("Score");
-    EXPECT_EQ(again.id, first.id);
-    EXPECT_EQ(again.width, 100);
-    EXPECT_EQ(again.height, 20);
-    EXPECT_EQ(fake.rendered.size(), 1u);
-
-    const TextTexture larger = Get("Score", 40);
-    EXPECT_NE(larger.id, first.id);
-    EXPECT_EQ(larger.height, 40);
-    EXPECT_EQ(Get("Scores").id, 3u) << "a longer string is another entry, not a prefix match";
-    EXPECT_EQ(fake.rendered.size(), 3u);
-}
-
-TEST_F(TextCacheTest, TheLeastRecentlyUsedStringMakesRoom) {
-    cache.BeginFrame();
-    const unsigned a = Get("a").id;
-    cache.BeginFrame();
-    const unsigned b = Get("b").id;
-    cache.BeginFrame();
-    Get("c");
-    cache.BeginFrame();
-    Get("a");  // now b is the oldest
-    cache.BeginFrame();
-    const TextTexture d = Get("d");
-    EXPECT_EQ(cache.Size(), 3u);
-    EXPECT_EQ(d.id, b) << "the evicted entry's texture is reused";
-    EXPECT_TRUE(fake.released.empty());
-
-    fake.rendered.clear();
-    cache.BeginFrame();
-    EXPECT_EQ(Get("a").id, a);
-    Get("c");
-    Get("d");
-    EXPECT_TRUE(fake.rendered.empty()) << "the kept strings are still cached";
-    Get("b");
-    EXPECT_EQ(fake.rendered, std::vector<std::string>{"b"}) << "the evicted string renders again";
-}
-
-TEST_F(TextCacheTest, StringsOfTheCurrentFrameAreNeverReplaced) {
-    cache.BeginFrame();
-    std::vector<TextTexture> shown;
-    for (const char* text : {"1", "2", "3", "4", "5"}) shown.push_back(Get(text));
-    EXPECT_EQ(cache.Size(), 5u) << "past the budget while one frame shows them all";
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        for (std::size_t j = i + 1; j < shown.size(); ++j) EXPECT_NE(shown[i].id, shown[j].id);
-    }
-    EXPECT_TRUE(fake.released.empty());
-
-    cache.BeginFrame();
-    EXPECT_EQ(cache.Size(), cache.Budget()) << "trimmed at the next frame";
-    ASSERT_EQ(fake.released.size(), 2u);
-}
-
-TEST_F(TextCacheTest, AStringThatCannotRenderIsNotTriedEveryFrame) {
+TEST_F(TextCacheTest, AGlyphIsRasterisedOncePerFontSizeAndCodepoint) {
+    FakeFont other;
+    const TextCache::FontId second = cache.AddFont(other);
     for (int frame = 0; frame < 3; ++frame) {
         cache.BeginFrame();
-        TextTexture texture;
-        EXPECT_FALSE(cache.Find("broken", 20, texture));
+        for (char32_t codepoint : {U'A', U'b', U'A', U'\u00E9'}) Get(codepoint);
+        Get(U'A', 12);
+        cache.At(second, 10).Glyph(U'A');
     }
-    EXPECT_EQ(fake.rendered.size(), 1u);
+    using Rendered = std::vector<std::pair<char32_t, int>>;
+    EXPECT_EQ(fakeFont.rendered, (Rendered{{U'A', 10}, {U'b', 10}, {U'\u00E9', 10}, {U'A', 12}}));
+    EXPECT_EQ(other.rendered, (Rendered{{U'A', 10}}));
+    EXPECT_EQ(cache.GlyphCount(), 5u);
+    EXPECT_EQ(&Get(U'A'), &Get(U'A'));
+    EXPECT_NE(&Get(U'A'), &Get(U'A', 12));
 }
 
-TEST_F(TextCacheTest, ClearReleasesEveryTexture) {
-    cache.BeginFrame();
-    Get("x");
-    Get("y");
-    cache.Clear();
-    EXPECT_EQ(cache.Size(), 0u);
-    EXPECT_EQ(fake.released.size(), 2u);
+TEST_F(TextCacheTest, CodepointsTheFontLacksShareItsFallback) {
+    const AtlasGlyph& first = Get(U'\uE000');
+    const AtlasGlyph& icon = Get(U'\uF8FF');
+    EXPECT_EQ(&first, &icon);
+    EXPECT_EQ(fakeFont.rendered.size(), 1u);
+    ExpectInk(first, FakeFont::Ink(0));
+    EXPECT_NE(&Get(U'\uE000', 12), &first) << "each size has its own fallback";
 }
 
-TEST_F(TextCacheTest, FramesOfCachedStringsAllocateNothing) {
-    const std::string texts[] = {"Score 12345678901234567890", "Best 98765432109876543210", "Gems"};
-    cache.BeginFrame();
-    for (const std::string& text : texts) Get(text);
-    RolvexTest::AllocationCounter counter;
-    for (int frame = 0; frame < 10; ++frame) {
+TEST_F(TextCacheTest, GlyphsLandWhereTheirCoordinatesPoint) {
+    const std::u32string text = U"The quick brown fox";
+    std::vector<const AtlasGlyph*> glyphs;
+    for (char32_t codepoint : text) glyphs.push_back(&Get(codepoint, 7));
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == U' ') {
+            EXPECT_EQ(glyphs[i]->page, 0u) << "a blank glyph has no ink to place";
+            EXPECT_EQ(glyphs[i]->advance, 8);
+            continue;
+        }
+        ExpectInk(*glyphs[i], FakeFont::Ink(text[i]));
+    }
+    const float solid = cache.SolidUv();
+    EXPECT_EQ(pages.Texel(cache.FirstPage(), solid, solid), 255) << "the solid texel for rectangles";
+    EXPECT_EQ(cache.PageCount(), 1u);
+}
+
+TEST_F(TextCacheTest, AGlyphThatCannotRenderIsNotTriedAgain) {
+    for (int frame = 0; frame < 3; ++frame) {
         cache.BeginFrame();
-        for (const std::string& text : texts) Get(text);
+        EXPECT_EQ(cache.At(font, 10).Glyph(U'!'), nullptr);
     }
+    EXPECT_EQ(fakeFont.rendered.size(), 1u);
+}
+
+TEST_F(TextCacheTest, AFullAtlasEmptiesAtTheNextFrameAndNeverPassesItsPages) {
+    // 20-pixel glyphs take 22 texels with their border: two pages hold only a handful.
+    cache.BeginFrame();
+    std::vector<const AtlasGlyph*> frame;
+    for (char32_t codepoint = U'A'; codepoint <= U'Z'; ++codepoint) frame.push_back(&Get(codepoint, 20));
+    EXPECT_EQ(cache.PageCount(), 2u);
+    EXPECT_EQ(pages.pages.size(), 2u);
+    const AtlasGlyph& last = *frame.back();
+    EXPECT_EQ(last.page, 0u) << "left out of the frame that overflowed";
+    EXPECT_EQ(last.advance, 21) << "but still laid out";
+    ExpectInk(*frame.front(), FakeFont::Ink(U'A'));  // what fitted stays put during the frame
+
+    cache.BeginFrame();
+    EXPECT_EQ(cache.GlyphCount(), 0u);
+    ExpectInk(Get(U'Z', 20), FakeFont::Ink(U'Z'));
+    EXPECT_EQ(cache.PageCount(), 2u) << "the pages are reused, not made again";
+    EXPECT_EQ(pages.lastId, 2u);
+
+    cache.Clear();
+    EXPECT_TRUE(pages.pages.empty());
+    EXPECT_EQ(cache.FirstPage(), 0u);
+}
+
+TEST_F(TextCacheTest, LinesAndKerningAreAskedOnceAndCachedFramesAllocateNothing) {
+    const std::u32string text = U"Score 1234567890 \u00E9\uE000";
+    const auto frame = [&] {
+        cache.BeginFrame();
+        TextCache::Face face = cache.At(font, 16);
+        face.Line();
+        char32_t previous = 0;
+        for (char32_t codepoint : text) {
+            face.Glyph(codepoint);
+            if (previous != 0) face.Kerning(previous, codepoint);
+            previous = codepoint;
+        }
+    };
+    frame();
+    const int kernings = fakeFont.kernings;
+    RolvexTest::AllocationCounter counter;
+    for (int i = 0; i < 10; ++i) frame();
     EXPECT_EQ(counter.Count(), 0);
+    EXPECT_EQ(fakeFont.lines, 1);
+    EXPECT_EQ(fakeFont.kernings, kernings);
+    EXPECT_EQ(cache.At(font, 16).Kerning(U'S', U'c'), -1);
+
+    // A font that does not kern is not asked, so new neighbours cost nothing either.
+    fakeFont.kerns = false;
+    RolvexTest::AllocationCounter unkerned;
+    EXPECT_EQ(cache.At(font, 16).Kerning(U'9', U'8'), 0);
+    EXPECT_EQ(unkerned.Count(), 0);
+    EXPECT_EQ(fakeFont.kernings, kernings);
 }
 
 }  // namespace
