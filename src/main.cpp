@@ -196,6 +196,7 @@ int RunDesktop(const Options& options, const GameAssets& assets) {
     config.screenshotFile = options.screenshot;
     config.fixedStep = options.fixedStep;
     config.uncapped = options.uncapped;
+    config.exitAfterShutdown = true;
     if (!PrepareRun(options, assets)) return ExitBadInput;
     Desktop::DesktopBackend backend(config);
     return Play(backend, options, assets);

@@ -133,6 +133,10 @@ bool DesktopBackend::Shutdown() {
         if (&Audio::Mixer() == &mixer_) Audio::SetMixer(nullptr);
         mixerInstalled_ = false;
     }
+    if (config_.exitAfterShutdown) {
+        LeaveToExit();
+        return ok;
+    }
     mixer_.Close();
     if (context_ != nullptr) {
         renderer_.Shutdown();
@@ -148,6 +152,16 @@ bool DesktopBackend::Shutdown() {
         videoStarted_ = false;
     }
     return ok;
+}
+
+// Closing the sound device waits for SDL to drain it, and destroying the context waits
+// for the driver's threads: about 80 ms together on the software rasteriser, for
+// nothing the exit does not free anyway. Everything the game writes is written by now.
+void DesktopBackend::LeaveToExit() {
+    mixer_.CloseForExit();
+    context_ = nullptr;
+    window_ = nullptr;
+    videoStarted_ = false;
 }
 
 double DesktopBackend::Now() const {

@@ -36,7 +36,8 @@ public:
     /// a missing sound device only makes the game silent.
     bool Init(Engine& engine) override;
     /// Writes the screenshot when one was asked for, then closes sound, context and
-    /// window; idempotent. False when the screenshot could not be written.
+    /// window (or leaves them to the exit, see DesktopConfig::exitAfterShutdown);
+    /// idempotent. False when the screenshot could not be written.
     bool Shutdown() override;
 
     double NextFrameDelta(const Engine& engine) override;
@@ -71,6 +72,7 @@ private:
     void OnWindowEvent(Engine& engine, std::uint8_t event);
     void Pace(const Engine& engine);
     void CheckVsync();
+    void LeaveToExit();
 
     DesktopConfig config_;
     SDL_Window* window_ = nullptr;
