@@ -140,6 +140,7 @@ bool DesktopBackend::Shutdown() {
     mixer_.Close();
     if (context_ != nullptr) {
         renderer_.Shutdown();
+        references_.Shutdown();
         SDL_GL_DeleteContext(context_);
         context_ = nullptr;
     }
@@ -302,12 +303,12 @@ void DesktopBackend::EndFrame(Engine& engine) {
     if (!config_.uncapped) Pace(engine);
 }
 
-double DesktopBackend::DrawFillFloorFrame() {
-    if (context_ == nullptr) return 0.0;
+double DesktopBackend::DrawReferenceFrame(ReferenceFrame kind) {
+    if (context_ == nullptr) return -1.0;
     const double start = Now();
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(window_, &width, &height);
-    renderer_.DrawFillFloor(width, height);
+    if (!references_.Draw(kind, width, height)) return -1.0;
     glFinish();
     SDL_GL_SwapWindow(window_);
     return Now() - start;

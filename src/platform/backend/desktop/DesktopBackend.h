@@ -16,6 +16,7 @@
 #include "platform/backend/desktop/DesktopConfig.h"
 #include "platform/backend/desktop/FingerIds.h"
 #include "platform/backend/desktop/GlRenderer.h"
+#include "platform/backend/desktop/ReferenceFrames.h"
 #include "platform/backend/desktop/SdlMixer.h"
 #include "platform/core/Backend.h"
 #include "platform/input/Pointer.h"
@@ -58,9 +59,9 @@ public:
     /// Seconds the last frame spent drawing and presenting (all of it finished
     /// on the GPU when the config is uncapped).
     double LastRenderSeconds() const { return lastRenderSeconds_; }
-    /// The floor a frame cannot beat: clear, one full-screen shaded quad,
-    /// present, finished. Returns its seconds.
-    double DrawFillFloorFrame();
+    /// A benchmark's reference frame (see ReferenceFrames), presented and finished
+    /// on the GPU; returns its seconds, or a negative number when it cannot be drawn.
+    double DrawReferenceFrame(ReferenceFrame kind);
     /// Frames presented since Init, and the real seconds they took.
     std::uint64_t FramesPresented() const { return presented_; }
     double SecondsSinceInit() const { return Now() - initTime_; }
@@ -78,6 +79,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     GlRenderer renderer_;
+    ReferenceFrames references_;
     SdlMixer mixer_;
     PointerQueue pointers_;
     FingerIds fingers_;
