@@ -280,9 +280,11 @@ void DesktopBackend::DeliverPointer(Engine& /*engine*/) {
     EventSystem::DeliverQueued();
 }
 
+// A frame in which the game asked to quit is never shown: skipping its drawing, swap
+// and pacing lets the loop end at once.
 void DesktopBackend::Render(Engine& engine) {
     renderStart_ = Now();
-    if (context_ == nullptr || minimised_) return;
+    if (context_ == nullptr || minimised_ || Application::QuitRequested()) return;
     int width = 0, height = 0, windowWidth = 0, windowHeight = 0;
     SDL_GL_GetDrawableSize(window_, &width, &height);
     SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
@@ -292,7 +294,7 @@ void DesktopBackend::Render(Engine& engine) {
 void DesktopBackend::UpdateAudio(Engine& /*engine*/) { mixer_.Update(); }
 
 void DesktopBackend::EndFrame(Engine& engine) {
-    if (context_ == nullptr) return;
+    if (context_ == nullptr || Application::QuitRequested()) return;
     if (!minimised_) {
         if (config_.uncapped) glFinish();
         SDL_GL_SwapWindow(window_);
