@@ -72,8 +72,13 @@ ms() { awk '{ printf "%.1f\n", $1 * 1000 }' "$1"; }
 row "start-up minimal (clear, swap)" "$(ms "$work/minimal" | spread 1)"
 row "start-up minimal + one flat quad" "$(ms "$work/quad" | spread 1)"
 row "start-up rolvex --frames 1 (540x960)" "$(ms "$work/game" | spread 1)"
-row "start-up rolvex / minimal (medians)" "$(paste <(ms "$work/game" | sort -g) <(ms "$work/minimal" | sort -g) |
-    awk '{ g[NR] = $1; m[NR] = $2 } END { printf "%.2f\n", g[int((NR + 1) / 2)] / m[int((NR + 1) / 2)] }')"
+# The ratio of two medians.
+ratio() {
+    paste <(ms "$1" | sort -g) <(ms "$2" | sort -g) |
+        awk '{ a[NR] = $1; b[NR] = $2 } END { printf "%.2f\n", a[int((NR + 1) / 2)] / b[int((NR + 1) / 2)] }'
+}
+row "start-up rolvex / minimal (medians)" "$(ratio "$work/game" "$work/minimal")"
+row "start-up rolvex / minimal + quad (medians)" "$(ratio "$work/game" "$work/quad")"
 
 echo "# quit: SIGTERM to a playing game (540x960, paced) until its process has ended, ${quits} runs (ms)"
 : >"$work/quit"
