@@ -1,10 +1,13 @@
 // Frames per second of the desktop build, drawn by whatever GL the machine has
-// (the software rasteriser offscreen), next to a fill-floor loop in the same
-// run: clear, one full-screen shaded pass, present. Every frame is finished on
-// the GPU before it is timed. Run pinned to two cores:
-//   SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy taskset -c 0,1 rolvex_render_bench [frames]
+// (the software rasteriser offscreen), next to two reference frames in the same
+// window: clear and present, and one flat full-screen quad (a constant colour,
+// no work per pixel). The three alternate in blocks, so a change in the
+// machine's load falls on all of them alike. Every frame is finished on the GPU
+// before it is timed. Run pinned to two cores:
+//   SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy taskset -c 0,1 rolvex_render_bench [blocks] [frames per block]
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -26,23 +29,68 @@ using namespace Nuvra::Games::Rolvex;
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+enum Kind { Clear, Flat, Game, KindCount };
+constexpr std::array<const char*, KindCount> KindNames{"clear+swap", "flat quad", "game"};
+
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0.0 : values[values.size() / 2];
 }
 
-struct Figures {
-    double frame = 0.0;   // median seconds of a whole game frame
-    double render = 0.0;  // median seconds drawing and presenting
-    double floor = 0.0;   // median seconds of a fill-floor frame
+struct Spread {
+    double median = 0.0, least = 0.0, most = 0.0;
 };
 
-bool Measure(const GameAssets& assets, int width, int height, int frames, Figures& out) {
+Spread SpreadOf(const std::vector<double>& values) {
+    if (values.empty()) return {};
+    const auto [least, most] = std::minmax_element(values.begin(), values.end());
+    return {Median(values), *least, *most};
+}
+
+// Per block: the median seconds of each kind's frames, and of the game's logic.
+struct Blocks {
+    std::array<std::vector<double>, KindCount> seconds;
+    std::vector<double> logic;
+};
+
+class Bench {
+public:
+    Bench(Desktop::DesktopBackend& backend, Engine& engine) : backend_(backend), engine_(engine) {}
+
+    // One block of `frames` frames of `kind`; the median seconds of a frame, negative on failure.
+    double Block(Kind kind, int frames, double* logic = nullptr) {
+        std::vector<double> seconds, logicSeconds;
+        for (int i = 0; i < frames; ++i) {
+            if (kind == Game) {
+                const auto start = Clock::now();
+                engine_.Step();
+                seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+                logicSeconds.push_back(seconds.back() - backend_.LastRenderSeconds());
+            } else {
+                seconds.push_back(backend_.DrawReferenceFrame(kind == Clear ? Desktop::ReferenceFrame::ClearOnly
+                                                                            : Desktop::ReferenceFrame::FlatQuad));
+                if (seconds.back() < 0.0) return -1.0;
+            }
+        }
+        if (logic != nullptr) *logic = Median(logicSeconds);
+        return Median(seconds);
+    }
+
+private:
+    Desktop::DesktopBackend& backend_;
+    Engine& engine_;
+};
+
+bool Measure(const RolvexBench::GameAssets& assets, int width, int height, int blocks, int frames, Blocks& out) {
     Desktop::DesktopConfig config;
     config.width = width;
     config.height = height;
     config.assetsFolder = assets.Folder;
     config.uncapped = true;
+    // Game time must not jump over the reference blocks: the bot plays the same run every time.
+    config.fixedStep = 1.0 / 60.0;
     Desktop::DesktopBackend backend(config);
     Engine engine(backend);
     if (!backend.Init(engine)) return false;
@@ -52,48 +100,69 @@ bool Measure(const GameAssets& assets, int width, int height, int frames, Figure
     if (parts.Recorder == nullptr) return false;
     GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(*parts.Drum, *parts.Hero);
 
-    using Clock = std::chrono::steady_clock;
-    for (int i = 0; i < 120; ++i) engine.Step();  // a run under way, pools filled
-    std::vector<double> frame;
-    std::vector<double> render;
-    for (int i = 0; i < frames; ++i) {
-        const auto start = Clock::now();
-        engine.Step();
-        frame.push_back(std::chrono::duration<double>(Clock::now() - start).count());
-        render.push_back(backend.LastRenderSeconds());
+    Bench bench(backend, engine);
+    // A run under way, pools filled, every shader built.
+    bool ok = bench.Block(Game, 120) >= 0.0 && bench.Block(Clear, 10) >= 0.0 && bench.Block(Flat, 10) >= 0.0;
+    for (int b = 0; ok && b < blocks; ++b) {
+        for (Kind kind : {Clear, Flat, Game}) {
+            double logic = 0.0;
+            const double seconds = bench.Block(kind, frames, &logic);
+            ok = seconds >= 0.0;
+            out.seconds[kind].push_back(seconds);
+            if (kind == Game) out.logic.push_back(logic);
+        }
     }
-    std::vector<double> floor;
-    for (int i = 0; i < frames; ++i) floor.push_back(backend.DrawFillFloorFrame());
-    out = {Median(frame), Median(render), Median(floor)};
     engine.Shutdown();
     backend.Shutdown();
     Preferences::Close();
-    return true;
+    return ok;
+}
+
+void PrintSize(int width, int height, const Blocks& blocks) {
+    std::vector<double> ratios;
+    for (std::size_t b = 0; b < blocks.seconds[Game].size(); ++b) {
+        ratios.push_back(blocks.seconds[Game][b] / blocks.seconds[Flat][b]);
+    }
+    for (int kind = 0; kind < KindCount; ++kind) {
+        std::vector<double> fps;
+        for (double seconds : blocks.seconds[kind]) fps.push_back(1.0 / seconds);
+        const Spread f = SpreadOf(fps);
+        std::printf("%4dx%-4d %-10s %7.1f %7.1f-%-7.1f %8.2f", width, height, KindNames[kind], f.median, f.least, f.most,
+                    1e3 / f.median);
+        if (kind == Game) {
+            const Spread r = SpreadOf(ratios);
+            std::printf(" %6.2f %5.2f-%-5.2f %8.2f", r.median, r.least, r.most, Median(blocks.logic) * 1e3);
+        }
+        std::printf("\n");
+    }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 600;
+    const int blocks = argc > 1 ? std::max(1, std::atoi(argv[1])) : 8;
+    const int frames = argc > 2 ? std::max(5, std::atoi(argv[2])) : 40;
     Log::SetEcho(false);
     const auto assets = RolvexBench::LoadSourceAssets();
     if (!assets) return 2;
     char folder[] = "/tmp/rolvex-render-XXXXXX";
     if (mkdtemp(folder) == nullptr) return 1;
     Application::SetPersistentDataPath(folder);
-    std::printf("%-9s %8s %9s %9s %9s %9s %8s %8s\n", "size", "fps", "frame ms", "logic ms", "render ms", "floor ms",
-                "x floor", "logic %");
-    for (const auto& size : {std::pair{540, 960}, std::pair{720, 1280}}) {
-        Figures f;
-        if (!Measure(*assets, size.first, size.second, frames, f)) {
+    std::printf("# %d blocks of %d frames of each kind, alternating; fps of a block from its median frame\n", blocks,
+                frames);
+    std::printf("%-9s %-10s %7s %-15s %8s %6s %-11s %8s\n", "size", "frame", "fps", "fps min-max", "ms", "x flat",
+                "min-max", "logic ms");
+    int status = 0;
+    for (const auto& size : {std::pair{540, 960}, std::pair{1080, 1920}}) {
+        Blocks measured;
+        if (!Measure(*assets, size.first, size.second, blocks, frames, measured)) {
             std::fprintf(stderr, "cannot run the desktop backend at %dx%d\n", size.first, size.second);
-            return 1;
+            status = 1;
+            break;
         }
-        const double logic = f.frame - f.render;
-        std::printf("%4dx%-4d %8.1f %9.2f %9.2f %9.2f %9.2f %8.2f %7.0f%%\n", size.first, size.second, 1.0 / f.frame,
-                    f.frame * 1e3, logic * 1e3, f.render * 1e3, f.floor * 1e3, f.frame / f.floor, 100.0 * logic / f.frame);
+        PrintSize(size.first, size.second, measured);
     }
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
-    return 0;
+    return status;
 }

@@ -67,6 +67,7 @@ struct Options {
     std::string window;
     std::string screenshot;
     double fixedStep = 0.0;
+    bool uncapped = false;
 };
 
 // SIGTERM and SIGINT quit as the game's own quit does, so the normal path saves.
@@ -246,6 +247,8 @@ int RunDesktop(const Options& options, const GameAssets& assets) {
     config.assetsFolder = assets.Folder;
     config.screenshotFile = options.screenshot;
     config.fixedStep = options.fixedStep;
+    config.uncapped = options.uncapped;
+    config.exitAfterShutdown = true;
     if (!PrepareRun(options, assets)) return ExitBadInput;
     Desktop::DesktopBackend backend(config);
     return Play(backend, options, assets);
@@ -278,6 +281,8 @@ int main(int argc, char** argv) {
         ->excludes(headless);
     app.add_option("--fixed-step", options.fixedStep, "Seconds of game time per frame, whatever the clock (repeatable runs)")
         ->check(DecimalNumber(0.001, 0.1))
+        ->excludes(headless);
+    app.add_flag("--uncapped", options.uncapped, "Draw frames as fast as they can be drawn: no vsync, no pacing (measuring)")
         ->excludes(headless);
     app.add_option("--screenshot", options.screenshot, "Write the last frame drawn to FILE as PNG at exit")->excludes(headless);
     app.add_option("--assets", options.assetsDir, "Folder of game data (default: the installed or source-tree assets)")

@@ -133,9 +133,14 @@ bool DesktopBackend::Shutdown() {
         if (&Audio::Mixer() == &mixer_) Audio::SetMixer(nullptr);
         mixerInstalled_ = false;
     }
+    if (config_.exitAfterShutdown) {
+        LeaveToExit();
+        return ok;
+    }
     mixer_.Close();
     if (context_ != nullptr) {
         renderer_.Shutdown();
+        references_.Shutdown();
         SDL_GL_DeleteContext(context_);
         context_ = nullptr;
     }
@@ -148,6 +153,16 @@ bool DesktopBackend::Shutdown() {
         videoStarted_ = false;
     }
     return ok;
+}
+
+// Closing the sound device waits for SDL to drain it, and destroying the context waits
+// for the driver's threads: about 80 ms together on the software rasteriser, for
+// nothing the exit does not free anyway. Everything the game writes is written by now.
+void DesktopBackend::LeaveToExit() {
+    mixer_.CloseForExit();
+    context_ = nullptr;
+    window_ = nullptr;
+    videoStarted_ = false;
 }
 
 double DesktopBackend::Now() const {
@@ -265,9 +280,11 @@ void DesktopBackend::DeliverPointer(Engine& /*engine*/) {
     EventSystem::DeliverQueued();
 }
 
+// A frame in which the game asked to quit is never shown: skipping its drawing, swap
+// and pacing lets the loop end at once.
 void DesktopBackend::Render(Engine& engine) {
     renderStart_ = Now();
-    if (context_ == nullptr || minimised_) return;
+    if (context_ == nullptr || minimised_ || Application::QuitRequested()) return;
     int width = 0, height = 0, windowWidth = 0, windowHeight = 0;
     SDL_GL_GetDrawableSize(window_, &width, &height);
     SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
@@ -277,7 +294,7 @@ void DesktopBackend::Render(Engine& engine) {
 void DesktopBackend::UpdateAudio(Engine& /*engine*/) { mixer_.Update(); }
 
 void DesktopBackend::EndFrame(Engine& engine) {
-    if (context_ == nullptr) return;
+    if (context_ == nullptr || Application::QuitRequested()) return;
     if (!minimised_) {
         if (config_.uncapped) glFinish();
         SDL_GL_SwapWindow(window_);
@@ -288,12 +305,12 @@ void DesktopBackend::EndFrame(Engine& engine) {
     if (!config_.uncapped) Pace(engine);
 }
 
-double DesktopBackend::DrawFillFloorFrame() {
-    if (context_ == nullptr) return 0.0;
+double DesktopBackend::DrawReferenceFrame(ReferenceFrame kind) {
+    if (context_ == nullptr) return -1.0;
     const double start = Now();
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(window_, &width, &height);
-    renderer_.DrawFillFloor(width, height);
+    if (!references_.Draw(kind, width, height)) return -1.0;
     glFinish();
     SDL_GL_SwapWindow(window_);
     return Now() - start;

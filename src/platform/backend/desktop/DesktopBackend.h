@@ -16,6 +16,7 @@
 #include "platform/backend/desktop/DesktopConfig.h"
 #include "platform/backend/desktop/FingerIds.h"
 #include "platform/backend/desktop/GlRenderer.h"
+#include "platform/backend/desktop/ReferenceFrames.h"
 #include "platform/backend/desktop/SdlMixer.h"
 #include "platform/core/Backend.h"
 #include "platform/input/Pointer.h"
@@ -36,7 +37,8 @@ public:
     /// a missing sound device only makes the game silent.
     bool Init(Engine& engine) override;
     /// Writes the screenshot when one was asked for, then closes sound, context and
-    /// window; idempotent. False when the screenshot could not be written.
+    /// window (or leaves them to the exit, see DesktopConfig::exitAfterShutdown);
+    /// idempotent. False when the screenshot could not be written.
     bool Shutdown() override;
 
     double NextFrameDelta(const Engine& engine) override;
@@ -57,9 +59,9 @@ public:
     /// Seconds the last frame spent drawing and presenting (all of it finished
     /// on the GPU when the config is uncapped).
     double LastRenderSeconds() const { return lastRenderSeconds_; }
-    /// The floor a frame cannot beat: clear, one full-screen shaded quad,
-    /// present, finished. Returns its seconds.
-    double DrawFillFloorFrame();
+    /// A benchmark's reference frame (see ReferenceFrames), presented and finished
+    /// on the GPU; returns its seconds, or a negative number when it cannot be drawn.
+    double DrawReferenceFrame(ReferenceFrame kind);
     /// Frames presented since Init, and the real seconds they took.
     std::uint64_t FramesPresented() const { return presented_; }
     double SecondsSinceInit() const { return Now() - initTime_; }
@@ -71,11 +73,13 @@ private:
     void OnWindowEvent(Engine& engine, std::uint8_t event);
     void Pace(const Engine& engine);
     void CheckVsync();
+    void LeaveToExit();
 
     DesktopConfig config_;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     GlRenderer renderer_;
+    ReferenceFrames references_;
     SdlMixer mixer_;
     PointerQueue pointers_;
     FingerIds fingers_;

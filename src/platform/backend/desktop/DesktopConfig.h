@@ -30,9 +30,13 @@ struct DesktopConfig {
     glm::vec3 towardsLight{-0.45f, 0.8f, -0.5f};
     Color lightColor{0.85f, 0.85f, 0.85f, 1.0f};
     ParticleBlend particleBlend = ParticleBlend::Alpha;
-    /// Benchmarks: no vsync and no pacing, and every frame finished on the GPU
-    /// before it is timed.
+    /// Measuring: no vsync and no pacing, and every frame finished on the GPU
+    /// before it is timed (`rolvex --uncapped`, the render benchmark).
     bool uncapped = false;
+    /// The process ends right after Shutdown (the game's own run): the sound device and
+    /// the GL context are left to the exit, which frees them without the waits of an
+    /// orderly close. Off where a backend may be opened again (tests, benchmarks).
+    bool exitAfterShutdown = false;
     /// Seconds of game time per frame whatever the clock says (repeatable demos
     /// and checks); 0 follows the real clock.
     double fixedStep = 0.0;

@@ -257,24 +257,6 @@ void GlRenderer::DrawSky(const glm::mat4& view, const glm::mat4& projection) {
     ++drawCalls_;
 }
 
-void GlRenderer::DrawFillFloor(int width, int height) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width, height);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glUseProgram(skyProgram_.id);
-    const glm::mat4 clipToWorld = glm::inverse(glm::perspective(1.0f, static_cast<float>(width) / height, 0.1f, 10.0f));
-    glUniformMatrix4fv(skyProgram_.clipToWorld, 1, GL_FALSE, glm::value_ptr(clipToWorld));
-    glUniform3f(skyProgram_.top, 0.3f, 0.5f, 0.9f);
-    glUniform3f(skyProgram_.horizon, 0.8f, 0.9f, 1.0f);
-    glUniform3f(skyProgram_.bottom, 0.4f, 0.4f, 0.4f);
-    glUniform1f(skyProgram_.exponent, 1.0f);
-    glBindVertexArray(skyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-}
-
 void GlRenderer::DrawMeshes(const glm::mat4& view, const glm::mat4& projection, const glm::vec3& eye) {
     const std::vector<MeshInstance>& instances = queue_.Instances();
     if (instances.empty()) return;

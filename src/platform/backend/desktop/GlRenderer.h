@@ -37,8 +37,6 @@ public:
     /// Draws one frame into a drawable of `width` x `height` pixels, for a window of
     /// `windowWidth` x `windowHeight` (the interface's pixels; fewer on a high-density display).
     void Draw(const Engine& engine, int width, int height, int windowWidth, int windowHeight);
-    /// The benchmark floor: clear and one full-screen shaded triangle pass, nothing else.
-    void DrawFillFloor(int width, int height);
     /// The last frame as RGBA rows, bottom row first; false without `keepFrames` or before a frame.
     bool ReadLastFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
 

@@ -41,17 +41,29 @@ bool SdlMixer::Open(const std::filesystem::path& assetsFolder) {
 
 void SdlMixer::Close() {
     if (!open_) return;
+    ReleaseVoicesAndClips();
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    open_ = false;
+}
+
+void SdlMixer::CloseForExit() {
+    if (!open_) return;
+    ReleaseVoicesAndClips();
+    open_ = false;
+}
+
+// Halting takes the device's lock, so once it returns the mixing thread touches no clip.
+void SdlMixer::ReleaseVoicesAndClips() {
     Mix_HaltChannel(-1);
     voices_.clear();
+    std::fill(channelOwners_.begin(), channelOwners_.end(), 0);
     for (auto& [name, chunk] : chunks_) {
         if (chunk != nullptr) Mix_FreeChunk(chunk);
     }
     chunks_.clear();
     for (std::uint8_t* buffer : rawBuffers_) SDL_free(buffer);
     rawBuffers_.clear();
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    open_ = false;
 }
 
 Mix_Chunk* SdlMixer::ChunkFor(const AudioClip& clip) {

@@ -27,6 +27,10 @@ public:
     bool Open(const std::filesystem::path& assetsFolder);
     /// Stops every voice, frees the clips and closes the device; idempotent.
     void Close();
+    /// Right before the process ends: stops every voice and frees the clips at once, but
+    /// leaves the device, mixing silence, to the exit. Closing it would wait for SDL to
+    /// drain two buffers (about 60 ms). The mixer is silent afterwards.
+    void CloseForExit();
     bool Silent() const { return !open_; }
 
     VoiceId StartVoice(AudioSourceId source, const AudioClipPtr& clip, float volume, bool loop) override;
@@ -57,6 +61,7 @@ private:
     Mix_Chunk* ChunkFor(const AudioClip& clip);
     Mix_Chunk* ChunkFromSamples(const AudioClip& clip);
     bool Play(Voice& voice);
+    void ReleaseVoicesAndClips();
     bool Owns(const Voice& voice) const;
     void Halt(const Voice& voice);
     const Voice* Find(VoiceId voice) const;

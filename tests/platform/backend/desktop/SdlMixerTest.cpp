@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -126,6 +127,35 @@ TEST_F(SdlMixerTest, AMissingFileIsReportedOnceAndStaysSilent) {
     EXPECT_EQ(mixer.VoiceCount(), 0u);
     EXPECT_EQ(log.warnings, 1);
     EXPECT_TRUE(mixer.OnChannel(mixer.StartVoice(1, FileClip(), 1.0f, true))) << "other clips still play";
+}
+
+// The exit path leaves the device open to the end of the process, so it runs in a
+// process of its own, which must then end cleanly with the mixing thread still there.
+void PlayThenCloseForExit() {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto fail = [](const char* what) {
+        std::fprintf(stderr, "%s\n", what);
+        std::exit(1);
+    };
+    SdlMixer mixer;
+    if (!mixer.Open(ROLVEX_ASSETS)) fail("no dummy device");
+    const VoiceId file = mixer.StartVoice(1, std::make_shared<const AudioClip>("sounds/tap.wav", 0.1f), 1.0f, true);
+    const VoiceId tone = mixer.StartVoice(2, std::make_shared<const AudioClip>("tone", std::vector<float>(4410, 0.2f), 1, 22050),
+                                          1.0f, true);
+    if (!mixer.OnChannel(file) || !mixer.OnChannel(tone)) fail("the voices did not start");
+    mixer.CloseForExit();
+    if (!mixer.Silent() || mixer.VoiceCount() != 0 || mixer.OnChannel(file) || mixer.OnChannel(tone)) {
+        fail("voices survived the close");
+    }
+    const VoiceId late = mixer.StartVoice(1, std::make_shared<const AudioClip>("sounds/tap.wav", 0.1f), 1.0f, true);
+    if (late == tone || mixer.OnChannel(late)) fail("a voice started after the close");
+    mixer.Close();  // harmless after it
+    std::exit(0);
+}
+
+TEST(SdlMixerExitTest, ClosingForTheExitSilencesAtOnceAndTheProcessEndsCleanly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(PlayThenCloseForExit(), ::testing::ExitedWithCode(0), "");
 }
 
 // Sources of a headless engine playing through the SDL mixer, as on the desktop.
