@@ -76,6 +76,7 @@ bool GlRenderer::BuildPrograms() {
     skyProgram_.horizon = glGetUniformLocation(sky, "uHorizon");
     skyProgram_.bottom = glGetUniformLocation(sky, "uBottom");
     skyProgram_.exponent = glGetUniformLocation(sky, "uExponent");
+    skyProgram_.grid = glGetUniformLocation(sky, "uGrid");
 
     const GLuint particle = particleProgram_.id;
     particleProgram_.view = glGetUniformLocation(particle, "uView");
@@ -211,13 +212,17 @@ void GlRenderer::Draw(const Engine& engine, int width, int height, int windowWid
     glDepthMask(GL_TRUE);
     glClearColor(clear.x, clear.y, clear.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (sky) DrawSky(view, projection);
 
     if (camera != nullptr) {
         const glm::vec3 eye = camera->GetTransform().Position();
         queue_.Collect(engine, eye, camera->GetTransform().Forward());
-        DrawMeshes(view, projection, eye);
+        DrawOpaque(view, projection, eye);
+        // After the opaque meshes, so the depth test rejects the sky they cover unshaded.
+        if (sky) DrawSky(view, projection, true);
+        DrawBlended();
         DrawParticles(view, projection);
+    } else if (sky) {
+        DrawSky(view, projection, false);
     }
     ui_.Draw(windowWidth, windowHeight, width, height);
     drawCalls_ += ui_.DrawCalls();
@@ -231,7 +236,7 @@ void GlRenderer::Draw(const Engine& engine, int width, int height, int windowWid
     drewFrame_ = true;
 }
 
-void GlRenderer::DrawSky(const glm::mat4& view, const glm::mat4& projection) {
+void GlRenderer::DrawSky(const glm::mat4& view, const glm::mat4& projection, bool behindMeshes) {
     const Material& material = *RenderSettings::SkyMaterial();
     // A material without some of the colours still draws a sensible gradient.
     const Color horizon =
@@ -242,18 +247,32 @@ void GlRenderer::DrawSky(const glm::mat4& view, const glm::mat4& projection) {
     // Rotation only: the sky is infinitely far away.
     const glm::mat4 clipToWorld = glm::inverse(projection * glm::mat4(glm::mat3(view)));
 
-    glDisable(GL_DEPTH_TEST);
+    if (behindMeshes) {
+        // The grid lies on the far plane, where the cleared depth is: equal passes, nearer meshes win.
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
+    DrawSkyGrid(clipToWorld, Rgb(top), Rgb(horizon), Rgb(bottom), exponent);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::DrawSkyGrid(const glm::mat4& clipToWorld, const glm::vec3& top, const glm::vec3& horizon,
+                             const glm::vec3& bottom, float exponent) {
     glUseProgram(skyProgram_.id);
     glUniformMatrix4fv(skyProgram_.clipToWorld, 1, GL_FALSE, glm::value_ptr(clipToWorld));
-    glUniform3fv(skyProgram_.top, 1, glm::value_ptr(Rgb(top)));
-    glUniform3fv(skyProgram_.horizon, 1, glm::value_ptr(Rgb(horizon)));
-    glUniform3fv(skyProgram_.bottom, 1, glm::value_ptr(Rgb(bottom)));
+    glUniform3fv(skyProgram_.top, 1, glm::value_ptr(top));
+    glUniform3fv(skyProgram_.horizon, 1, glm::value_ptr(horizon));
+    glUniform3fv(skyProgram_.bottom, 1, glm::value_ptr(bottom));
     glUniform1f(skyProgram_.exponent, exponent);
+    glUniform2f(skyProgram_.grid, static_cast<float>(Shaders::SkyColumns), static_cast<float>(Shaders::SkyRows));
     glBindVertexArray(skyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 2 * (Shaders::SkyColumns + 1), Shaders::SkyRows);
     ++drawCalls_;
 }
 
@@ -264,18 +283,12 @@ void GlRenderer::DrawFillFloor(int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    glUseProgram(skyProgram_.id);
+    glDisable(GL_CULL_FACE);
     const glm::mat4 clipToWorld = glm::inverse(glm::perspective(1.0f, static_cast<float>(width) / height, 0.1f, 10.0f));
-    glUniformMatrix4fv(skyProgram_.clipToWorld, 1, GL_FALSE, glm::value_ptr(clipToWorld));
-    glUniform3f(skyProgram_.top, 0.3f, 0.5f, 0.9f);
-    glUniform3f(skyProgram_.horizon, 0.8f, 0.9f, 1.0f);
-    glUniform3f(skyProgram_.bottom, 0.4f, 0.4f, 0.4f);
-    glUniform1f(skyProgram_.exponent, 1.0f);
-    glBindVertexArray(skyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    DrawSkyGrid(clipToWorld, {0.3f, 0.5f, 0.9f}, {0.8f, 0.9f, 1.0f}, {0.4f, 0.4f, 0.4f}, 1.0f);
 }
 
-void GlRenderer::DrawMeshes(const glm::mat4& view, const glm::mat4& projection, const glm::vec3& eye) {
+void GlRenderer::DrawOpaque(const glm::mat4& view, const glm::mat4& projection, const glm::vec3& eye) {
     const std::vector<MeshInstance>& instances = queue_.Instances();
     if (instances.empty()) return;
     UploadStream(instanceBuffer_, instanceCapacity_, instances.data(), instances.size() * sizeof(MeshInstance));
@@ -304,8 +317,14 @@ void GlRenderer::DrawMeshes(const glm::mat4& view, const glm::mat4& projection, 
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     for (const MeshBatch& batch : queue_.OpaqueBatches()) DrawBatch(batch);
+}
 
+void GlRenderer::DrawBlended() {
     if (queue_.BlendedBatches().empty()) return;
+    // The uniforms set for the opaque pass stay with the program.
+    glUseProgram(meshProgram_.id);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
     SetBlend(false);
     glDepthMask(GL_FALSE);
     for (const MeshBatch& batch : queue_.BlendedBatches()) DrawBatch(batch);

@@ -1,8 +1,8 @@
 #pragma once
 // Draws the engine's rendering model with OpenGL 3.3 core, using only what
-// OpenGL ES 3.0 also has: the sky, then opaque meshes instanced per shape,
-// blended meshes far to near, particles as camera-facing sprites, then the
-// user interface on top.
+// OpenGL ES 3.0 also has: opaque meshes instanced per shape, the sky where
+// they left the background, blended meshes far to near, particles as
+// camera-facing sprites, then the user interface on top.
 
 #include <array>
 #include <cstddef>
@@ -59,7 +59,7 @@ private:
     };
     struct SkyProgram {
         unsigned id = 0;
-        int clipToWorld = -1, top = -1, horizon = -1, bottom = -1, exponent = -1;
+        int clipToWorld = -1, top = -1, horizon = -1, bottom = -1, exponent = -1, grid = -1;
     };
     struct ParticleProgram {
         unsigned id = 0;
@@ -70,8 +70,11 @@ private:
     void BuildMeshes();
     void BuildParticleQuad();
     void PrepareTarget(int width, int height);
-    void DrawSky(const glm::mat4& view, const glm::mat4& projection);
-    void DrawMeshes(const glm::mat4& view, const glm::mat4& projection, const glm::vec3& eye);
+    void DrawSky(const glm::mat4& view, const glm::mat4& projection, bool behindMeshes);
+    void DrawSkyGrid(const glm::mat4& clipToWorld, const glm::vec3& top, const glm::vec3& horizon,
+                     const glm::vec3& bottom, float exponent);
+    void DrawOpaque(const glm::mat4& view, const glm::mat4& projection, const glm::vec3& eye);
+    void DrawBlended();
     void DrawBatch(const MeshBatch& batch);
     void DrawParticles(const glm::mat4& view, const glm::mat4& projection);
 

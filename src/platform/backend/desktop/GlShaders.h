@@ -71,32 +71,39 @@ void main() {
 }
 )";
 
-// One triangle covering the screen; the view direction of each pixel picks the gradient colour.
+// The sky as a grid over the screen at the far plane: each vertex takes the
+// gradient colour of its view direction and the rasteriser blends between
+// them, so a pixel costs no more than a flat fill. Row `gl_InstanceID` is one
+// strip of `uGrid.x` cells; drawn after the opaque meshes, the depth test
+// throws away the pixels they cover before any shading.
+inline constexpr int SkyColumns = 8;
+inline constexpr int SkyRows = 48;
 inline constexpr const char* SkyVertex = R"(
 uniform mat4 uClipToWorld;
-out vec4 vRay;
-void main() {
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    gl_Position = vec4(corner, 1.0, 1.0);
-    vRay = uClipToWorld * vec4(corner, 1.0, 1.0);
-}
-)";
-
-inline constexpr const char* SkyFragment = R"(
-precision highp float;
-in vec4 vRay;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
 uniform float uExponent;
-layout(location = 0) out vec4 oColor;
+uniform vec2 uGrid;  // columns, rows
+out vec3 vColor;
 void main() {
-    float height = clamp(normalize(vRay.xyz / vRay.w).y, -1.0, 1.0);
+    float column = float(gl_VertexID >> 1);
+    float row = float(gl_InstanceID + (gl_VertexID & 1));
+    vec2 corner = vec2(column / uGrid.x, row / uGrid.y) * 2.0 - 1.0;
+    gl_Position = vec4(corner, 1.0, 1.0);
+    vec4 ray = uClipToWorld * vec4(corner, 1.0, 1.0);
+    float height = clamp(normalize(ray.xyz / ray.w).y, -1.0, 1.0);
     // A larger exponent narrows the band of horizon colour.
     float away = 1.0 - pow(1.0 - abs(height), uExponent);
-    vec3 colour = mix(uHorizon, height >= 0.0 ? uTop : uBottom, away);
-    oColor = vec4(colour, 1.0);
+    vColor = mix(uHorizon, height >= 0.0 ? uTop : uBottom, away);
 }
+)";
+
+inline constexpr const char* SkyFragment = R"(
+precision mediump float;
+in vec3 vColor;
+layout(location = 0) out vec4 oColor;
+void main() { oColor = vec4(vColor, 1.0); }
 )";
 
 inline constexpr const char* ParticleVertex = R"(
