@@ -16,6 +16,7 @@
 #include "platform/backend/desktop/DesktopConfig.h"
 #include "platform/backend/desktop/FingerIds.h"
 #include "platform/backend/desktop/GlRenderer.h"
+#include "platform/backend/desktop/RenderScaler.h"
 #include "platform/backend/desktop/SdlMixer.h"
 #include "platform/core/Backend.h"
 #include "platform/input/Pointer.h"
@@ -57,6 +58,8 @@ public:
     /// Seconds the last frame spent drawing and presenting (all of it finished
     /// on the GPU when the config is uncapped).
     double LastRenderSeconds() const { return lastRenderSeconds_; }
+    /// Share of the window's side the 3D scene is drawn at now.
+    float RenderScale() const { return scaler_.Scale(); }
     /// The floor a frame cannot beat: clear, one full-screen shaded quad,
     /// present, finished. Returns its seconds.
     double DrawFillFloorFrame();
@@ -71,11 +74,14 @@ private:
     void OnWindowEvent(Engine& engine, std::uint8_t event);
     void Pace(const Engine& engine);
     void CheckVsync();
+    void ChooseRenderScale();
 
     DesktopConfig config_;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     GlRenderer renderer_;
+    RenderScaler scaler_;
+    double frameStart_ = 0.0;
     SdlMixer mixer_;
     PointerQueue pointers_;
     FingerIds fingers_;

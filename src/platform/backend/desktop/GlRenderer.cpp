@@ -13,6 +13,7 @@
 #include "platform/backend/desktop/GlShaders.h"
 #include "platform/backend/desktop/GlUtil.h"
 #include "platform/backend/desktop/MeshData.h"
+#include "platform/backend/desktop/RenderScaler.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
@@ -49,7 +50,7 @@ bool GlRenderer::Init(const DesktopConfig& config, bool keepFrames) {
     if (!BuildPrograms()) return false;
     BuildMeshes();
     BuildParticleQuad();
-    glGenVertexArrays(1, &skyVao_);
+    glGenVertexArrays(1, &emptyVao_);
     if (!ui_.Init(config.assetsFolder)) return false;
     ready_ = true;
     return true;
@@ -59,7 +60,10 @@ bool GlRenderer::BuildPrograms() {
     meshProgram_.id = LinkProgram(Shaders::MeshVertex, Shaders::MeshFragment, "mesh");
     skyProgram_.id = LinkProgram(Shaders::SkyVertex, Shaders::SkyFragment, "sky");
     particleProgram_.id = LinkProgram(Shaders::ParticleVertex, Shaders::ParticleFragment, "particle");
-    if (meshProgram_.id == 0 || skyProgram_.id == 0 || particleProgram_.id == 0) return false;
+    upscaleProgram_ = LinkProgram(Shaders::UpscaleVertex, Shaders::UpscaleFragment, "upscale");
+    if (meshProgram_.id == 0 || skyProgram_.id == 0 || particleProgram_.id == 0 || upscaleProgram_ == 0) return false;
+    glUseProgram(upscaleProgram_);
+    glUniform1i(glGetUniformLocation(upscaleProgram_, "uScene"), 0);
 
     const GLuint mesh = meshProgram_.id;
     meshProgram_.viewProjection = glGetUniformLocation(mesh, "uViewProjection");
@@ -151,10 +155,17 @@ void GlRenderer::Shutdown() {
     glDeleteVertexArrays(1, &particleVao_);
     glDeleteBuffers(1, &particleQuad_);
     glDeleteBuffers(1, &particleBuffer_);
-    glDeleteVertexArrays(1, &skyVao_);
+    glDeleteVertexArrays(1, &emptyVao_);
     glDeleteFramebuffers(1, &framebuffer_);
     glDeleteRenderbuffers(1, &colorTarget_);
     glDeleteRenderbuffers(1, &depthTarget_);
+    glDeleteFramebuffers(1, &sceneFramebuffer_);
+    glDeleteTextures(1, &sceneColor_);
+    glDeleteRenderbuffers(1, &sceneDepth_);
+    framebuffer_ = colorTarget_ = depthTarget_ = sceneFramebuffer_ = sceneColor_ = sceneDepth_ = 0;
+    targetWidth_ = targetHeight_ = sceneWidth_ = sceneHeight_ = 0;
+    glDeleteProgram(upscaleProgram_);
+    upscaleProgram_ = 0;
     glDeleteProgram(meshProgram_.id);
     glDeleteProgram(skyProgram_.id);
     glDeleteProgram(particleProgram_.id);
@@ -192,13 +203,65 @@ void GlRenderer::PrepareTarget(int width, int height) {
     }
 }
 
+bool GlRenderer::PrepareScene(int width, int height) {
+    if (sceneFramebuffer_ == 0) {
+        glGenFramebuffers(1, &sceneFramebuffer_);
+        glGenTextures(1, &sceneColor_);
+        glGenRenderbuffers(1, &sceneDepth_);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
+    if (width == sceneWidth_ && height == sceneHeight_) return true;
+    glBindTexture(GL_TEXTURE_2D, sceneColor_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // Linear, so the stretched scene is smooth rather than blocky.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    sceneWidth_ = width;
+    sceneHeight_ = height;
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+    Log::Error("the frame buffer for the scaled scene is incomplete; drawing at full size");
+    sceneScale_ = 1.0f;
+    return false;
+}
+
 void GlRenderer::Draw(const Engine& engine, int width, int height, int windowWidth, int windowHeight) {
     if (!ready_ || width <= 0 || height <= 0) return;
     drawCalls_ = 0;
-    PrepareTarget(width, height);
-    glViewport(0, 0, width, height);
-
+    // The drawable's shape, not the rounded scene's, so the stretched scene is not distorted.
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    const int sceneWidth = ScaledSide(width, sceneScale_);
+    const int sceneHeight = ScaledSide(height, sceneScale_);
+    const bool scaled = (sceneWidth != width || sceneHeight != height) && PrepareScene(sceneWidth, sceneHeight);
+    if (scaled) {
+        glViewport(0, 0, sceneWidth, sceneHeight);
+        DrawScene(engine, aspect);
+        PrepareTarget(width, height);
+        glViewport(0, 0, width, height);
+        DrawUpscaled();
+    } else {
+        PrepareTarget(width, height);
+        glViewport(0, 0, width, height);
+        DrawScene(engine, aspect);
+    }
+    ui_.Draw(windowWidth, windowHeight, width, height);
+    drawCalls_ += ui_.DrawCalls();
+
+    if (keepFrames_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    drewFrame_ = true;
+}
+
+void GlRenderer::DrawScene(const Engine& engine, float aspect) {
     const Camera* camera = Camera::Main();
     glm::mat4 view(1.0f);
     glm::mat4 projection = glm::perspectiveLH_NO(glm::radians(DefaultFieldOfView), aspect, 0.3f, 1000.0f);
@@ -224,16 +287,20 @@ void GlRenderer::Draw(const Engine& engine, int width, int height, int windowWid
     } else if (sky) {
         DrawSky(view, projection, false);
     }
-    ui_.Draw(windowWidth, windowHeight, width, height);
-    drawCalls_ += ui_.DrawCalls();
+}
 
-    if (keepFrames_) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    }
-    drewFrame_ = true;
+void GlRenderer::DrawUpscaled() {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glUseProgram(upscaleProgram_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sceneColor_);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    ++drawCalls_;
 }
 
 void GlRenderer::DrawSky(const glm::mat4& view, const glm::mat4& projection, bool behindMeshes) {
@@ -271,7 +338,7 @@ void GlRenderer::DrawSkyGrid(const glm::mat4& clipToWorld, const glm::vec3& top,
     glUniform3fv(skyProgram_.bottom, 1, glm::value_ptr(bottom));
     glUniform1f(skyProgram_.exponent, exponent);
     glUniform2f(skyProgram_.grid, static_cast<float>(Shaders::SkyColumns), static_cast<float>(Shaders::SkyRows));
-    glBindVertexArray(skyVao_);
+    glBindVertexArray(emptyVao_);
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 2 * (Shaders::SkyColumns + 1), Shaders::SkyRows);
     ++drawCalls_;
 }

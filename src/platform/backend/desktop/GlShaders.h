@@ -106,6 +106,25 @@ layout(location = 0) out vec4 oColor;
 void main() { oColor = vec4(vColor, 1.0); }
 )";
 
+// The scene drawn at a share of the window, stretched over all of it by one
+// triangle that covers the screen.
+inline constexpr const char* UpscaleVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* UpscaleFragment = R"(
+precision mediump float;
+in vec2 vUv;
+uniform sampler2D uScene;
+layout(location = 0) out vec4 oColor;
+void main() { oColor = vec4(texture(uScene, vUv).rgb, 1.0); }
+)";
+
 inline constexpr const char* ParticleVertex = R"(
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 aCentreSize;
