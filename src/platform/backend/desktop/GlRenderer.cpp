@@ -36,6 +36,16 @@ glm::vec3 FogUniform() {
     return {RenderSettings::FogStart(), RenderSettings::FogEnd(), RenderSettings::FogEnabled() ? 1.0f : 0.0f};
 }
 
+// The fog as the mesh shader applies it: the lit colour's share is clamp(distance * x + y, 0, 1).
+glm::vec2 MeshFogUniform() {
+    if (!RenderSettings::FogEnabled()) return {0.0f, 1.0f};
+    const float start = RenderSettings::FogStart(), end = RenderSettings::FogEnd();
+    const float span = end - start;
+    // No span: all fog from the end on, a step the steep ramp stands in for.
+    const float slope = span > 0.0f ? 1.0f / span : 1e6f;
+    return {-slope, end * slope};
+}
+
 void SetBlend(bool additive) {
     glEnable(GL_BLEND);
     // The frame's alpha stays 1, so a screenshot of it is opaque.
@@ -365,7 +375,7 @@ void GlRenderer::DrawOpaque(const glm::mat4& view, const glm::mat4& projection, 
     // The view's rotation is orthonormal, so its transpose takes camera directions to the world.
     const glm::vec3 towardsLight = glm::transpose(glm::mat3(view)) * inCamera;
     const glm::mat4 viewProjection = projection * view;
-    const glm::vec3 fog = FogUniform();
+    const glm::vec2 fog = MeshFogUniform();
     glUseProgram(meshProgram_.id);
     glUniformMatrix4fv(meshProgram_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform3fv(meshProgram_.towardsLight, 1, glm::value_ptr(towardsLight));
@@ -373,7 +383,7 @@ void GlRenderer::DrawOpaque(const glm::mat4& view, const glm::mat4& projection, 
     glUniform3fv(meshProgram_.ambient, 1, glm::value_ptr(Rgb(RenderSettings::AmbientLight())));
     glUniform3fv(meshProgram_.eye, 1, glm::value_ptr(eye));
     glUniform3fv(meshProgram_.fogColor, 1, glm::value_ptr(Rgb(RenderSettings::FogColor())));
-    glUniform3fv(meshProgram_.fog, 1, glm::value_ptr(fog));
+    glUniform2fv(meshProgram_.fog, 1, glm::value_ptr(fog));
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);

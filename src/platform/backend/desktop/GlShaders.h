@@ -32,42 +32,39 @@ layout(location = 7) in vec3 aNormal1;
 layout(location = 8) in vec3 aNormal2;
 layout(location = 9) in vec4 aColor;
 uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
+uniform vec3 uTowardsLight;
+uniform vec3 uEye;
 out vec4 vColor;
+out float vFacing;
+out float vDistance;
 void main() {
     vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
+    // The normal and the distance to the eye per vertex: the shapes are fine enough that the
+    // light reads the same, and a pixel costs no square root. The facing is clamped per pixel,
+    // so the edge of the light stays sharp on round shapes.
+    // A zero scale leaves a zero normal: such faces get the ambient light only.
+    vec3 normal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
+    normal *= inversesqrt(max(dot(normal, normal), 1e-20));
+    vFacing = dot(normal, uTowardsLight);
     vColor = aColor;
+    vDistance = distance(world.xyz, uEye);
     gl_Position = uViewProjection * world;
 }
 )";
 
 inline constexpr const char* MeshFragment = R"(
 precision highp float;
-in vec3 vWorld;
-in vec3 vNormal;
 in vec4 vColor;
-uniform vec3 uTowardsLight;
+in float vFacing;
+in float vDistance;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-uniform vec3 uEye;
 uniform vec3 uFogColor;
-uniform vec3 uFog;  // start, end, 1 when enabled
+uniform vec2 uFog;  // share of the lit colour = clamp(distance * x + y, 0, 1)
 layout(location = 0) out vec4 oColor;
-float FogFactor(float distanceToEye) {
-    if (uFog.z < 0.5) return 1.0;
-    float span = uFog.y - uFog.x;
-    if (span <= 0.0) return distanceToEye < uFog.y ? 1.0 : 0.0;
-    return clamp((uFog.y - distanceToEye) / span, 0.0, 1.0);
-}
 void main() {
-    // A zero scale leaves a zero normal: such faces get the ambient light only.
-    vec3 normal = vNormal * inversesqrt(max(dot(vNormal, vNormal), 1e-20));
-    float diffuse = max(dot(normal, uTowardsLight), 0.0);
-    vec3 lit = vColor.rgb * (uAmbient + uLightColor * diffuse);
-    oColor = vec4(mix(uFogColor, lit, FogFactor(distance(vWorld, uEye))), vColor.a);
+    vec3 lit = vColor.rgb * (uAmbient + uLightColor * max(vFacing, 0.0));
+    oColor = vec4(mix(uFogColor, lit, clamp(vDistance * uFog.x + uFog.y, 0.0, 1.0)), vColor.a);
 }
 )";
 
