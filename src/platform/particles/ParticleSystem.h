@@ -52,6 +52,9 @@ struct Particle {
 
 class ParticleSystem : public Behaviour {
 public:
+    /// The systems enabled on active objects now, in the order of their objects' creation.
+    static const std::vector<ParticleSystem*>& Enabled();
+
     ParticleSystem() = default;
     explicit ParticleSystem(const ParticleSettings& settings) : settings_(settings) {}
 

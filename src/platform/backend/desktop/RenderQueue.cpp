@@ -18,37 +18,34 @@ glm::mat3 NormalMatrix(const glm::mat4& model) {
     return glm::dot(x, glm::cross(y, z)) < 0.0f ? -cofactor : cofactor;
 }
 
-void RenderQueue::Collect(const Engine& engine, const glm::vec3& eye, const glm::vec3& forward) {
+void RenderQueue::Collect(const Engine& /*engine*/, const glm::vec3& eye, const glm::vec3& forward) {
     for (auto& shape : opaque_) shape.clear();
     blended_.clear();
     blendedShapes_.clear();
     particles_.clear();
 
-    engine.ForEachObject([&](const GameObject& object) {
-        if (!object.ActiveInHierarchy()) return;
-        for (std::size_t c = 0; c < object.ComponentCount(); ++c) {
-            const Component& component = object.ComponentAt(c);
-            if (const auto* renderer = dynamic_cast<const MeshRenderer*>(&component)) {
-                if (!renderer->IsVisible()) continue;
-                const Color color = renderer->GetColor(MainColorProperty);
-                if (color.w <= 0.0f) continue;  // nothing would show
-                const glm::mat4& model = object.GetTransform().LocalToWorldMatrix();
-                const MeshInstance instance{model, NormalMatrix(model), color};
-                if (color.w < 1.0f) {
-                    blended_.push_back(instance);
-                    blendedShapes_.push_back(renderer->Mesh());
-                } else {
-                    opaque_[static_cast<std::size_t>(renderer->Mesh())].push_back(instance);
-                }
-            } else if (const auto* system = dynamic_cast<const ParticleSystem*>(&component)) {
-                for (std::size_t i = 0; i < system->ParticleCount(); ++i) {
-                    const Particle& particle = system->ParticleAt(i);
-                    const float life = particle.lifetime > 0.0f ? particle.age / particle.lifetime : 1.0f;
-                    particles_.push_back({particle.position, particle.size, particle.color, life});
-                }
-            }
+    // The enabled lists hold exactly what a walk over every object's components would draw,
+    // in the same order, without visiting the rest.
+    for (const MeshRenderer* renderer : MeshRenderer::Enabled()) {
+        if (renderer->Mesh() == MeshShape::None) continue;
+        const Color color = renderer->GetColor(MainColorProperty);
+        if (color.w <= 0.0f) continue;  // nothing would show
+        const glm::mat4& model = renderer->GetTransform().LocalToWorldMatrix();
+        const MeshInstance instance{model, NormalMatrix(model), color};
+        if (color.w < 1.0f) {
+            blended_.push_back(instance);
+            blendedShapes_.push_back(renderer->Mesh());
+        } else {
+            opaque_[static_cast<std::size_t>(renderer->Mesh())].push_back(instance);
         }
-    });
+    }
+    for (const ParticleSystem* system : ParticleSystem::Enabled()) {
+        for (std::size_t i = 0; i < system->ParticleCount(); ++i) {
+            const Particle& particle = system->ParticleAt(i);
+            const float life = particle.lifetime > 0.0f ? particle.age / particle.lifetime : 1.0f;
+            particles_.push_back({particle.position, particle.size, particle.color, life});
+        }
+    }
 
     instances_.clear();
     opaqueBatches_.clear();

@@ -110,6 +110,38 @@ TEST_F(RenderQueueTest, OpaqueGroupedByShapeThenBlendedFarToNear) {
     }
 }
 
+TEST_F(RenderQueueTest, OrderFollowsTheObjectsWhateverOrderTheyEnabledIn) {
+    // Each instance is told apart by its red channel; the expected order is the objects' creation,
+    // then the renderers' place on their object, as a walk over every object meets them.
+    auto red = [](float r) { return Color(r, 0.0f, 0.0f, 1.0f); };
+    GameObject* first = GameObject::Create("first, given its renderers last");
+    MeshRenderer* second = Place("second", MeshShape::Box, red(0.2f), {0, 0, 5});
+    MeshRenderer* third = Place("third", MeshShape::Box, red(0.3f), {0, 0, 5});
+    first->AddComponent<MeshRenderer>(MeshShape::Box, Tinted(red(0.1f)));
+    first->AddComponent<MeshRenderer>(MeshShape::Box, Tinted(red(0.15f)));
+    auto reds = [&] {
+        Collect();
+        std::vector<float> out;
+        for (const MeshInstance& instance : queue.Instances()) out.push_back(instance.color.x);
+        return out;
+    };
+    EXPECT_EQ(reds(), (std::vector<float>{0.1f, 0.15f, 0.2f, 0.3f}));
+
+    second->GetGameObject().SetActive(false);
+    third->SetEnabled(false);
+    first->SetActive(false);
+    EXPECT_TRUE(reds().empty());
+    third->SetEnabled(true);
+    second->GetGameObject().SetActive(true);
+    first->SetActive(true);
+    EXPECT_EQ(reds(), (std::vector<float>{0.1f, 0.15f, 0.2f, 0.3f})) << "back in place, not in enable order";
+
+    GameObject::DestroyImmediate(&second->GetGameObject());
+    EXPECT_EQ(reds(), (std::vector<float>{0.1f, 0.15f, 0.3f}));
+    third->SetMesh(MeshShape::None);
+    EXPECT_EQ(reds(), (std::vector<float>{0.1f, 0.15f}));
+}
+
 TEST_F(RenderQueueTest, InstancesCarryTheWorldMatrix) {
     GameObject* parent = GameObject::Create("parent");
     parent->GetTransform().SetPosition({1, 2, 3});
