@@ -288,7 +288,8 @@ void GlRenderer::DrawScene(const Engine& engine, float aspect) {
 
     if (camera != nullptr) {
         const glm::vec3 eye = camera->GetTransform().Position();
-        queue_.Collect(engine, eye, camera->GetTransform().Forward());
+        const glm::mat4 viewProjection = projection * view;
+        queue_.Collect(engine, eye, camera->GetTransform().Forward(), &viewProjection);
         DrawOpaque(view, projection, eye);
         // After the opaque meshes, so the depth test rejects the sky they cover unshaded.
         if (sky) DrawSky(view, projection, true);

@@ -65,6 +65,7 @@ TEST_F(RenderQueueTest, OnlyVisibleRenderersAreDrawn) {
 TEST_F(RenderQueueTest, OverrideColourWinsOverTheSharedMaterial) {
     MeshRenderer* a = Place("a", MeshShape::Box, opaque, {0, 0, 5});
     MeshRenderer* b = GameObject::Create("b")->AddComponent<MeshRenderer>(MeshShape::Box, a->SharedMaterial());
+    b->GetTransform().SetPosition({0, 0, 6});  // behind a: opaque meshes go near to far
     b->SetColorOverride(MainColorProperty, {0.0f, 1.0f, 0.0f, 1.0f});
     Collect();
     ASSERT_EQ(queue.Instances().size(), 2u);
@@ -140,6 +141,26 @@ TEST_F(RenderQueueTest, OrderFollowsTheObjectsWhateverOrderTheyEnabledIn) {
     EXPECT_EQ(reds(), (std::vector<float>{0.1f, 0.15f, 0.3f}));
     third->SetMesh(MeshShape::None);
     EXPECT_EQ(reds(), (std::vector<float>{0.1f, 0.15f}));
+}
+
+TEST_F(RenderQueueTest, MeshesOutsideTheViewAreLeftOutAndOpaqueOnesGoNearToFar) {
+    Place("far", MeshShape::Box, opaque, {0, 0, 8});
+    Place("near", MeshShape::Box, opaque, {0, 0, 3});
+    Place("middle", MeshShape::Box, opaque, {0, 0, 5});
+    Place("behind the eye", MeshShape::Box, opaque, {0, 0, -5});
+    Place("far to the side", MeshShape::Box, opaque, {100, 0, 5});
+    Place("past the far plane", MeshShape::Box, opaque, {0, 0, 60});
+    // Its centre is outside the view, but a side of it reaches in.
+    Place("wide, beside the view", MeshShape::Box, opaque, {5, 0, 5})->GetTransform().SetLocalScale({6, 1, 1});
+
+    const glm::mat4 viewProjection = glm::perspectiveLH_NO(glm::radians(60.0f), 1.0f, 0.3f, 50.0f);
+    queue.Collect(Engine(), glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, 1.0f), &viewProjection);
+    std::vector<glm::vec3> kept;
+    for (const MeshInstance& instance : queue.Instances()) kept.emplace_back(instance.model[3]);
+    EXPECT_EQ(kept, (std::vector<glm::vec3>{{0, 0, 3}, {0, 0, 5}, {5, 0, 5}, {0, 0, 8}}));
+
+    Collect();
+    EXPECT_EQ(queue.Instances().size(), 7u) << "without a view nothing is left out";
 }
 
 TEST_F(RenderQueueTest, InstancesCarryTheWorldMatrix) {
