@@ -21,13 +21,20 @@ bool RenderScaler::AddFrame(double seconds) {
     const double median = frames_[Window / 2];
     const float before = scale_;
     if (median > budget_) {
-        scale_ = std::max(Lowest, scale_ - Step);
+        if (scale_ < before_ && median > Gain * beforeMedian_) {
+            scale_ = lowest_ = before_;
+        } else {
+            scale_ = std::max(lowest_, scale_ - Step);
+        }
     } else if (scale_ < Highest) {
         // Filling pixels grows with the area; the rest of the frame does not, so this overestimates.
         const float up = std::min(Highest, scale_ + Step);
         const double ratio = static_cast<double>(up) / static_cast<double>(scale_);
         if (median * ratio * ratio < Headroom * budget_) scale_ = up;
     }
+    if (median <= budget_) lowest_ = Lowest;
+    before_ = before;
+    beforeMedian_ = median;
     return scale_ != before;
 }
 

@@ -32,7 +32,7 @@ TEST(RenderScalerTest, StepsDownWhileSlowAndUpWhenThereIsRoom) {
     RenderScaler scaler;
     scaler.SetBudget(Budget);
     EXPECT_EQ(scaler.Scale(), 1.0f);
-    EXPECT_EQ(Feed(scaler, 5, 2.0 * Budget), (std::vector<float>{0.875f, 0.75f, 0.625f, 0.5f, 0.5f}))
+    EXPECT_EQ(Feed(scaler, 5, 5.0 * Budget, true), (std::vector<float>{0.875f, 0.75f, 0.625f, 0.5f, 0.5f}))
         << "one step a window, never below the lowest scale";
     EXPECT_EQ(Feed(scaler, 5, 0.2 * Budget), (std::vector<float>{0.625f, 0.75f, 0.875f, 1.0f, 1.0f}))
         << "fast frames climb back to full size";
@@ -47,6 +47,16 @@ TEST(RenderScalerTest, SettlesWhereTheFrameFitsWithoutSwinging) {
     EXPECT_EQ(scales[0], 0.875f);
     EXPECT_EQ(scales[1], 0.75f);
     for (std::size_t i = 2; i < scales.size(); ++i) EXPECT_EQ(scales[i], 0.75f) << "window " << i;
+}
+
+TEST(RenderScalerTest, AStepDownThatDoesNotPayIsTakenBack) {
+    // Frames as slow at any scale: the stretch costs what the smaller scene saves.
+    RenderScaler scaler;
+    scaler.SetBudget(Budget);
+    EXPECT_EQ(Feed(scaler, 4, 2.0 * Budget), (std::vector<float>{0.875f, 1.0f, 1.0f, 1.0f}));
+    // Once frames fit again, a later slowdown that scaling does help may step down once more.
+    Feed(scaler, 1, 0.5 * Budget);
+    EXPECT_EQ(Feed(scaler, 2, 1.5 * Budget, true), (std::vector<float>{0.875f, 0.75f}));
 }
 
 TEST(RenderScalerTest, OneStallOrAFixedScaleMovesNothing) {
