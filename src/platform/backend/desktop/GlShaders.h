@@ -34,7 +34,7 @@ layout(location = 9) in vec4 aColor;
 uniform mat4 uViewProjection;
 uniform vec3 uTowardsLight;
 uniform vec3 uEye;
-out vec4 vColor;
+flat out vec4 vColor;  // one per instance: nothing to interpolate
 out float vFacing;
 out float vDistance;
 void main() {
@@ -54,7 +54,7 @@ void main() {
 
 inline constexpr const char* MeshFragment = R"(
 precision highp float;
-in vec4 vColor;
+flat in vec4 vColor;
 in float vFacing;
 in float vDistance;
 uniform vec3 uLightColor;
