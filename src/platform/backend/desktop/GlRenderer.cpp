@@ -284,7 +284,9 @@ void GlRenderer::DrawScene(const Engine& engine, float aspect) {
 
     glDepthMask(GL_TRUE);
     glClearColor(clear.x, clear.y, clear.z, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // With a sky every pixel is drawn by an opaque mesh or by the sky, so clearing the colour
+    // would only write the whole frame once more.
+    glClear(sky ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     if (camera != nullptr) {
         const glm::vec3 eye = camera->GetTransform().Position();
