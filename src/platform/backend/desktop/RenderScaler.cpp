@@ -38,6 +38,8 @@ bool RenderScaler::AddFrame(double seconds) {
     return scale_ != before;
 }
 
-int ScaledSide(int side, float scale) { return std::max(1, static_cast<int>(std::lround(static_cast<float>(side) * scale))); }
+int ScaledSide(int side, float scale) {
+    return std::max(1, static_cast<int>(std::lround(static_cast<float>(side) * scale)));
+}
 
 }  // namespace Nuvra::Platform::Desktop
