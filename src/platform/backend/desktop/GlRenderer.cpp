@@ -214,6 +214,7 @@ void GlRenderer::PrepareTarget(int width, int height) {
 }
 
 bool GlRenderer::PrepareScene(int width, int height) {
+    if (sceneTargetFailed_) return false;
     if (sceneFramebuffer_ == 0) {
         glGenFramebuffers(1, &sceneFramebuffer_);
         glGenTextures(1, &sceneColor_);
@@ -236,7 +237,7 @@ bool GlRenderer::PrepareScene(int width, int height) {
     sceneHeight_ = height;
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
     Log::Error("the frame buffer for the scaled scene is incomplete; drawing at full size");
-    sceneScale_ = 1.0f;
+    sceneTargetFailed_ = true;
     return false;
 }
 

@@ -104,6 +104,7 @@ private:
     unsigned sceneFramebuffer_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
     int sceneWidth_ = 0, sceneHeight_ = 0;
     float sceneScale_ = 1.0f;
+    bool sceneTargetFailed_ = false;
     bool drewFrame_ = false;
     std::size_t drawCalls_ = 0;
     RenderQueue queue_;
