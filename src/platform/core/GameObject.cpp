@@ -6,7 +6,10 @@
 
 namespace Nuvra::Platform {
 
-GameObject::GameObject(std::string name) : Object(std::move(name)), transform_(*this) {}
+GameObject::GameObject(std::string name) : Object(std::move(name)), transform_(*this) {
+    static std::uint64_t made = 0;
+    creationOrder_ = ++made;
+}
 
 GameObject::~GameObject() = default;
 

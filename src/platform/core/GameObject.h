@@ -2,6 +2,7 @@
 // A game object: name, active flag, layer, transform and components. Objects
 // are owned by the engine; game code holds plain or weak pointers.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -54,6 +55,8 @@ public:
     Component& ComponentAt(std::size_t index) const { return *components_[index]; }
 
     bool IsDestroyed() const { return destroyed_; }
+    /// Rises with every object made: the engine keeps and visits its objects in this order.
+    std::uint64_t CreationOrder() const { return creationOrder_; }
 
     explicit GameObject(std::string name);
     ~GameObject() override;
@@ -73,6 +76,7 @@ private:
     bool ParentActive() const;
 
     Transform transform_;
+    std::uint64_t creationOrder_;
     std::vector<std::unique_ptr<Component>> components_;
     Scene* scene_ = nullptr;  // for roots; children ask their root
     int layer_ = 0;

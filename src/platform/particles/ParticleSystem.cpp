@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/RunState.h"
 #include "platform/core/Time.h"
+#include "platform/core/EnabledList.h"
 
 namespace Nuvra::Platform {
 namespace {
@@ -25,7 +27,22 @@ void ForEachDescendantSystem(const Transform& transform, Visit visit) {
     }
 }
 
+// Enabled systems of the current engine.
+struct EnabledParticleSystems {
+    EnabledList<ParticleSystem> list;
+};
+
+EnabledList<ParticleSystem>& EnabledSystems() { return RunState<EnabledParticleSystems>().list; }
+
 }  // namespace
+
+ParticleSystem::ParticleSystem() { EnabledSystems().Join(); }
+
+ParticleSystem::ParticleSystem(const ParticleSettings& settings) : settings_(settings) { EnabledSystems().Join(); }
+
+ParticleSystem::~ParticleSystem() { EnabledSystems().Leave(); }
+
+const std::vector<ParticleSystem*>& ParticleSystem::Enabled() { return EnabledSystems().Items(); }
 
 void ParticleSystem::Play(bool withChildren) {
     PlaySelf();
@@ -75,10 +92,12 @@ void ParticleSystem::StopSelf() {
 }
 
 void ParticleSystem::OnEnable() {
+    EnabledSystems().Add(this);
     if (settings_.playOnAwake) PlaySelf();
 }
 
 void ParticleSystem::OnDisable() {
+    EnabledSystems().Remove(this);
     // A pooled effect comes back fresh.
     StopSelf();
     count_ = 0;

@@ -52,8 +52,12 @@ struct Particle {
 
 class ParticleSystem : public Behaviour {
 public:
-    ParticleSystem() = default;
-    explicit ParticleSystem(const ParticleSettings& settings) : settings_(settings) {}
+    /// The systems enabled on active objects now, in the order of their objects' creation.
+    static const std::vector<ParticleSystem*>& Enabled();
+
+    ParticleSystem();
+    explicit ParticleSystem(const ParticleSettings& settings);
+    ~ParticleSystem() override;
 
     const ParticleSettings& Settings() const { return settings_; }
     /// A larger maximum takes effect (and allocates) at the next Play.

@@ -1,12 +1,37 @@
 #include "platform/render/MeshRenderer.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/RunState.h"
+#include "platform/core/EnabledList.h"
 
 namespace Nuvra::Platform {
+namespace {
 
-bool MeshRenderer::IsVisible() const {
-    return enabled_ && mesh_ != MeshShape::None && GetGameObject().ActiveInHierarchy();
+// Enabled renderers of the current engine.
+struct EnabledMeshRenderers {
+    EnabledList<MeshRenderer> list;
+};
+
+EnabledList<MeshRenderer>& EnabledRenderers() { return RunState<EnabledMeshRenderers>().list; }
+
+}  // namespace
+
+MeshRenderer::MeshRenderer() { EnabledRenderers().Join(); }
+
+MeshRenderer::MeshRenderer(MeshShape mesh, std::shared_ptr<Material> material)
+    : mesh_(mesh), material_(std::move(material)) {
+    EnabledRenderers().Join();
 }
+
+MeshRenderer::~MeshRenderer() { EnabledRenderers().Leave(); }
+
+const std::vector<MeshRenderer*>& MeshRenderer::Enabled() { return EnabledRenderers().Items(); }
+
+void MeshRenderer::OnEnable() { EnabledRenderers().Add(this); }
+
+void MeshRenderer::OnDisable() { EnabledRenderers().Remove(this); }
+
+bool MeshRenderer::IsVisible() const { return mesh_ != MeshShape::None && IsActiveAndEnabled(); }
 
 void MeshRenderer::SetColorOverride(std::string_view name, const Color& color) {
     for (ColorProperty& property : overrides_) {

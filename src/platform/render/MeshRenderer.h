@@ -1,6 +1,8 @@
 #pragma once
 // Draws a built-in mesh with a shared material. Colour overrides tint this
-// renderer alone, so many objects can share one material.
+// renderer alone, so many objects can share one material. A behaviour, so
+// that enabling and disabling (its own or its object's) keeps the list of
+// renderers to draw.
 
 #include <memory>
 #include <string_view>
@@ -12,11 +14,14 @@
 
 namespace Nuvra::Platform {
 
-class MeshRenderer : public Component {
+class MeshRenderer : public Behaviour {
 public:
-    MeshRenderer() = default;
-    MeshRenderer(MeshShape mesh, std::shared_ptr<Material> material)
-        : mesh_(mesh), material_(std::move(material)) {}
+    /// The renderers enabled on active objects now, in the order of their objects' creation.
+    static const std::vector<MeshRenderer*>& Enabled();
+
+    MeshRenderer();
+    MeshRenderer(MeshShape mesh, std::shared_ptr<Material> material);
+    ~MeshRenderer() override;
 
     MeshShape Mesh() const { return mesh_; }
     void SetMesh(MeshShape mesh) { mesh_ = mesh; }
@@ -25,8 +30,6 @@ public:
     const std::shared_ptr<Material>& SharedMaterial() const { return material_; }
     void SetSharedMaterial(std::shared_ptr<Material> material) { material_ = std::move(material); }
 
-    bool Enabled() const { return enabled_; }
-    void SetEnabled(bool enabled) { enabled_ = enabled; }
     /// Enabled, with a mesh, and on an object active in the hierarchy.
     bool IsVisible() const;
 
@@ -39,11 +42,14 @@ public:
     /// What is drawn: the override if set, else the material's colour (transparent black if neither).
     Color GetColor(std::string_view name) const;
 
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     MeshShape mesh_ = MeshShape::None;
     std::shared_ptr<Material> material_;
     std::vector<ColorProperty> overrides_;
-    bool enabled_ = true;
 };
 
 }  // namespace Nuvra::Platform

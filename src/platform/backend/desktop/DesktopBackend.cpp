@@ -46,6 +46,7 @@ bool ToKey(SDL_Keycode sym, KeyCode& key) {
 
 DesktopBackend::DesktopBackend(DesktopConfig config)
     : config_(std::move(config)),
+      scaler_(config_.renderScale > 0.0f || config_.fixedStep <= 0.0 ? config_.renderScale : 1.0f),
       counterStart_(SDL_GetPerformanceCounter()),
       counterPeriod_(1.0 / static_cast<double>(SDL_GetPerformanceFrequency())) {}
 
@@ -94,6 +95,7 @@ bool DesktopBackend::Init(Engine& engine) {
     if (config_.uncapped) SDL_GL_SetSwapInterval(0);
     SDL_DisplayMode mode;
     if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) refreshRate_ = mode.refresh_rate;
+    scaler_.SetBudget(1.0 / refreshRate_);
     if (!renderer_.Init(config_, !config_.screenshotFile.empty())) {
         Shutdown();
         return false;
@@ -172,6 +174,7 @@ double DesktopBackend::Now() const {
 double DesktopBackend::RealTime() { return Now(); }
 
 double DesktopBackend::NextFrameDelta(const Engine& /*engine*/) {
+    frameStart_ = Now();
     if (config_.fixedStep > 0.0) return config_.fixedStep;
     const double now = RealTime();
     // The first frame has no previous one; it counts as one frame at the default rate.
@@ -288,6 +291,7 @@ void DesktopBackend::Render(Engine& engine) {
     int width = 0, height = 0, windowWidth = 0, windowHeight = 0;
     SDL_GL_GetDrawableSize(window_, &width, &height);
     SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    renderer_.SetSceneScale(scaler_.Scale());
     renderer_.Draw(engine, width, height, windowWidth, windowHeight);
 }
 
@@ -302,6 +306,7 @@ void DesktopBackend::EndFrame(Engine& engine) {
         if (vsync_) CheckVsync();
     }
     lastRenderSeconds_ = Now() - renderStart_;
+    if (!minimised_) ChooseRenderScale();
     if (!config_.uncapped) Pace(engine);
 }
 
@@ -314,6 +319,12 @@ double DesktopBackend::DrawReferenceFrame(ReferenceFrame kind) {
     glFinish();
     SDL_GL_SwapWindow(window_);
     return Now() - start;
+}
+
+// The frame up to the end of its present, without the pacing sleep after it.
+void DesktopBackend::ChooseRenderScale() {
+    if (presented_ <= VsyncCheckFrom) return;  // the first frames build shaders and fill pools
+    scaler_.AddFrame(Now() - frameStart_);
 }
 
 void DesktopBackend::CheckVsync() {

@@ -17,6 +17,7 @@
 #include "platform/backend/desktop/FingerIds.h"
 #include "platform/backend/desktop/GlRenderer.h"
 #include "platform/backend/desktop/ReferenceFrames.h"
+#include "platform/backend/desktop/RenderScaler.h"
 #include "platform/backend/desktop/SdlMixer.h"
 #include "platform/core/Backend.h"
 #include "platform/input/Pointer.h"
@@ -62,6 +63,8 @@ public:
     /// A benchmark's reference frame (see ReferenceFrames), presented and finished
     /// on the GPU; returns its seconds, or a negative number when it cannot be drawn.
     double DrawReferenceFrame(ReferenceFrame kind);
+    /// Share of the window's side the 3D scene is drawn at now.
+    float RenderScale() const { return scaler_.Scale(); }
     /// Frames presented since Init, and the real seconds they took.
     std::uint64_t FramesPresented() const { return presented_; }
     double SecondsSinceInit() const { return Now() - initTime_; }
@@ -74,12 +77,15 @@ private:
     void Pace(const Engine& engine);
     void CheckVsync();
     void LeaveToExit();
+    void ChooseRenderScale();
 
     DesktopConfig config_;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     GlRenderer renderer_;
     ReferenceFrames references_;
+    RenderScaler scaler_;
+    double frameStart_ = 0.0;
     SdlMixer mixer_;
     PointerQueue pointers_;
     FingerIds fingers_;

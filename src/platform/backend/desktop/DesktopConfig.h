@@ -40,6 +40,10 @@ struct DesktopConfig {
     /// Seconds of game time per frame whatever the clock says (repeatable demos
     /// and checks); 0 follows the real clock.
     double fixedStep = 0.0;
+    /// The 3D scene's size as a share of the window's on each side, (0, 1]; the
+    /// interface stays at full resolution. 0 chooses from the frame time between
+    /// 0.5 and 1, except with a fixed step, where frames must repeat: full size.
+    float renderScale = 0.0f;
 };
 
 /// Reads "WxH" (e.g. "540x960") into positive sizes of at most 16384; false leaves them unchanged.

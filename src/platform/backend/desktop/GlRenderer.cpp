@@ -13,6 +13,7 @@
 #include "platform/backend/desktop/GlShaders.h"
 #include "platform/backend/desktop/GlUtil.h"
 #include "platform/backend/desktop/MeshData.h"
+#include "platform/backend/desktop/RenderScaler.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
@@ -35,6 +36,16 @@ glm::vec3 FogUniform() {
     return {RenderSettings::FogStart(), RenderSettings::FogEnd(), RenderSettings::FogEnabled() ? 1.0f : 0.0f};
 }
 
+// The fog as the mesh shader applies it: the lit colour's share is clamp(distance * x + y, 0, 1).
+glm::vec2 MeshFogUniform() {
+    if (!RenderSettings::FogEnabled()) return {0.0f, 1.0f};
+    const float start = RenderSettings::FogStart(), end = RenderSettings::FogEnd();
+    const float span = end - start;
+    // No span: all fog from the end on, a step the steep ramp stands in for.
+    const float slope = span > 0.0f ? 1.0f / span : 1e6f;
+    return {-slope, end * slope};
+}
+
 void SetBlend(bool additive) {
     glEnable(GL_BLEND);
     // The frame's alpha stays 1, so a screenshot of it is opaque.
@@ -49,7 +60,7 @@ bool GlRenderer::Init(const DesktopConfig& config, bool keepFrames) {
     if (!BuildPrograms()) return false;
     BuildMeshes();
     BuildParticleQuad();
-    glGenVertexArrays(1, &skyVao_);
+    glGenVertexArrays(1, &emptyVao_);
     if (!ui_.Init(config.assetsFolder)) return false;
     ready_ = true;
     return true;
@@ -59,7 +70,10 @@ bool GlRenderer::BuildPrograms() {
     meshProgram_.id = LinkProgram(Shaders::MeshVertex, Shaders::MeshFragment, "mesh");
     skyProgram_.id = LinkProgram(Shaders::SkyVertex, Shaders::SkyFragment, "sky");
     particleProgram_.id = LinkProgram(Shaders::ParticleVertex, Shaders::ParticleFragment, "particle");
-    if (meshProgram_.id == 0 || skyProgram_.id == 0 || particleProgram_.id == 0) return false;
+    upscaleProgram_ = LinkProgram(Shaders::UpscaleVertex, Shaders::UpscaleFragment, "upscale");
+    if (meshProgram_.id == 0 || skyProgram_.id == 0 || particleProgram_.id == 0 || upscaleProgram_ == 0) return false;
+    glUseProgram(upscaleProgram_);
+    glUniform1i(glGetUniformLocation(upscaleProgram_, "uScene"), 0);
 
     const GLuint mesh = meshProgram_.id;
     meshProgram_.viewProjection = glGetUniformLocation(mesh, "uViewProjection");
@@ -76,6 +90,7 @@ bool GlRenderer::BuildPrograms() {
     skyProgram_.horizon = glGetUniformLocation(sky, "uHorizon");
     skyProgram_.bottom = glGetUniformLocation(sky, "uBottom");
     skyProgram_.exponent = glGetUniformLocation(sky, "uExponent");
+    skyProgram_.grid = glGetUniformLocation(sky, "uGrid");
 
     const GLuint particle = particleProgram_.id;
     particleProgram_.view = glGetUniformLocation(particle, "uView");
@@ -150,10 +165,17 @@ void GlRenderer::Shutdown() {
     glDeleteVertexArrays(1, &particleVao_);
     glDeleteBuffers(1, &particleQuad_);
     glDeleteBuffers(1, &particleBuffer_);
-    glDeleteVertexArrays(1, &skyVao_);
+    glDeleteVertexArrays(1, &emptyVao_);
     glDeleteFramebuffers(1, &framebuffer_);
     glDeleteRenderbuffers(1, &colorTarget_);
     glDeleteRenderbuffers(1, &depthTarget_);
+    glDeleteFramebuffers(1, &sceneFramebuffer_);
+    glDeleteTextures(1, &sceneColor_);
+    glDeleteRenderbuffers(1, &sceneDepth_);
+    framebuffer_ = colorTarget_ = depthTarget_ = sceneFramebuffer_ = sceneColor_ = sceneDepth_ = 0;
+    targetWidth_ = targetHeight_ = sceneWidth_ = sceneHeight_ = 0;
+    glDeleteProgram(upscaleProgram_);
+    upscaleProgram_ = 0;
     glDeleteProgram(meshProgram_.id);
     glDeleteProgram(skyProgram_.id);
     glDeleteProgram(particleProgram_.id);
@@ -191,33 +213,52 @@ void GlRenderer::PrepareTarget(int width, int height) {
     }
 }
 
+bool GlRenderer::PrepareScene(int width, int height) {
+    if (sceneTargetFailed_) return false;
+    if (sceneFramebuffer_ == 0) {
+        glGenFramebuffers(1, &sceneFramebuffer_);
+        glGenTextures(1, &sceneColor_);
+        glGenRenderbuffers(1, &sceneDepth_);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
+    if (width == sceneWidth_ && height == sceneHeight_) return true;
+    glBindTexture(GL_TEXTURE_2D, sceneColor_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // Linear, so the stretched scene is smooth rather than blocky.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    sceneWidth_ = width;
+    sceneHeight_ = height;
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+    Log::Error("the frame buffer for the scaled scene is incomplete; drawing at full size");
+    sceneTargetFailed_ = true;
+    return false;
+}
+
 void GlRenderer::Draw(const Engine& engine, int width, int height, int windowWidth, int windowHeight) {
     if (!ready_ || width <= 0 || height <= 0) return;
     drawCalls_ = 0;
-    PrepareTarget(width, height);
-    glViewport(0, 0, width, height);
-
+    // The drawable's shape, not the rounded scene's, so the stretched scene is not distorted.
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
-    const Camera* camera = Camera::Main();
-    glm::mat4 view(1.0f);
-    glm::mat4 projection = glm::perspectiveLH_NO(glm::radians(DefaultFieldOfView), aspect, 0.3f, 1000.0f);
-    if (camera != nullptr) {
-        view = camera->ViewMatrix();
-        projection = camera->ProjectionMatrix(aspect);
-    }
-    const bool sky = RenderSettings::SkyMaterial() && (camera == nullptr || camera->ClearMode() == CameraClear::Sky);
-    const Color clear = camera != nullptr ? camera->ClearColor() : RenderSettings::FogColor();
-
-    glDepthMask(GL_TRUE);
-    glClearColor(clear.x, clear.y, clear.z, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (sky) DrawSky(view, projection);
-
-    if (camera != nullptr) {
-        const glm::vec3 eye = camera->GetTransform().Position();
-        queue_.Collect(engine, eye, camera->GetTransform().Forward());
-        DrawMeshes(view, projection, eye);
-        DrawParticles(view, projection);
+    const int sceneWidth = ScaledSide(width, sceneScale_);
+    const int sceneHeight = ScaledSide(height, sceneScale_);
+    const bool scaled = (sceneWidth != width || sceneHeight != height) && PrepareScene(sceneWidth, sceneHeight);
+    if (scaled) {
+        glViewport(0, 0, sceneWidth, sceneHeight);
+        DrawScene(engine, aspect);
+        PrepareTarget(width, height);
+        glViewport(0, 0, width, height);
+        DrawUpscaled();
+    } else {
+        PrepareTarget(width, height);
+        glViewport(0, 0, width, height);
+        DrawScene(engine, aspect);
     }
     ui_.Draw(windowWidth, windowHeight, width, height);
     drawCalls_ += ui_.DrawCalls();
@@ -231,7 +272,52 @@ void GlRenderer::Draw(const Engine& engine, int width, int height, int windowWid
     drewFrame_ = true;
 }
 
-void GlRenderer::DrawSky(const glm::mat4& view, const glm::mat4& projection) {
+void GlRenderer::DrawScene(const Engine& engine, float aspect) {
+    const Camera* camera = Camera::Main();
+    glm::mat4 view(1.0f);
+    glm::mat4 projection = glm::perspectiveLH_NO(glm::radians(DefaultFieldOfView), aspect, 0.3f, 1000.0f);
+    if (camera != nullptr) {
+        view = camera->ViewMatrix();
+        projection = camera->ProjectionMatrix(aspect);
+    }
+    const bool sky = RenderSettings::SkyMaterial() && (camera == nullptr || camera->ClearMode() == CameraClear::Sky);
+    const Color clear = camera != nullptr ? camera->ClearColor() : RenderSettings::FogColor();
+
+    glDepthMask(GL_TRUE);
+    glClearColor(clear.x, clear.y, clear.z, 1.0f);
+    // With a sky every pixel is drawn by an opaque mesh or by the sky, so clearing the colour
+    // would only write the whole frame once more.
+    glClear(sky ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    if (camera != nullptr) {
+        const glm::vec3 eye = camera->GetTransform().Position();
+        const glm::mat4 viewProjection = projection * view;
+        queue_.Collect(engine, eye, camera->GetTransform().Forward(), &viewProjection);
+        DrawOpaque(view, projection, eye);
+        // After the opaque meshes, so the depth test rejects the sky they cover unshaded.
+        if (sky) DrawSky(view, projection, true);
+        DrawBlended();
+        DrawParticles(view, projection);
+    } else if (sky) {
+        DrawSky(view, projection, false);
+    }
+}
+
+void GlRenderer::DrawUpscaled() {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glUseProgram(upscaleProgram_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sceneColor_);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    ++drawCalls_;
+}
+
+void GlRenderer::DrawSky(const glm::mat4& view, const glm::mat4& projection, bool behindMeshes) {
     const Material& material = *RenderSettings::SkyMaterial();
     // A material without some of the colours still draws a sensible gradient.
     const Color horizon =
@@ -242,22 +328,36 @@ void GlRenderer::DrawSky(const glm::mat4& view, const glm::mat4& projection) {
     // Rotation only: the sky is infinitely far away.
     const glm::mat4 clipToWorld = glm::inverse(projection * glm::mat4(glm::mat3(view)));
 
-    glDisable(GL_DEPTH_TEST);
+    if (behindMeshes) {
+        // The grid lies on the far plane, where the cleared depth is: equal passes, nearer meshes win.
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
+    DrawSkyGrid(clipToWorld, Rgb(top), Rgb(horizon), Rgb(bottom), exponent);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::DrawSkyGrid(const glm::mat4& clipToWorld, const glm::vec3& top, const glm::vec3& horizon,
+                             const glm::vec3& bottom, float exponent) {
     glUseProgram(skyProgram_.id);
     glUniformMatrix4fv(skyProgram_.clipToWorld, 1, GL_FALSE, glm::value_ptr(clipToWorld));
-    glUniform3fv(skyProgram_.top, 1, glm::value_ptr(Rgb(top)));
-    glUniform3fv(skyProgram_.horizon, 1, glm::value_ptr(Rgb(horizon)));
-    glUniform3fv(skyProgram_.bottom, 1, glm::value_ptr(Rgb(bottom)));
+    glUniform3fv(skyProgram_.top, 1, glm::value_ptr(top));
+    glUniform3fv(skyProgram_.horizon, 1, glm::value_ptr(horizon));
+    glUniform3fv(skyProgram_.bottom, 1, glm::value_ptr(bottom));
     glUniform1f(skyProgram_.exponent, exponent);
-    glBindVertexArray(skyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glUniform2f(skyProgram_.grid, static_cast<float>(Shaders::SkyColumns), static_cast<float>(Shaders::SkyRows));
+    glBindVertexArray(emptyVao_);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 2 * (Shaders::SkyColumns + 1), Shaders::SkyRows);
     ++drawCalls_;
 }
 
-void GlRenderer::DrawMeshes(const glm::mat4& view, const glm::mat4& projection, const glm::vec3& eye) {
+void GlRenderer::DrawOpaque(const glm::mat4& view, const glm::mat4& projection, const glm::vec3& eye) {
     const std::vector<MeshInstance>& instances = queue_.Instances();
     if (instances.empty()) return;
     UploadStream(instanceBuffer_, instanceCapacity_, instances.data(), instances.size() * sizeof(MeshInstance));
@@ -267,7 +367,7 @@ void GlRenderer::DrawMeshes(const glm::mat4& view, const glm::mat4& projection, 
     // The view's rotation is orthonormal, so its transpose takes camera directions to the world.
     const glm::vec3 towardsLight = glm::transpose(glm::mat3(view)) * inCamera;
     const glm::mat4 viewProjection = projection * view;
-    const glm::vec3 fog = FogUniform();
+    const glm::vec2 fog = MeshFogUniform();
     glUseProgram(meshProgram_.id);
     glUniformMatrix4fv(meshProgram_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform3fv(meshProgram_.towardsLight, 1, glm::value_ptr(towardsLight));
@@ -275,7 +375,7 @@ void GlRenderer::DrawMeshes(const glm::mat4& view, const glm::mat4& projection, 
     glUniform3fv(meshProgram_.ambient, 1, glm::value_ptr(Rgb(RenderSettings::AmbientLight())));
     glUniform3fv(meshProgram_.eye, 1, glm::value_ptr(eye));
     glUniform3fv(meshProgram_.fogColor, 1, glm::value_ptr(Rgb(RenderSettings::FogColor())));
-    glUniform3fv(meshProgram_.fog, 1, glm::value_ptr(fog));
+    glUniform2fv(meshProgram_.fog, 1, glm::value_ptr(fog));
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -286,8 +386,14 @@ void GlRenderer::DrawMeshes(const glm::mat4& view, const glm::mat4& projection, 
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     for (const MeshBatch& batch : queue_.OpaqueBatches()) DrawBatch(batch);
+}
 
+void GlRenderer::DrawBlended() {
     if (queue_.BlendedBatches().empty()) return;
+    // The uniforms set for the opaque pass stay with the program.
+    glUseProgram(meshProgram_.id);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
     SetBlend(false);
     glDepthMask(GL_FALSE);
     for (const MeshBatch& batch : queue_.BlendedBatches()) DrawBatch(batch);

@@ -1,8 +1,8 @@
 #pragma once
 // Draws the engine's rendering model with OpenGL 3.3 core, using only what
-// OpenGL ES 3.0 also has: the sky, then opaque meshes instanced per shape,
-// blended meshes far to near, particles as camera-facing sprites, then the
-// user interface on top.
+// OpenGL ES 3.0 also has: opaque meshes instanced per shape, the sky where
+// they left the background, blended meshes far to near, particles as
+// camera-facing sprites, then the user interface on top.
 
 #include <array>
 #include <cstddef>
@@ -34,6 +34,10 @@ public:
     /// Frees the GL objects; the context must still be current.
     void Shutdown();
 
+    /// Share of the drawable's side the 3D scene is drawn at from the next frame, (0, 1];
+    /// below 1 the scene goes through a texture stretched over the frame, under the interface.
+    void SetSceneScale(float scale) { sceneScale_ = scale; }
+    float SceneScale() const { return sceneScale_; }
     /// Draws one frame into a drawable of `width` x `height` pixels, for a window of
     /// `windowWidth` x `windowHeight` (the interface's pixels; fewer on a high-density display).
     void Draw(const Engine& engine, int width, int height, int windowWidth, int windowHeight);
@@ -57,7 +61,7 @@ private:
     };
     struct SkyProgram {
         unsigned id = 0;
-        int clipToWorld = -1, top = -1, horizon = -1, bottom = -1, exponent = -1;
+        int clipToWorld = -1, top = -1, horizon = -1, bottom = -1, exponent = -1, grid = -1;
     };
     struct ParticleProgram {
         unsigned id = 0;
@@ -68,8 +72,14 @@ private:
     void BuildMeshes();
     void BuildParticleQuad();
     void PrepareTarget(int width, int height);
-    void DrawSky(const glm::mat4& view, const glm::mat4& projection);
-    void DrawMeshes(const glm::mat4& view, const glm::mat4& projection, const glm::vec3& eye);
+    bool PrepareScene(int width, int height);
+    void DrawScene(const Engine& engine, float aspect);
+    void DrawUpscaled();
+    void DrawSky(const glm::mat4& view, const glm::mat4& projection, bool behindMeshes);
+    void DrawSkyGrid(const glm::mat4& clipToWorld, const glm::vec3& top, const glm::vec3& horizon,
+                     const glm::vec3& bottom, float exponent);
+    void DrawOpaque(const glm::mat4& view, const glm::mat4& projection, const glm::vec3& eye);
+    void DrawBlended();
     void DrawBatch(const MeshBatch& batch);
     void DrawParticles(const glm::mat4& view, const glm::mat4& projection);
 
@@ -84,9 +94,15 @@ private:
     std::size_t instanceCapacity_ = 0;  // bytes
     unsigned particleVao_ = 0, particleQuad_ = 0, particleBuffer_ = 0;
     std::size_t particleCapacity_ = 0;  // bytes
-    unsigned skyVao_ = 0;
+    unsigned emptyVao_ = 0;  // no attributes: the sky and upscale passes place vertices by their ids
     unsigned framebuffer_ = 0, colorTarget_ = 0, depthTarget_ = 0;
     int targetWidth_ = 0, targetHeight_ = 0;
+    // The scaled scene: a colour texture the upscale pass samples, and its depth.
+    unsigned upscaleProgram_ = 0;
+    unsigned sceneFramebuffer_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+    int sceneWidth_ = 0, sceneHeight_ = 0;
+    float sceneScale_ = 1.0f;
+    bool sceneTargetFailed_ = false;
     bool drewFrame_ = false;
     std::size_t drawCalls_ = 0;
     RenderQueue queue_;

@@ -32,71 +32,94 @@ layout(location = 7) in vec3 aNormal1;
 layout(location = 8) in vec3 aNormal2;
 layout(location = 9) in vec4 aColor;
 uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
+uniform vec3 uTowardsLight;
+uniform vec3 uEye;
+flat out vec4 vColor;  // one per instance: nothing to interpolate
+out float vFacing;
+out float vDistance;
 void main() {
     vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
+    // The normal and the distance to the eye per vertex: the shapes are fine enough that the
+    // light reads the same, and a pixel costs no square root. The facing is clamped per pixel,
+    // so the edge of the light stays sharp on round shapes.
+    // A zero scale leaves a zero normal: such faces get the ambient light only.
+    vec3 normal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
+    normal *= inversesqrt(max(dot(normal, normal), 1e-20));
+    vFacing = dot(normal, uTowardsLight);
     vColor = aColor;
+    vDistance = distance(world.xyz, uEye);
     gl_Position = uViewProjection * world;
 }
 )";
 
 inline constexpr const char* MeshFragment = R"(
 precision highp float;
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
-uniform vec3 uTowardsLight;
+flat in vec4 vColor;
+in float vFacing;
+in float vDistance;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-uniform vec3 uEye;
 uniform vec3 uFogColor;
-uniform vec3 uFog;  // start, end, 1 when enabled
+uniform vec2 uFog;  // share of the lit colour = clamp(distance * x + y, 0, 1)
 layout(location = 0) out vec4 oColor;
-float FogFactor(float distanceToEye) {
-    if (uFog.z < 0.5) return 1.0;
-    float span = uFog.y - uFog.x;
-    if (span <= 0.0) return distanceToEye < uFog.y ? 1.0 : 0.0;
-    return clamp((uFog.y - distanceToEye) / span, 0.0, 1.0);
-}
 void main() {
-    // A zero scale leaves a zero normal: such faces get the ambient light only.
-    vec3 normal = vNormal * inversesqrt(max(dot(vNormal, vNormal), 1e-20));
-    float diffuse = max(dot(normal, uTowardsLight), 0.0);
-    vec3 lit = vColor.rgb * (uAmbient + uLightColor * diffuse);
-    oColor = vec4(mix(uFogColor, lit, FogFactor(distance(vWorld, uEye))), vColor.a);
+    vec3 lit = vColor.rgb * (uAmbient + uLightColor * max(vFacing, 0.0));
+    oColor = vec4(mix(uFogColor, lit, clamp(vDistance * uFog.x + uFog.y, 0.0, 1.0)), vColor.a);
 }
 )";
 
-// One triangle covering the screen; the view direction of each pixel picks the gradient colour.
+// The sky as a grid over the screen at the far plane: each vertex takes the
+// gradient colour of its view direction and the rasteriser blends between
+// them, so a pixel costs no more than a flat fill. Row `gl_InstanceID` is one
+// strip of `uGrid.x` cells; drawn after the opaque meshes, the depth test
+// throws away the pixels they cover before any shading.
+inline constexpr int SkyColumns = 8;
+inline constexpr int SkyRows = 48;
 inline constexpr const char* SkyVertex = R"(
 uniform mat4 uClipToWorld;
-out vec4 vRay;
-void main() {
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    gl_Position = vec4(corner, 1.0, 1.0);
-    vRay = uClipToWorld * vec4(corner, 1.0, 1.0);
-}
-)";
-
-inline constexpr const char* SkyFragment = R"(
-precision highp float;
-in vec4 vRay;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
 uniform float uExponent;
-layout(location = 0) out vec4 oColor;
+uniform vec2 uGrid;  // columns, rows
+out vec3 vColor;
 void main() {
-    float height = clamp(normalize(vRay.xyz / vRay.w).y, -1.0, 1.0);
+    float column = float(gl_VertexID >> 1);
+    float row = float(gl_InstanceID + (gl_VertexID & 1));
+    vec2 corner = vec2(column / uGrid.x, row / uGrid.y) * 2.0 - 1.0;
+    gl_Position = vec4(corner, 1.0, 1.0);
+    vec4 ray = uClipToWorld * vec4(corner, 1.0, 1.0);
+    float height = clamp(normalize(ray.xyz / ray.w).y, -1.0, 1.0);
     // A larger exponent narrows the band of horizon colour.
     float away = 1.0 - pow(1.0 - abs(height), uExponent);
-    vec3 colour = mix(uHorizon, height >= 0.0 ? uTop : uBottom, away);
-    oColor = vec4(colour, 1.0);
+    vColor = mix(uHorizon, height >= 0.0 ? uTop : uBottom, away);
 }
+)";
+
+inline constexpr const char* SkyFragment = R"(
+precision mediump float;
+in vec3 vColor;
+layout(location = 0) out vec4 oColor;
+void main() { oColor = vec4(vColor, 1.0); }
+)";
+
+// The scene drawn at a share of the window, stretched over all of it by one
+// triangle that covers the screen.
+inline constexpr const char* UpscaleVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* UpscaleFragment = R"(
+precision mediump float;
+in vec2 vUv;
+uniform sampler2D uScene;
+layout(location = 0) out vec4 oColor;
+void main() { oColor = vec4(texture(uScene, vUv).rgb, 1.0); }
 )";
 
 inline constexpr const char* ParticleVertex = R"(

@@ -1,6 +1,8 @@
 #include "platform/backend/desktop/RenderQueue.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>
 
@@ -18,37 +20,66 @@ glm::mat3 NormalMatrix(const glm::mat4& model) {
     return glm::dot(x, glm::cross(y, z)) < 0.0f ? -cofactor : cofactor;
 }
 
-void RenderQueue::Collect(const Engine& engine, const glm::vec3& eye, const glm::vec3& forward) {
+namespace {
+
+// The six planes of a view's frustum, inward and normalised, from its clip matrix.
+std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& clip) {
+    const glm::vec4 x(clip[0][0], clip[1][0], clip[2][0], clip[3][0]);
+    const glm::vec4 y(clip[0][1], clip[1][1], clip[2][1], clip[3][1]);
+    const glm::vec4 z(clip[0][2], clip[1][2], clip[2][2], clip[3][2]);
+    const glm::vec4 w(clip[0][3], clip[1][3], clip[2][3], clip[3][3]);
+    std::array<glm::vec4, 6> planes{w + x, w - x, w + y, w - y, w + z, w - z};
+    for (glm::vec4& plane : planes) plane /= glm::length(glm::vec3(plane));
+    return planes;
+}
+
+// Every shape fits in the sphere round its unit cube; the model's longest axis scales it.
+bool OutsideView(const std::array<glm::vec4, 6>& planes, const glm::mat4& model) {
+    const float scale = std::sqrt(std::max({glm::dot(glm::vec3(model[0]), glm::vec3(model[0])),
+                                            glm::dot(glm::vec3(model[1]), glm::vec3(model[1])),
+                                            glm::dot(glm::vec3(model[2]), glm::vec3(model[2]))}));
+    const float radius = 0.8660254f * scale;
+    const glm::vec3 centre(model[3]);
+    for (const glm::vec4& plane : planes) {
+        if (glm::dot(glm::vec3(plane), centre) + plane.w < -radius) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void RenderQueue::Collect(const Engine& /*engine*/, const glm::vec3& eye, const glm::vec3& forward,
+                          const glm::mat4* viewProjection) {
+    const bool cull = viewProjection != nullptr;
+    const std::array<glm::vec4, 6> planes = cull ? FrustumPlanes(*viewProjection) : std::array<glm::vec4, 6>{};
     for (auto& shape : opaque_) shape.clear();
     blended_.clear();
     blendedShapes_.clear();
     particles_.clear();
 
-    engine.ForEachObject([&](const GameObject& object) {
-        if (!object.ActiveInHierarchy()) return;
-        for (std::size_t c = 0; c < object.ComponentCount(); ++c) {
-            const Component& component = object.ComponentAt(c);
-            if (const auto* renderer = dynamic_cast<const MeshRenderer*>(&component)) {
-                if (!renderer->IsVisible()) continue;
-                const Color color = renderer->GetColor(MainColorProperty);
-                if (color.w <= 0.0f) continue;  // nothing would show
-                const glm::mat4& model = object.GetTransform().LocalToWorldMatrix();
-                const MeshInstance instance{model, NormalMatrix(model), color};
-                if (color.w < 1.0f) {
-                    blended_.push_back(instance);
-                    blendedShapes_.push_back(renderer->Mesh());
-                } else {
-                    opaque_[static_cast<std::size_t>(renderer->Mesh())].push_back(instance);
-                }
-            } else if (const auto* system = dynamic_cast<const ParticleSystem*>(&component)) {
-                for (std::size_t i = 0; i < system->ParticleCount(); ++i) {
-                    const Particle& particle = system->ParticleAt(i);
-                    const float life = particle.lifetime > 0.0f ? particle.age / particle.lifetime : 1.0f;
-                    particles_.push_back({particle.position, particle.size, particle.color, life});
-                }
-            }
+    // The enabled lists hold exactly what a walk over every object's components would draw,
+    // in the same order, without visiting the rest.
+    for (const MeshRenderer* renderer : MeshRenderer::Enabled()) {
+        if (renderer->Mesh() == MeshShape::None) continue;
+        const Color color = renderer->GetColor(MainColorProperty);
+        if (color.w <= 0.0f) continue;  // nothing would show
+        const glm::mat4& model = renderer->GetTransform().LocalToWorldMatrix();
+        if (cull && OutsideView(planes, model)) continue;
+        const MeshInstance instance{model, NormalMatrix(model), color};
+        if (color.w < 1.0f) {
+            blended_.push_back(instance);
+            blendedShapes_.push_back(renderer->Mesh());
+        } else {
+            opaque_[static_cast<std::size_t>(renderer->Mesh())].push_back(instance);
         }
-    });
+    }
+    for (const ParticleSystem* system : ParticleSystem::Enabled()) {
+        for (std::size_t i = 0; i < system->ParticleCount(); ++i) {
+            const Particle& particle = system->ParticleAt(i);
+            const float life = particle.lifetime > 0.0f ? particle.age / particle.lifetime : 1.0f;
+            particles_.push_back({particle.position, particle.size, particle.color, life});
+        }
+    }
 
     instances_.clear();
     opaqueBatches_.clear();
@@ -57,7 +88,14 @@ void RenderQueue::Collect(const Engine& engine, const glm::vec3& eye, const glm:
         const std::vector<MeshInstance>& group = opaque_[shape];
         if (group.empty()) continue;
         opaqueBatches_.push_back({static_cast<MeshShape>(shape), instances_.size(), group.size()});
-        instances_.insert(instances_.end(), group.begin(), group.end());
+        order_.clear();
+        for (std::size_t i = 0; i < group.size(); ++i) {
+            order_.push_back({glm::dot(glm::vec3(group[i].model[3]) - eye, forward), static_cast<std::uint32_t>(i)});
+        }
+        std::sort(order_.begin(), order_.end(), [](const Ordered& a, const Ordered& b) {
+            return a.depth != b.depth ? a.depth < b.depth : a.index < b.index;
+        });
+        for (const Ordered& entry : order_) instances_.push_back(group[entry.index]);
     }
 
     order_.clear();
@@ -67,10 +105,10 @@ void RenderQueue::Collect(const Engine& engine, const glm::vec3& eye, const glm:
     }
     // Equally deep meshes keep their creation order, so they do not flicker from frame to frame.
     // (std::sort with a tie-break rather than stable_sort, which allocates.)
-    std::sort(order_.begin(), order_.end(), [](const Blended& a, const Blended& b) {
+    std::sort(order_.begin(), order_.end(), [](const Ordered& a, const Ordered& b) {
         return a.depth != b.depth ? a.depth > b.depth : a.index < b.index;
     });
-    for (const Blended& entry : order_) {
+    for (const Ordered& entry : order_) {
         const MeshShape shape = blendedShapes_[entry.index];
         if (blendedBatches_.empty() || blendedBatches_.back().shape != shape) {
             blendedBatches_.push_back({shape, instances_.size(), 0});

@@ -48,10 +48,13 @@ glm::mat3 NormalMatrix(const glm::mat4& model);
 
 class RenderQueue {
 public:
-    /// Gathers everything visible now; `eye` and `forward` (the camera's) order the blended meshes.
-    void Collect(const Engine& engine, const glm::vec3& eye, const glm::vec3& forward);
+    /// Gathers everything visible now; `eye` and `forward` (the camera's) order the meshes. With
+    /// `viewProjection`, meshes wholly outside its view are left out.
+    void Collect(const Engine& engine, const glm::vec3& eye, const glm::vec3& forward,
+                 const glm::mat4* viewProjection = nullptr);
 
-    /// Opaque instances grouped by shape, then blended ones far to near.
+    /// Opaque instances grouped by shape, each group near to far (so hidden pixels fail the depth
+    /// test before they are shaded), then blended ones far to near.
     const std::vector<MeshInstance>& Instances() const { return instances_; }
     const std::vector<MeshBatch>& OpaqueBatches() const { return opaqueBatches_; }
     /// Consecutive blended instances of one shape share a batch; order is kept.
@@ -59,7 +62,7 @@ public:
     const std::vector<ParticleInstance>& Particles() const { return particles_; }
 
 private:
-    struct Blended {
+    struct Ordered {
         float depth = 0.0f;
         std::uint32_t index = 0;
     };
@@ -68,7 +71,7 @@ private:
     std::array<std::vector<MeshInstance>, ShapeCount> opaque_;
     std::vector<MeshInstance> blended_;
     std::vector<MeshShape> blendedShapes_;
-    std::vector<Blended> order_;
+    std::vector<Ordered> order_;
     std::vector<MeshInstance> instances_;
     std::vector<MeshBatch> opaqueBatches_;
     std::vector<MeshBatch> blendedBatches_;

@@ -65,6 +65,7 @@ TEST_F(RenderQueueTest, OnlyVisibleRenderersAreDrawn) {
 TEST_F(RenderQueueTest, OverrideColourWinsOverTheSharedMaterial) {
     MeshRenderer* a = Place("a", MeshShape::Box, opaque, {0, 0, 5});
     MeshRenderer* b = GameObject::Create("b")->AddComponent<MeshRenderer>(MeshShape::Box, a->SharedMaterial());
+    b->GetTransform().SetPosition({0, 0, 6});  // behind a: opaque meshes go near to far
     b->SetColorOverride(MainColorProperty, {0.0f, 1.0f, 0.0f, 1.0f});
     Collect();
     ASSERT_EQ(queue.Instances().size(), 2u);
@@ -108,6 +109,58 @@ TEST_F(RenderQueueTest, OpaqueGroupedByShapeThenBlendedFarToNear) {
     for (std::size_t i = 0; i < 5; ++i) {
         EXPECT_FLOAT_EQ(queue.Instances()[3 + i].model[3].z, depths[i]) << "blended instance " << i;
     }
+}
+
+TEST_F(RenderQueueTest, OrderFollowsTheObjectsWhateverOrderTheyEnabledIn) {
+    // Each instance is told apart by its red channel; the expected order is the objects' creation,
+    // then the renderers' place on their object, as a walk over every object meets them.
+    auto red = [](float r) { return Color(r, 0.0f, 0.0f, 1.0f); };
+    GameObject* first = GameObject::Create("first, given its renderers last");
+    MeshRenderer* second = Place("second", MeshShape::Box, red(0.2f), {0, 0, 5});
+    MeshRenderer* third = Place("third", MeshShape::Box, red(0.3f), {0, 0, 5});
+    first->AddComponent<MeshRenderer>(MeshShape::Box, Tinted(red(0.1f)));
+    first->AddComponent<MeshRenderer>(MeshShape::Box, Tinted(red(0.15f)));
+    auto reds = [&] {
+        Collect();
+        std::vector<float> out;
+        for (const MeshInstance& instance : queue.Instances()) out.push_back(instance.color.x);
+        return out;
+    };
+    EXPECT_EQ(reds(), (std::vector<float>{0.1f, 0.15f, 0.2f, 0.3f}));
+
+    second->GetGameObject().SetActive(false);
+    third->SetEnabled(false);
+    first->SetActive(false);
+    EXPECT_TRUE(reds().empty());
+    third->SetEnabled(true);
+    second->GetGameObject().SetActive(true);
+    first->SetActive(true);
+    EXPECT_EQ(reds(), (std::vector<float>{0.1f, 0.15f, 0.2f, 0.3f})) << "back in place, not in enable order";
+
+    GameObject::DestroyImmediate(&second->GetGameObject());
+    EXPECT_EQ(reds(), (std::vector<float>{0.1f, 0.15f, 0.3f}));
+    third->SetMesh(MeshShape::None);
+    EXPECT_EQ(reds(), (std::vector<float>{0.1f, 0.15f}));
+}
+
+TEST_F(RenderQueueTest, MeshesOutsideTheViewAreLeftOutAndOpaqueOnesGoNearToFar) {
+    Place("far", MeshShape::Box, opaque, {0, 0, 8});
+    Place("near", MeshShape::Box, opaque, {0, 0, 3});
+    Place("middle", MeshShape::Box, opaque, {0, 0, 5});
+    Place("behind the eye", MeshShape::Box, opaque, {0, 0, -5});
+    Place("far to the side", MeshShape::Box, opaque, {100, 0, 5});
+    Place("past the far plane", MeshShape::Box, opaque, {0, 0, 60});
+    // Its centre is outside the view, but a side of it reaches in.
+    Place("wide, beside the view", MeshShape::Box, opaque, {5, 0, 5})->GetTransform().SetLocalScale({6, 1, 1});
+
+    const glm::mat4 viewProjection = glm::perspectiveLH_NO(glm::radians(60.0f), 1.0f, 0.3f, 50.0f);
+    queue.Collect(Engine(), glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, 1.0f), &viewProjection);
+    std::vector<glm::vec3> kept;
+    for (const MeshInstance& instance : queue.Instances()) kept.emplace_back(instance.model[3]);
+    EXPECT_EQ(kept, (std::vector<glm::vec3>{{0, 0, 3}, {0, 0, 5}, {5, 0, 5}, {0, 0, 8}}));
+
+    Collect();
+    EXPECT_EQ(queue.Instances().size(), 7u) << "without a view nothing is left out";
 }
 
 TEST_F(RenderQueueTest, InstancesCarryTheWorldMatrix) {
