@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "HeadlessGame.h"
 #include "gameplay/AutoPlayer.h"
 #include "platform/app/Application.h"
@@ -53,6 +54,8 @@ Spread SpreadOf(const std::vector<double>& values) {
 struct Blocks {
     std::array<std::vector<double>, KindCount> seconds;
     std::vector<double> logic;
+    std::uint64_t gameFrames = 0;
+    std::uint64_t gameAllocations = 0;  // the game's own operator new, inside its frames
 };
 
 class Bench {
@@ -60,13 +63,19 @@ public:
     Bench(Desktop::DesktopBackend& backend, Engine& engine) : backend_(backend), engine_(engine) {}
 
     // One block of `frames` frames of `kind`; the median seconds of a frame, negative on failure.
-    double Block(Kind kind, int frames, double* logic = nullptr) {
+    double Block(Kind kind, int frames, double* logic = nullptr, Blocks* counts = nullptr) {
         std::vector<double> seconds, logicSeconds;
         for (int i = 0; i < frames; ++i) {
             if (kind == Game) {
+                const std::uint64_t allocationsBefore = RolvexBench::AllocationCount();
                 const auto start = Clock::now();
                 engine_.Step();
-                seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+                const auto end = Clock::now();
+                if (counts != nullptr) {
+                    counts->gameAllocations += RolvexBench::AllocationCount() - allocationsBefore;
+                    ++counts->gameFrames;
+                }
+                seconds.push_back(std::chrono::duration<double>(end - start).count());
                 logicSeconds.push_back(seconds.back() - backend_.LastRenderSeconds());
             } else {
                 seconds.push_back(backend_.DrawReferenceFrame(kind == Clear ? Desktop::ReferenceFrame::ClearOnly
@@ -106,7 +115,7 @@ bool Measure(const RolvexBench::GameAssets& assets, int width, int height, int b
     for (int b = 0; ok && b < blocks; ++b) {
         for (Kind kind : {Clear, Flat, Game}) {
             double logic = 0.0;
-            const double seconds = bench.Block(kind, frames, &logic);
+            const double seconds = bench.Block(kind, frames, &logic, &out);
             ok = seconds >= 0.0;
             out.seconds[kind].push_back(seconds);
             if (kind == Game) out.logic.push_back(logic);
@@ -131,7 +140,8 @@ void PrintSize(int width, int height, const Blocks& blocks) {
                     1e3 / f.median);
         if (kind == Game) {
             const Spread r = SpreadOf(ratios);
-            std::printf(" %6.2f %5.2f-%-5.2f %8.2f", r.median, r.least, r.most, Median(blocks.logic) * 1e3);
+            std::printf(" %6.2f %5.2f-%-5.2f %8.2f %8.3f", r.median, r.least, r.most, Median(blocks.logic) * 1e3,
+                        blocks.gameFrames ? static_cast<double>(blocks.gameAllocations) / blocks.gameFrames : 0.0);
         }
         std::printf("\n");
     }
@@ -150,8 +160,8 @@ int main(int argc, char** argv) {
     Application::SetPersistentDataPath(folder);
     std::printf("# %d blocks of %d frames of each kind, alternating; fps of a block from its median frame\n", blocks,
                 frames);
-    std::printf("%-9s %-10s %7s %-15s %8s %6s %-11s %8s\n", "size", "frame", "fps", "fps min-max", "ms", "x flat",
-                "min-max", "logic ms");
+    std::printf("%-9s %-10s %7s %-15s %8s %6s %-11s %8s %8s\n", "size", "frame", "fps", "fps min-max", "ms", "x flat",
+                "min-max", "logic ms", "allocs");
     int status = 0;
     for (const auto& size : {std::pair{540, 960}, std::pair{1080, 1920}}) {
         Blocks measured;

@@ -53,6 +53,11 @@ LineMetrics TextCache::Face::Line() {
     if (found != cache_->lines_.end()) return found->second;
     const LineMetrics line = cache_->fonts_[font_]->Line(size_);
     cache_->lines_.emplace(key, line);
+    // The prepared range goes in with the face's first use, so a score that shows a
+    // new digit mid-run adds nothing to the atlas in that frame.
+    for (char32_t codepoint = cache_->preparedFirst_; codepoint <= cache_->preparedLast_; ++codepoint) {
+        cache_->Find(font_, size_, codepoint);
+    }
     return line;
 }
 

@@ -72,6 +72,12 @@ public:
     /// Registers a font; it must outlive the cache.
     FontId AddFont(GlyphFont& font);
 
+    /// Codepoints rasterised together with a face's first use (none by default).
+    void SetPreparedRange(char32_t first, char32_t last) {
+        preparedFirst_ = first;
+        preparedLast_ = last;
+    }
+
     /// Starts a frame: empties the atlas if the last one overflowed it.
     void BeginFrame();
 
@@ -127,6 +133,8 @@ private:
     std::unordered_map<std::uint64_t, const AtlasGlyph*> index_;  // null: cannot be drawn
     std::unordered_map<std::uint64_t, int> kerning_;              // a node per pair, made when first seen
     std::unordered_map<std::uint32_t, LineMetrics> lines_;
+    char32_t preparedFirst_ = 1;
+    char32_t preparedLast_ = 0;
     std::size_t filling_ = 0;  // the page glyphs are being added to
     AlphaBitmap bitmap_, padded_;
     bool overflowed_ = false;

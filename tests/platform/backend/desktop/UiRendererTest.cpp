@@ -74,7 +74,8 @@ TEST(UiRendererTest, AStringDrawnAgainAddsNothingToTheAtlasAndAllocatesNothing) 
     ASSERT_TRUE(ui.Init(ROLVEX_ASSETS));
     const TextCache& atlas = ui.Texts();
     ui.Draw(Width, Height, Width, Height);
-    EXPECT_EQ(atlas.GlyphCount(), 11u) << "S c o r e, blank, 1 2 3 4, e acute";
+    constexpr std::size_t PrintableAscii = 95;
+    EXPECT_EQ(atlas.GlyphCount(), PrintableAscii + 1) << "a face's first use brings printable ASCII, then e acute";
     EXPECT_EQ(atlas.PageCount(), 1u);
 
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -89,12 +90,14 @@ TEST(UiRendererTest, AStringDrawnAgainAddsNothingToTheAtlasAndAllocatesNothing) 
         for (int frame = 0; frame < 5; ++frame) ui.Draw(Width, Height, Width, Height);
         text->SetContent("Score 4321 \xC3\xA9");
         for (int frame = 0; frame < 5; ++frame) ui.Draw(Width, Height, Width, Height);
+        text->SetContent("Score 5");  // a digit never drawn before
+        ui.Draw(Width, Height, Width, Height);
         EXPECT_EQ(counter.Count(), 0);
     }
-    EXPECT_EQ(atlas.GlyphCount(), 11u) << "the same glyphs in another order";
-    text->SetContent("Score 5");
+    EXPECT_EQ(atlas.GlyphCount(), PrintableAscii + 1) << "nothing new: reordered, or ASCII";
+    text->SetContent("Score \xC3\xBC");
     ui.Draw(Width, Height, Width, Height);
-    EXPECT_EQ(atlas.GlyphCount(), 12u);
+    EXPECT_EQ(atlas.GlyphCount(), PrintableAscii + 2) << "u umlaut is new";
     EXPECT_EQ(atlas.PageCount(), 1u);
 
     ui.Shutdown();
