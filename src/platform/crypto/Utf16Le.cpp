@@ -8,9 +8,9 @@ constexpr char32_t kReplacement = 0xFFFD;
 
 bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
-// Reads one code point at `at` and advances past it. Overlong forms, encoded
-// surrogates and values past U+10FFFF are malformed: one U+FFFD, one byte.
-char32_t NextCodePoint(std::string_view text, std::size_t& at) {
+}  // namespace
+
+char32_t NextUtf8CodePoint(std::string_view text, std::size_t& at) {
     const auto lead = static_cast<unsigned char>(text[at]);
     if (lead < 0x80) {
         ++at;
@@ -57,6 +57,8 @@ char32_t NextCodePoint(std::string_view text, std::size_t& at) {
     return value;
 }
 
+namespace {
+
 void PushUnit(Bytes& out, std::uint32_t unit) {
     out.push_back(static_cast<std::uint8_t>(unit & 0xFF));
     out.push_back(static_cast<std::uint8_t>(unit >> 8));
@@ -85,7 +87,7 @@ Bytes Utf16Le::Encode(std::string_view utf8) {
     Bytes out;
     out.reserve(utf8.size() * 2);
     for (std::size_t at = 0; at < utf8.size();) {
-        const char32_t c = NextCodePoint(utf8, at);
+        const char32_t c = NextUtf8CodePoint(utf8, at);
         if (c < 0x10000) {
             PushUnit(out, c);
         } else {

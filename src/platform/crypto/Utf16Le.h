@@ -9,6 +9,10 @@
 
 namespace Nuvra::Platform {
 
+/// Reads the UTF-8 code point at `at` and moves past it. Overlong forms, encoded
+/// surrogates and values past U+10FFFF are malformed: U+FFFD, one byte consumed.
+char32_t NextUtf8CodePoint(std::string_view text, std::size_t& at);
+
 class Utf16Le {
 public:
     /// Characters beyond U+FFFF become surrogate pairs; each malformed UTF-8

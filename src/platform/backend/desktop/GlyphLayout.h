@@ -54,10 +54,6 @@ struct TextBlock {
 /// What a malformed UTF-8 sequence decodes to.
 inline constexpr char32_t ReplacementCodepoint = 0xFFFD;
 
-/// Decodes the codepoint at `position` and moves past it. A malformed or truncated sequence, an
-/// overlong form, a surrogate or a value past U+10FFFF yields U+FFFD and moves one byte on.
-char32_t NextCodepoint(std::string_view text, std::size_t& position);
-
 /// Lays `text` out as one line: `glyphs` (cleared first, its storage reused) gets every glyph
 /// with ink, and the block's size is returned.
 TextBlock LayOutLine(std::string_view text, GlyphSource& source, std::vector<PlacedGlyph>& glyphs);

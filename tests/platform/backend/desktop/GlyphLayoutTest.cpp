@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/backend/desktop/GlyphLayout.h"
+#include "platform/crypto/Utf16Le.h"
 #include "support/AllocationCounter.h"
 
 using namespace Nuvra::Platform::Desktop;
@@ -36,7 +37,7 @@ TEST(GlyphLayoutTest, Utf8DecodesToCodepointsAndMalformedBytesToReplacements) {
     for (const auto& test : cases) {
         std::vector<char32_t> decoded;
         for (std::size_t position = 0; position < test.text.size();)
-            decoded.push_back(NextCodepoint(test.text, position));
+            decoded.push_back(Nuvra::Platform::NextUtf8CodePoint(test.text, position));
         EXPECT_EQ(decoded, test.codepoints) << test.text;
     }
 }

@@ -12,6 +12,7 @@
 #include "platform/backend/desktop/GlyphLayout.h"
 #include "platform/backend/desktop/TextCache.h"
 #include "platform/backend/desktop/TtfFont.h"
+#include "platform/backend/desktop/MemoryPages.h"
 
 using namespace Nuvra::Platform;
 using namespace Nuvra::Platform::Desktop;
@@ -37,26 +38,6 @@ TEST(TtfFontTest, RendersALineOfCoverageSizedByPixelSize) {
     EXPECT_EQ(*std::max_element(small.pixels.begin(), small.pixels.end()), 255) << "solid glyph interiors";
     EXPECT_EQ(small.pixels.front(), 0) << "the top left corner is above the glyphs";
 }
-
-// Pages kept in memory, read back to compose laid-out text.
-class MemoryPages final : public AtlasTextures {
-public:
-    unsigned CreatePage(int size) override {
-        pages[++lastId] = {size, size, std::vector<std::uint8_t>(static_cast<std::size_t>(size * size), 0)};
-        return lastId;
-    }
-    void Upload(unsigned page, int x, int y, const AlphaBitmap& bitmap) override {
-        AlphaBitmap& target = pages.at(page);
-        for (int row = 0; row < bitmap.height; ++row) {
-            std::copy_n(bitmap.pixels.begin() + row * bitmap.width, bitmap.width,
-                        target.pixels.begin() + (y + row) * target.width + x);
-        }
-    }
-    void ReleasePage(unsigned page) override { pages.erase(page); }
-
-    std::map<unsigned, AlphaBitmap> pages;
-    unsigned lastId = 0;
-};
 
 TEST(TtfFontTest, LaidOutGlyphsMatchTheWholeRenderedString) {
     TtfFont font;
