@@ -58,8 +58,7 @@ bool GlRenderer::Init(const DesktopConfig& config, bool keepFrames) {
 bool GlRenderer::BuildPrograms() {
     meshProgram_.id = LinkProgram(Shaders::MeshVertex, Shaders::MeshFragment, "mesh");
     skyProgram_.id = LinkProgram(Shaders::SkyVertex, Shaders::SkyFragment, "sky");
-    particleProgram_.id = LinkProgram(Shaders::ParticleVertex, Shaders::ParticleFragment, "particle");
-    if (meshProgram_.id == 0 || skyProgram_.id == 0 || particleProgram_.id == 0) return false;
+    if (meshProgram_.id == 0 || skyProgram_.id == 0) return false;
 
     const GLuint mesh = meshProgram_.id;
     meshProgram_.viewProjection = glGetUniformLocation(mesh, "uViewProjection");
@@ -76,8 +75,19 @@ bool GlRenderer::BuildPrograms() {
     skyProgram_.horizon = glGetUniformLocation(sky, "uHorizon");
     skyProgram_.bottom = glGetUniformLocation(sky, "uBottom");
     skyProgram_.exponent = glGetUniformLocation(sky, "uExponent");
+    return true;
+}
 
-    const GLuint particle = particleProgram_.id;
+// Built when the first particles are drawn, not in Init: the first frames (the menu)
+// have none, and linking costs start-up time. A failed link is logged once and then
+// leaves particles undrawn.
+bool GlRenderer::ParticleProgramReady() {
+    if (particleProgram_.id != 0) return true;
+    if (particleProgramFailed_) return false;
+    const GLuint particle = LinkProgram(Shaders::ParticleVertex, Shaders::ParticleFragment, "particle");
+    particleProgramFailed_ = particle == 0;
+    if (particle == 0) return false;
+    particleProgram_.id = particle;
     particleProgram_.view = glGetUniformLocation(particle, "uView");
     particleProgram_.projection = glGetUniformLocation(particle, "uProjection");
     particleProgram_.fog = glGetUniformLocation(particle, "uFog");
@@ -161,6 +171,7 @@ void GlRenderer::Shutdown() {
     meshProgram_ = {};
     skyProgram_ = {};
     particleProgram_ = {};
+    particleProgramFailed_ = false;
     ready_ = false;
 }
 
@@ -319,7 +330,7 @@ void GlRenderer::DrawBatch(const MeshBatch& batch) {
 
 void GlRenderer::DrawParticles(const glm::mat4& view, const glm::mat4& projection) {
     const std::vector<ParticleInstance>& particles = queue_.Particles();
-    if (particles.empty()) return;
+    if (particles.empty() || !ParticleProgramReady()) return;
     UploadStream(particleBuffer_, particleCapacity_, particles.data(), particles.size() * sizeof(ParticleInstance));
     const glm::vec3 fog = FogUniform();
     glUseProgram(particleProgram_.id);
