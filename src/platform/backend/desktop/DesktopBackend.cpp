@@ -101,7 +101,7 @@ bool DesktopBackend::Init(Engine& engine) {
         return false;
     }
 
-    mixer_.Open(config_.assetsFolder);
+    // Installed silent; UpdateAudio opens it once the first frame is on screen.
     Audio::SetMixer(&mixer_);
     mixerInstalled_ = true;
     initTime_ = Now();
@@ -295,7 +295,16 @@ void DesktopBackend::Render(Engine& engine) {
     renderer_.Draw(engine, width, height, windowWidth, windowHeight);
 }
 
-void DesktopBackend::UpdateAudio(Engine& /*engine*/) { mixer_.Update(); }
+// Loading SDL2_mixer and opening the device take a dozen milliseconds the first frame
+// does not need (it plays nothing), so they wait for it to be presented. Sounds asked
+// for until then are dropped.
+void DesktopBackend::UpdateAudio(Engine& /*engine*/) {
+    if (!mixerOpened_ && presented_ > 0 && mixerInstalled_) {
+        mixerOpened_ = true;
+        mixer_.Open(config_.assetsFolder);
+    }
+    mixer_.Update();
+}
 
 void DesktopBackend::EndFrame(Engine& engine) {
     if (context_ == nullptr || Application::QuitRequested()) return;

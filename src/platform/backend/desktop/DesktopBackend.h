@@ -6,7 +6,7 @@
 //
 //   DesktopBackend backend(config);
 //   Engine engine(backend);
-//   if (!backend.Init(engine)) ...;   // window, context, sound, mixer installed
+//   if (!backend.Init(engine)) ...;   // window, context, mixer installed (silent)
 //   engine.Run(frames);
 //   engine.Shutdown();
 //   backend.Shutdown();               // screenshot, then closes everything
@@ -33,9 +33,10 @@ public:
     DesktopBackend(const DesktopBackend&) = delete;
     DesktopBackend& operator=(const DesktopBackend&) = delete;
 
-    /// Opens the window, the GL context and the sound device, and installs the mixer
-    /// in `engine`'s audio. False (logged) without a window or a GL 3.3 context;
-    /// a missing sound device only makes the game silent.
+    /// Opens the window and the GL context, and installs the mixer in `engine`'s audio;
+    /// the mixer's library and sound device follow the first presented frame. False
+    /// (logged) without a window or a GL 3.3 context; a missing sound library or
+    /// device only makes the game silent.
     bool Init(Engine& engine) override;
     /// Writes the screenshot when one was asked for, then closes sound, context and
     /// window (or leaves them to the exit, see DesktopConfig::exitAfterShutdown);
@@ -108,6 +109,7 @@ private:
     bool minimised_ = false;
     bool videoStarted_ = false;
     bool mixerInstalled_ = false;
+    bool mixerOpened_ = false;  // Open tried, after the first presented frame
 };
 
 }  // namespace Nuvra::Platform::Desktop

@@ -69,9 +69,8 @@ bool GlRenderer::Init(const DesktopConfig& config, bool keepFrames) {
 bool GlRenderer::BuildPrograms() {
     meshProgram_.id = LinkProgram(Shaders::MeshVertex, Shaders::MeshFragment, "mesh");
     skyProgram_.id = LinkProgram(Shaders::SkyVertex, Shaders::SkyFragment, "sky");
-    particleProgram_.id = LinkProgram(Shaders::ParticleVertex, Shaders::ParticleFragment, "particle");
     upscaleProgram_ = LinkProgram(Shaders::UpscaleVertex, Shaders::UpscaleFragment, "upscale");
-    if (meshProgram_.id == 0 || skyProgram_.id == 0 || particleProgram_.id == 0 || upscaleProgram_ == 0) return false;
+    if (meshProgram_.id == 0 || skyProgram_.id == 0 || upscaleProgram_ == 0) return false;
     glUseProgram(upscaleProgram_);
     glUniform1i(glGetUniformLocation(upscaleProgram_, "uScene"), 0);
 
@@ -91,8 +90,19 @@ bool GlRenderer::BuildPrograms() {
     skyProgram_.bottom = glGetUniformLocation(sky, "uBottom");
     skyProgram_.exponent = glGetUniformLocation(sky, "uExponent");
     skyProgram_.grid = glGetUniformLocation(sky, "uGrid");
+    return true;
+}
 
-    const GLuint particle = particleProgram_.id;
+// Built when the first particles are drawn, not in Init: the first frames (the menu)
+// have none, and linking costs start-up time. A failed link is logged once and then
+// leaves particles undrawn.
+bool GlRenderer::ParticleProgramReady() {
+    if (particleProgram_.id != 0) return true;
+    if (particleProgramFailed_) return false;
+    const GLuint particle = LinkProgram(Shaders::ParticleVertex, Shaders::ParticleFragment, "particle");
+    particleProgramFailed_ = particle == 0;
+    if (particle == 0) return false;
+    particleProgram_.id = particle;
     particleProgram_.view = glGetUniformLocation(particle, "uView");
     particleProgram_.projection = glGetUniformLocation(particle, "uProjection");
     particleProgram_.fog = glGetUniformLocation(particle, "uFog");
@@ -183,6 +193,7 @@ void GlRenderer::Shutdown() {
     meshProgram_ = {};
     skyProgram_ = {};
     particleProgram_ = {};
+    particleProgramFailed_ = false;
     ready_ = false;
 }
 
@@ -425,7 +436,7 @@ void GlRenderer::DrawBatch(const MeshBatch& batch) {
 
 void GlRenderer::DrawParticles(const glm::mat4& view, const glm::mat4& projection) {
     const std::vector<ParticleInstance>& particles = queue_.Particles();
-    if (particles.empty()) return;
+    if (particles.empty() || !ParticleProgramReady()) return;
     UploadStream(particleBuffer_, particleCapacity_, particles.data(), particles.size() * sizeof(ParticleInstance));
     const glm::vec3 fog = FogUniform();
     glUseProgram(particleProgram_.id);

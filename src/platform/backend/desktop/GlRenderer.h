@@ -69,6 +69,7 @@ private:
     };
 
     bool BuildPrograms();
+    bool ParticleProgramReady();
     void BuildMeshes();
     void BuildParticleQuad();
     void PrepareTarget(int width, int height);
@@ -89,6 +90,7 @@ private:
     MeshProgram meshProgram_;
     SkyProgram skyProgram_;
     ParticleProgram particleProgram_;
+    bool particleProgramFailed_ = false;
     std::array<GpuMesh, 7> meshes_{};
     unsigned instanceBuffer_ = 0;
     std::size_t instanceCapacity_ = 0;  // bytes

@@ -2,10 +2,12 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 
 #include "platform/app/Log.h"
 
@@ -19,30 +21,100 @@ int MixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(vol
 
 }  // namespace
 
+// The SDL2_mixer functions used, found in the library at run time; the header still gives their types.
+struct MixLibrary {
+    decltype(&Mix_OpenAudio) OpenAudio = nullptr;
+    decltype(&Mix_CloseAudio) CloseAudio = nullptr;
+    decltype(&Mix_QuerySpec) QuerySpec = nullptr;
+    decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
+    decltype(&Mix_LoadWAV) LoadWAV = nullptr;
+    decltype(&Mix_QuickLoad_RAW) QuickLoad_RAW = nullptr;
+    decltype(&Mix_FreeChunk) FreeChunk = nullptr;
+    decltype(&Mix_PlayChannel) PlayChannel = nullptr;
+    decltype(&Mix_HaltChannel) HaltChannel = nullptr;
+    decltype(&Mix_Playing) Playing = nullptr;
+    decltype(&Mix_Volume) Volume = nullptr;
+    decltype(&Mix_Pause) Pause = nullptr;
+    decltype(&Mix_Resume) Resume = nullptr;
+};
+
+namespace {
+
+template <typename Function>
+bool Resolve(void* library, const char* name, Function& function, std::string& error) {
+    function = reinterpret_cast<Function>(dlsym(library, name));
+    if (function == nullptr && error.empty()) error = std::string("no ") + name + " in it";
+    return function != nullptr;
+}
+
+// Loaded once per process and kept: a device left open for the exit (CloseForExit) mixes
+// on in the library's code until the very end.
+const MixLibrary* LoadMixLibrary(const std::string& file, std::string& error) {
+    static std::map<std::string, MixLibrary> loaded;
+    const auto known = loaded.find(file);
+    if (known != loaded.end()) return &known->second;
+    void* library = dlopen(file.c_str(), RTLD_LAZY | RTLD_LOCAL);
+    if (library == nullptr) {
+        const char* reason = dlerror();
+        error = reason != nullptr ? reason : "cannot load it";
+        return nullptr;
+    }
+    MixLibrary mix;
+    bool ok = Resolve(library, "Mix_OpenAudio", mix.OpenAudio, error);
+    ok = Resolve(library, "Mix_CloseAudio", mix.CloseAudio, error) && ok;
+    ok = Resolve(library, "Mix_QuerySpec", mix.QuerySpec, error) && ok;
+    ok = Resolve(library, "Mix_AllocateChannels", mix.AllocateChannels, error) && ok;
+    ok = Resolve(library, "Mix_LoadWAV", mix.LoadWAV, error) && ok;
+    ok = Resolve(library, "Mix_QuickLoad_RAW", mix.QuickLoad_RAW, error) && ok;
+    ok = Resolve(library, "Mix_FreeChunk", mix.FreeChunk, error) && ok;
+    ok = Resolve(library, "Mix_PlayChannel", mix.PlayChannel, error) && ok;
+    ok = Resolve(library, "Mix_HaltChannel", mix.HaltChannel, error) && ok;
+    ok = Resolve(library, "Mix_Playing", mix.Playing, error) && ok;
+    ok = Resolve(library, "Mix_Volume", mix.Volume, error) && ok;
+    ok = Resolve(library, "Mix_Pause", mix.Pause, error) && ok;
+    ok = Resolve(library, "Mix_Resume", mix.Resume, error) && ok;
+    if (!ok) {
+        // Nothing of it has run, so it can go again.
+        dlclose(library);
+        return nullptr;
+    }
+    return &loaded.emplace(file, mix).first->second;
+}
+
+}  // namespace
+
 SdlMixer::~SdlMixer() { Close(); }
 
 bool SdlMixer::Open(const std::filesystem::path& assetsFolder) {
     assets_ = assetsFolder;
     if (open_) return true;
+    if (mix_ == nullptr) {
+        std::string error;
+        mix_ = LoadMixLibrary(library_, error);
+        if (mix_ == nullptr) {
+            Log::Warning("no sound library (" + library_ + ": " + error + "); the game runs silent");
+            return false;
+        }
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning(std::string("no sound device (") + SDL_GetError() + "); the game runs silent");
         return false;
     }
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        Log::Warning(std::string("no sound device (") + Mix_GetError() + "); the game runs silent");
+    if (mix_->OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        Log::Warning(std::string("no sound device (") + SDL_GetError() + "); the game runs silent");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    channelOwners_.assign(static_cast<std::size_t>(Mix_AllocateChannels(FirstChannels)), 0);
+    channelOwners_.assign(static_cast<std::size_t>(mix_->AllocateChannels(FirstChannels)), 0);
     open_ = true;
-    if (paused_) Mix_Pause(-1);
+    if (paused_) mix_->Pause(-1);
     return true;
 }
 
 void SdlMixer::Close() {
     if (!open_) return;
     ReleaseVoicesAndClips();
-    Mix_CloseAudio();
+    mix_->CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     open_ = false;
 }
@@ -55,11 +127,11 @@ void SdlMixer::CloseForExit() {
 
 // Halting takes the device's lock, so once it returns the mixing thread touches no clip.
 void SdlMixer::ReleaseVoicesAndClips() {
-    Mix_HaltChannel(-1);
+    mix_->HaltChannel(-1);
     voices_.clear();
     std::fill(channelOwners_.begin(), channelOwners_.end(), 0);
     for (auto& [name, chunk] : chunks_) {
-        if (chunk != nullptr) Mix_FreeChunk(chunk);
+        if (chunk != nullptr) mix_->FreeChunk(chunk);
     }
     chunks_.clear();
     for (std::uint8_t* buffer : rawBuffers_) SDL_free(buffer);
@@ -74,8 +146,8 @@ Mix_Chunk* SdlMixer::ChunkFor(const AudioClip& clip) {
         chunk = ChunkFromSamples(clip);
     } else {
         const std::filesystem::path file = assets_ / clip.Name();
-        chunk = Mix_LoadWAV(file.string().c_str());
-        if (chunk == nullptr) Log::Warning("sound " + file.string() + ": " + Mix_GetError() + "; it stays silent");
+        chunk = mix_->LoadWAV(file.string().c_str());
+        if (chunk == nullptr) Log::Warning("sound " + file.string() + ": " + SDL_GetError() + "; it stays silent");
     }
     // Failures are remembered too, so a missing file is reported once.
     chunks_.emplace(clip.Name(), chunk);
@@ -85,7 +157,7 @@ Mix_Chunk* SdlMixer::ChunkFor(const AudioClip& clip) {
 Mix_Chunk* SdlMixer::ChunkFromSamples(const AudioClip& clip) {
     int frequency = 0, channels = 0;
     Uint16 format = 0;
-    Mix_QuerySpec(&frequency, &format, &channels);
+    mix_->QuerySpec(&frequency, &format, &channels);
     SDL_AudioCVT convert;
     if (SDL_BuildAudioCVT(&convert, AUDIO_F32SYS, static_cast<Uint8>(clip.Channels()), clip.Frequency(), format,
                           static_cast<Uint8>(channels), frequency) < 0) {
@@ -100,7 +172,7 @@ Mix_Chunk* SdlMixer::ChunkFromSamples(const AudioClip& clip) {
     std::memcpy(buffer, samples.data(), static_cast<std::size_t>(convert.len));
     convert.buf = buffer;
     Mix_Chunk* chunk = nullptr;
-    if (SDL_ConvertAudio(&convert) == 0) chunk = Mix_QuickLoad_RAW(buffer, static_cast<Uint32>(convert.len_cvt));
+    if (SDL_ConvertAudio(&convert) == 0) chunk = mix_->QuickLoad_RAW(buffer, static_cast<Uint32>(convert.len_cvt));
     if (chunk == nullptr) {
         Log::Warning("sound " + clip.Name() + ": cannot convert its samples; it stays silent");
         SDL_free(buffer);
@@ -118,7 +190,7 @@ bool SdlMixer::Owns(const Voice& voice) const {
 
 void SdlMixer::Halt(const Voice& voice) {
     if (!Owns(voice)) return;
-    Mix_HaltChannel(voice.channel);
+    mix_->HaltChannel(voice.channel);
     channelOwners_[static_cast<std::size_t>(voice.channel)] = 0;
 }
 
@@ -135,13 +207,13 @@ bool SdlMixer::Play(Voice& voice) {
     for (int attempt = 0; attempt < 2 && channel < 0; ++attempt) {
         const int count = static_cast<int>(channelOwners_.size());
         for (int c = 0; c < count; ++c) {
-            if (Mix_Playing(c) == 0) {
+            if (mix_->Playing(c) == 0) {
                 channel = c;
                 break;
             }
         }
         if (channel < 0 && count < MostChannels) {
-            channelOwners_.resize(static_cast<std::size_t>(Mix_AllocateChannels(std::min(count * 2, MostChannels))), 0);
+            channelOwners_.resize(static_cast<std::size_t>(mix_->AllocateChannels(std::min(count * 2, MostChannels))), 0);
         }
     }
     if (channel < 0) {
@@ -150,8 +222,8 @@ bool SdlMixer::Play(Voice& voice) {
         return false;
     }
     // The volume goes first so the voice never starts loud.
-    Mix_Volume(channel, MixVolume(voice.volume));
-    if (Mix_PlayChannel(channel, voice.chunk, voice.loop ? -1 : 0) < 0) return false;
+    mix_->Volume(channel, MixVolume(voice.volume));
+    if (mix_->PlayChannel(channel, voice.chunk, voice.loop ? -1 : 0) < 0) return false;
     voice.channel = channel;
     channelOwners_[static_cast<std::size_t>(channel)] = voice.id;
     return true;
@@ -195,7 +267,7 @@ void SdlMixer::SetVoiceVolume(VoiceId voice, float volume) {
     for (Voice& entry : voices_) {
         if (entry.id != voice) continue;
         entry.volume = volume;
-        if (Owns(entry)) Mix_Volume(entry.channel, MixVolume(volume));
+        if (Owns(entry)) mix_->Volume(entry.channel, MixVolume(volume));
         return;
     }
 }
@@ -205,10 +277,10 @@ void SdlMixer::SetPaused(bool paused) {
     paused_ = paused;
     if (!open_) return;
     if (paused) {
-        Mix_Pause(-1);
+        mix_->Pause(-1);
         return;
     }
-    Mix_Resume(-1);
+    mix_->Resume(-1);
     // Voices started during the pause begin now.
     for (std::size_t i = 0; i < voices_.size();) {
         if (voices_[i].channel < 0 && !Play(voices_[i])) {
@@ -224,7 +296,7 @@ void SdlMixer::Update() {
     for (std::size_t i = 0; i < voices_.size();) {
         const Voice& voice = voices_[i];
         // Waiting voices stay; a voice whose channel went idle, or went to a newer voice, is over.
-        const bool over = voice.channel >= 0 && (!Owns(voice) || Mix_Playing(voice.channel) == 0);
+        const bool over = voice.channel >= 0 && (!Owns(voice) || mix_->Playing(voice.channel) == 0);
         if (!over) {
             ++i;
             continue;
@@ -237,13 +309,13 @@ void SdlMixer::Update() {
 
 bool SdlMixer::OnChannel(VoiceId voice) const {
     const Voice* entry = Find(voice);
-    return entry != nullptr && Owns(*entry) && Mix_Playing(entry->channel) != 0;
+    return entry != nullptr && Owns(*entry) && mix_->Playing(entry->channel) != 0;
 }
 
 float SdlMixer::ChannelVolume(VoiceId voice) const {
     const Voice* entry = Find(voice);
     if (entry == nullptr || !Owns(*entry)) return -1.0f;
-    return static_cast<float>(Mix_Volume(entry->channel, -1)) / MIX_MAX_VOLUME;
+    return static_cast<float>(mix_->Volume(entry->channel, -1)) / MIX_MAX_VOLUME;
 }
 
 }  // namespace Nuvra::Platform::Desktop

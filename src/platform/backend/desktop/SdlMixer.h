@@ -1,13 +1,17 @@
 #pragma once
 // Plays the game's voices with SDL2_mixer: each voice gets a channel of its
 // own, clips are loaded once by name (a path under the assets folder) and
-// kept. Without a sound device every call still answers, and nothing sounds.
+// kept. The library is loaded at run time by Open, not linked: its dependencies
+// (synthesisers, sound servers, decoders) cost milliseconds of start-up that
+// the first frame does not need. Without the library or a sound device every
+// call still answers, and nothing sounds.
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/audio/AudioMixer.h"
@@ -16,14 +20,21 @@ struct Mix_Chunk;
 
 namespace Nuvra::Platform::Desktop {
 
+struct MixLibrary;
+
 class SdlMixer final : public AudioMixer {
 public:
-    SdlMixer() = default;
+    /// The shared library Open loads by default.
+    static constexpr const char* DefaultLibrary = "libSDL2_mixer-2.0.so.0";
+
+    /// `library` is a file name as dlopen takes it.
+    explicit SdlMixer(std::string library = DefaultLibrary) : library_(std::move(library)) {}
     ~SdlMixer() override;
     SdlMixer(const SdlMixer&) = delete;
     SdlMixer& operator=(const SdlMixer&) = delete;
 
-    /// Opens the default sound device; false (with one warning) leaves the mixer silent.
+    /// Loads the library and opens the default sound device; false (with one warning)
+    /// leaves the mixer silent. Until it has succeeded, voices asked for are dropped.
     bool Open(const std::filesystem::path& assetsFolder);
     /// Stops every voice, frees the clips and closes the device; idempotent.
     void Close();
@@ -66,6 +77,8 @@ private:
     void Halt(const Voice& voice);
     const Voice* Find(VoiceId voice) const;
 
+    std::string library_;
+    const MixLibrary* mix_ = nullptr;  // set by the first Open that loads the library; never unloaded
     std::filesystem::path assets_;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;  // null: the clip failed to load
     std::vector<Voice> voices_;

@@ -199,10 +199,41 @@ TEST_F(SdlMixerSourcesTest, MutedOneShotsAreNotKeptAndLoopsResume) {
     EXPECT_EQ(mixer.VoiceCount(), 2u) << "both loops sound";
 }
 
-TEST(SdlMixerSilentTest, WithoutADeviceEveryCallAnswersAndNothingPlays) {
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    LogCounter log;
+// The desktop backend opens the mixer only after the first frame; what the game does
+// before that must not play late, and a mute set early holds once it opens.
+TEST(SdlMixerDeferredTest, VoicesBeforeOpenAreDroppedAndAnEarlyMuteHolds) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     SdlMixer mixer;
+    const auto tap = std::make_shared<const AudioClip>("sounds/tap.wav", 0.1f);
+    const VoiceId early = mixer.StartVoice(1, tap, 1.0f, true);
+    mixer.SetPaused(true);
+    EXPECT_TRUE(mixer.Silent());
+    ASSERT_TRUE(mixer.Open(ROLVEX_ASSETS));
+    EXPECT_FALSE(mixer.Silent());
+    EXPECT_EQ(mixer.VoiceCount(), 0u) << "the voice asked for before Open is gone";
+    const VoiceId muted = mixer.StartVoice(1, tap, 1.0f, true);
+    EXPECT_NE(muted, early);
+    EXPECT_FALSE(mixer.OnChannel(muted)) << "the pause set before Open holds";
+    mixer.SetPaused(false);
+    EXPECT_TRUE(mixer.OnChannel(muted));
+    EXPECT_FALSE(mixer.OnChannel(early));
+}
+
+struct SilentCase {
+    const char* what;
+    const char* driver;
+    const char* library;
+};
+
+class SdlMixerSilentTest : public ::testing::TestWithParam<SilentCase> {
+protected:
+    void TearDown() override { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+};
+
+TEST_P(SdlMixerSilentTest, EveryCallAnswersNothingPlaysAndItIsSaidOnce) {
+    setenv("SDL_AUDIODRIVER", GetParam().driver, 1);
+    LogCounter log;
+    SdlMixer mixer(GetParam().library);
     EXPECT_FALSE(mixer.Open(ROLVEX_ASSETS));
     EXPECT_TRUE(mixer.Silent());
     EXPECT_EQ(log.warnings, 1) << "said once";
@@ -211,11 +242,20 @@ TEST(SdlMixerSilentTest, WithoutADeviceEveryCallAnswersAndNothingPlays) {
     mixer.SetPaused(true);
     mixer.SetVoiceVolume(voice, 0.5f);
     mixer.StopSource(1);
+    mixer.SetPaused(false);
     mixer.Update();
     EXPECT_EQ(mixer.VoiceCount(), 0u);
     EXPECT_FALSE(mixer.OnChannel(voice));
+    EXPECT_EQ(mixer.ChannelVolume(voice), -1.0f);
+    mixer.CloseForExit();
+    mixer.Close();
     EXPECT_EQ(log.warnings, 1) << "and not again for each sound";
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Silent, SdlMixerSilentTest,
+                         ::testing::Values(SilentCase{"NoDevice", "no-such-driver", SdlMixer::DefaultLibrary},
+                                           SilentCase{"NoLibrary", "dummy", "libno-such-mixer.so.0"},
+                                           SilentCase{"NotAMixer", "dummy", "libz.so.1"}),
+                         [](const ::testing::TestParamInfo<SilentCase>& param) { return param.param.what; });
 
 }  // namespace
