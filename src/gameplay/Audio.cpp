@@ -21,6 +21,13 @@ void PlaySound(SoundData SoundSet::*which) {
 }
 }  // namespace
 
+void Sounds::Awake() {
+    SceneSingleton::Awake();
+    for (const SoundData* sound : {&ButtonClick, &GemObtained, &GameOver, &Error, &Tap, &LevelUp}) {
+        Nuvra::Platform::Audio::Mixer().Prepare(sound->AudioClip);
+    }
+}
+
 void SoundManager::Awake() {
     SceneSingleton::Awake();
     _mainAudioSource = InstantiateAudioSouce();

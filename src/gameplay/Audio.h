@@ -35,6 +35,10 @@ struct SoundSet {
 class Sounds : public Nuvra::DesignPatterns::SceneSingleton<Sounds>, public SoundSet {
 public:
     explicit Sounds(SoundSet set) : SoundSet(std::move(set)) {}
+
+protected:
+    /// Hands the six clips to the mixer to load before any is played.
+    void Awake() override;
 };
 
 class SoundManager : public Nuvra::DesignPatterns::SceneSingleton<SoundManager> {

@@ -24,6 +24,8 @@ public:
     virtual void SetVoiceVolume(VoiceId voice, float volume) = 0;
     /// Holds every voice, and voices started while held, until resumed.
     virtual void SetPaused(bool paused) = 0;
+    /// Loads `clip` ahead of its first play, so that playing it costs no loading then.
+    virtual void Prepare(const AudioClipPtr& /*clip*/) {}
 };
 
 }  // namespace Nuvra::Platform

@@ -108,7 +108,14 @@ bool SdlMixer::Open(const std::filesystem::path& assetsFolder) {
     channelOwners_.assign(static_cast<std::size_t>(mix_->AllocateChannels(FirstChannels)), 0);
     open_ = true;
     if (paused_) mix_->Pause(-1);
+    for (const AudioClipPtr& clip : prepared_) ChunkFor(*clip);
     return true;
+}
+
+void SdlMixer::Prepare(const AudioClipPtr& clip) {
+    if (clip == nullptr) return;
+    prepared_.push_back(clip);
+    if (open_) ChunkFor(*clip);
 }
 
 void SdlMixer::Close() {

@@ -45,6 +45,8 @@ public:
     bool Silent() const { return !open_; }
 
     VoiceId StartVoice(AudioSourceId source, const AudioClipPtr& clip, float volume, bool loop) override;
+    /// Loads the clip now when the device is open, else as soon as it opens.
+    void Prepare(const AudioClipPtr& clip) override;
     void StopVoice(VoiceId voice) override;
     void StopSource(AudioSourceId source) override;
     void SetVoiceVolume(VoiceId voice, float volume) override;
@@ -81,6 +83,7 @@ private:
     const MixLibrary* mix_ = nullptr;  // set by the first Open that loads the library; never unloaded
     std::filesystem::path assets_;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;  // null: the clip failed to load
+    std::vector<AudioClipPtr> prepared_;                  // loaded again whenever the device opens
     std::vector<Voice> voices_;
     std::vector<std::uint8_t*> rawBuffers_;  // samples of clips made in memory, borrowed by their chunks
     std::vector<VoiceId> channelOwners_;
