@@ -105,6 +105,9 @@ bool SdlMixer::Open(const std::filesystem::path& assetsFolder) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
+    // Room for the most voices there can be, so starting one never allocates mid-run.
+    voices_.reserve(MostChannels);
+    channelOwners_.reserve(MostChannels);
     channelOwners_.assign(static_cast<std::size_t>(mix_->AllocateChannels(FirstChannels)), 0);
     open_ = true;
     if (paused_) mix_->Pause(-1);
