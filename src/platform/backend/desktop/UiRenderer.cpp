@@ -58,8 +58,8 @@ void UiRenderer::GlAtlasTextures::ReleasePage(unsigned page) { glDeleteTextures(
 
 UiRenderer::UiRenderer() : texts_(pages_, AtlasPageSize, AtlasPages) {
     gameFont_ = texts_.AddFont(font_);
-    // Scores and balances are ASCII: a new digit never rasterises mid-run.
-    texts_.SetPreparedRange(U' ', U'~');
+    // Scores and balances change digit by digit: a new one never rasterises mid-run.
+    texts_.SetPreparedRange(U'0', U'9');
     vertices_.reserve(6 * 512);
     runs_.reserve(64);
     glyphs_.reserve(128);

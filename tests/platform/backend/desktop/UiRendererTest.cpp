@@ -74,8 +74,8 @@ TEST(UiRendererTest, AStringDrawnAgainAddsNothingToTheAtlasAndAllocatesNothing) 
     ASSERT_TRUE(ui.Init(ROLVEX_ASSETS));
     const TextCache& atlas = ui.Texts();
     ui.Draw(Width, Height, Width, Height);
-    constexpr std::size_t PrintableAscii = 95;
-    EXPECT_EQ(atlas.GlyphCount(), PrintableAscii + 1) << "a face's first use brings printable ASCII, then e acute";
+    constexpr std::size_t Digits = 10;
+    EXPECT_EQ(atlas.GlyphCount(), Digits + 7) << "a face's first use brings the digits; then S c o r e, blank, e acute";
     EXPECT_EQ(atlas.PageCount(), 1u);
 
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -94,10 +94,10 @@ TEST(UiRendererTest, AStringDrawnAgainAddsNothingToTheAtlasAndAllocatesNothing) 
         ui.Draw(Width, Height, Width, Height);
         EXPECT_EQ(counter.Count(), 0);
     }
-    EXPECT_EQ(atlas.GlyphCount(), PrintableAscii + 1) << "nothing new: reordered, or ASCII";
+    EXPECT_EQ(atlas.GlyphCount(), Digits + 7) << "nothing new: reordered, or a digit";
     text->SetContent("Score \xC3\xBC");
     ui.Draw(Width, Height, Width, Height);
-    EXPECT_EQ(atlas.GlyphCount(), PrintableAscii + 2) << "u umlaut is new";
+    EXPECT_EQ(atlas.GlyphCount(), Digits + 8) << "u umlaut is new";
     EXPECT_EQ(atlas.PageCount(), 1u);
 
     ui.Shutdown();
