@@ -34,6 +34,8 @@ public:
     }
     void Remove(T* item) { items_.erase(std::remove(items_.begin(), items_.end(), item), items_.end()); }
     const std::vector<T*>& Items() const { return items_; }
+    /// Components of the kind that exist now, enabled or not.
+    std::size_t Members() const { return members_; }
 
 private:
     using Key = std::pair<std::uint64_t, std::size_t>;

@@ -30,17 +30,35 @@ void ForEachDescendantSystem(const Transform& transform, Visit visit) {
 // Enabled systems of the current engine.
 struct EnabledParticleSystems {
     EnabledList<ParticleSystem> list;
+    std::size_t particleRoom = 0;  // the most particles every system made could show at once
 };
 
 EnabledList<ParticleSystem>& EnabledSystems() { return RunState<EnabledParticleSystems>().list; }
+std::size_t& ParticleRoom() { return RunState<EnabledParticleSystems>().particleRoom; }
+
+std::size_t MostOf(const ParticleSettings& settings) { return static_cast<std::size_t>(std::max(settings.maxParticles, 0)); }
 
 }  // namespace
 
-ParticleSystem::ParticleSystem() { EnabledSystems().Join(); }
+ParticleSystem::ParticleSystem() : ParticleSystem(ParticleSettings{}) {}
 
-ParticleSystem::ParticleSystem(const ParticleSettings& settings) : settings_(settings) { EnabledSystems().Join(); }
+ParticleSystem::ParticleSystem(const ParticleSettings& settings) : settings_(settings) {
+    EnabledSystems().Join();
+    ParticleRoom() += MostOf(settings_);
+}
 
-ParticleSystem::~ParticleSystem() { EnabledSystems().Leave(); }
+ParticleSystem::~ParticleSystem() {
+    EnabledSystems().Leave();
+    ParticleRoom() -= std::min(ParticleRoom(), MostOf(settings_));
+}
+
+void ParticleSystem::SetSettings(const ParticleSettings& settings) {
+    ParticleRoom() -= std::min(ParticleRoom(), MostOf(settings_));
+    settings_ = settings;
+    ParticleRoom() += MostOf(settings_);
+}
+
+std::size_t ParticleSystem::ParticleRoomOfAll() { return ParticleRoom(); }
 
 const std::vector<ParticleSystem*>& ParticleSystem::Enabled() { return EnabledSystems().Items(); }
 

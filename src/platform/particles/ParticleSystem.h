@@ -61,7 +61,9 @@ public:
 
     const ParticleSettings& Settings() const { return settings_; }
     /// A larger maximum takes effect (and allocates) at the next Play.
-    void SetSettings(const ParticleSettings& settings) { settings_ = settings; }
+    void SetSettings(const ParticleSettings& settings);
+    /// The most particles all systems that exist could show at once (renderers size their lists by it).
+    static std::size_t ParticleRoomOfAll();
 
     /// Sizes the buffer for the maximum now, so that the next Play allocates nothing.
     void Reserve();

@@ -27,6 +27,8 @@ MeshRenderer::~MeshRenderer() { EnabledRenderers().Leave(); }
 
 const std::vector<MeshRenderer*>& MeshRenderer::Enabled() { return EnabledRenderers().Items(); }
 
+std::size_t MeshRenderer::Made() { return EnabledRenderers().Members(); }
+
 void MeshRenderer::OnEnable() { EnabledRenderers().Add(this); }
 
 void MeshRenderer::OnDisable() { EnabledRenderers().Remove(this); }

@@ -18,6 +18,8 @@ class MeshRenderer : public Behaviour {
 public:
     /// The renderers enabled on active objects now, in the order of their objects' creation.
     static const std::vector<MeshRenderer*>& Enabled();
+    /// Renderers that exist now, enabled or not.
+    static std::size_t Made();
 
     MeshRenderer();
     MeshRenderer(MeshShape mesh, std::shared_ptr<Material> material);

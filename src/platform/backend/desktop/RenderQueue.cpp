@@ -48,8 +48,26 @@ bool OutsideView(const std::array<glm::vec4, 6>& planes, const glm::mat4& model)
 
 }  // namespace
 
+// Room for everything that exists (made at load), so a view that shows more than ever
+// before grows no list mid-run.
+void RenderQueue::KeepRoom() {
+    const std::size_t renderers = MeshRenderer::Made();
+    if (instances_.capacity() < renderers) {
+        for (auto& shape : opaque_) shape.reserve(renderers);
+        blended_.reserve(renderers);
+        blendedShapes_.reserve(renderers);
+        order_.reserve(renderers);
+        instances_.reserve(renderers);
+        opaqueBatches_.reserve(ShapeCount);
+        blendedBatches_.reserve(renderers);
+    }
+    const std::size_t particles = ParticleSystem::ParticleRoomOfAll();
+    if (particles_.capacity() < particles) particles_.reserve(particles);
+}
+
 void RenderQueue::Collect(const Engine& /*engine*/, const glm::vec3& eye, const glm::vec3& forward,
                           const glm::mat4* viewProjection) {
+    KeepRoom();
     const bool cull = viewProjection != nullptr;
     const std::array<glm::vec4, 6> planes = cull ? FrustumPlanes(*viewProjection) : std::array<glm::vec4, 6>{};
     for (auto& shape : opaque_) shape.clear();

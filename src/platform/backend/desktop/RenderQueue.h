@@ -62,6 +62,8 @@ public:
     const std::vector<ParticleInstance>& Particles() const { return particles_; }
 
 private:
+    void KeepRoom();
+
     struct Ordered {
         float depth = 0.0f;
         std::uint32_t index = 0;
