@@ -42,8 +42,11 @@ def stored(data):
     """The stored text of the record, read past the game; None when there is none."""
     if not (data / "prefs.sqlite").exists():
         return None
-    with sqlite3.connect(f"file:{data / 'prefs.sqlite'}?mode=ro", uri=True) as db:
-        row = db.execute("SELECT value FROM prefs WHERE key = ?", (KEY,)).fetchone()
+    try:
+        with sqlite3.connect(f"file:{data / 'prefs.sqlite'}?mode=ro", uri=True) as db:
+            row = db.execute("SELECT value FROM prefs WHERE key = ?", (KEY,)).fetchone()
+    except sqlite3.OperationalError:
+        return None  # a running game has made the file but not yet its table, or holds a write lock
     return row[0] if row else None
 
 
@@ -154,9 +157,13 @@ def signals(work):
         game = subprocess.Popen([GAME, "--headless", "--autoplay", "--seed", "6", "--summary", "--data-dir", str(data),
                                  "--dump-placement", str(placement)], stdout=subprocess.PIPE, text=True)
         # Running frames: the placement file grows (the bot lays pieces and picks up gems).
-        running = wait_for(lambda: placement.exists() and placement.stat().st_size > 20_000, 120)
-        game.send_signal(sig)
-        out, _ = game.communicate(timeout=60)
+        try:
+            running = wait_for(lambda: placement.exists() and placement.stat().st_size > 20_000, 120)
+            game.send_signal(sig)
+            out, _ = game.communicate(timeout=60)
+        except BaseException:
+            game.kill()
+            raise
         check(running, f"{sig.name}: the game laid no pieces")
         check(game.returncode == 0, f"{sig.name}: exit {game.returncode}")
         gems = json.loads(out)["gems"] if out.strip() else -1
@@ -165,9 +172,11 @@ def signals(work):
     # Killed outright: the runs that ended are stored.
     data = work / "killed"
     game = subprocess.Popen([GAME, "--headless", "--autostart", "--seed", "8", "--data-dir", str(data)])
-    saved = wait_for(lambda: stored(data) is not None)
-    game.kill()
-    game.wait()
+    try:
+        saved = wait_for(lambda: stored(data) is not None)
+    finally:
+        game.kill()
+        game.wait()
     check(saved and (dumped(data) or {}).get("HighestScore", 0) > 0, f"after a kill: {dumped(data)}")
 
 
