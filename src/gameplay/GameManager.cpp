@@ -7,7 +7,6 @@ void GameManager::SetPlayerController(Nuvra::Platform::WeakRef<Rolvex::PlayerCon
     _crashListener.Disconnect();
     _crashArmed = false;
     _playerController = hero;
-    _onCrashing = &onCrashing;
     _crashListener = onCrashing.Connect<&GameManager::OnPlayerCrashHandler>(this);
 }
 
@@ -18,7 +17,7 @@ void GameManager::OnDestroy() {
 
 void GameManager::ArmCrash() {
     // Re-arming an armed crash changes nothing, so one crash still ends one run.
-    _crashArmed = _playerController.Get() != nullptr && _onCrashing != nullptr;
+    _crashArmed = _playerController.Get() != nullptr && _crashListener.Connected();
 }
 
 void GameManager::StartGame() {

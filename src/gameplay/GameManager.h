@@ -42,7 +42,6 @@ private:
     void OnPlayerCrashHandler();
 
     Nuvra::Platform::WeakRef<Rolvex::PlayerController> _playerController;
-    Nuvra::Platform::Event<>* _onCrashing = nullptr;
     // Held while the hero is set and armed by a flag: connecting at every run
     // start would rebuild the event's handler list.
     Nuvra::Platform::Connection _crashListener;

@@ -66,12 +66,9 @@ void PlayerController::Awake() {
 
 void PlayerController::Start() {
     ListenToRunEvents(LifetimeSubscriptions());
-    _inputSubscriptions.Listen<&PlayerController::OnInputLeft>(InputManager::OnInputLeft, this);
-    _inputSubscriptions.Listen<&PlayerController::OnInputRight>(InputManager::OnInputRight, this);
+    Listen<&PlayerController::OnInputLeft>(InputManager::OnInputLeft);
+    Listen<&PlayerController::OnInputRight>(InputManager::OnInputRight);
 }
-
-// Taps may still be raised this frame, before the object's memory goes.
-void PlayerController::OnDestroy() { _inputSubscriptions.Clear(); }
 
 void PlayerController::OnStartGame() {
     _takesInput = true;

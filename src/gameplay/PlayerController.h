@@ -69,7 +69,6 @@ protected:
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     void OnStartGame() override;
@@ -107,7 +106,6 @@ private:
     bool _moving = false;
     // Taps are heard for the hero's whole life and heeded during a run only:
     // subscribing at every run start would rebuild the events' handler lists.
-    Nuvra::Platform::Subscriptions _inputSubscriptions;
     bool _takesInput = false;
 };
 

@@ -10,12 +10,7 @@ namespace Nuvra::Games::Rolvex {
 
 void ScoreManager::Start() {
     ListenToRunEvents(LifetimeSubscriptions());
-    _piecesPassed = PathGenerator::OnPathRotatedToEnd.Connect<&ScoreManager::OnPiecePassed>(this);
-}
-
-void ScoreManager::OnDestroy() {
-    _piecesPassed.Disconnect();
-    SceneSingleton::OnDestroy();
+    Listen<&ScoreManager::OnPiecePassed>(PathGenerator::OnPathRotatedToEnd);
 }
 
 void ScoreManager::OnStartGame() { _inRun = true; }

@@ -32,7 +32,6 @@ public:
 
 protected:
     void Start() override;
-    void OnDestroy() override;
 
 private:
     void OnStartGame() override;
@@ -44,9 +43,8 @@ private:
     int _pointsToAddOnNewPath = 1;
     int _pointsFactorToLevelUp = 500;
     int _currentScore = 0;
-    // Held for the manager's life and heeded during a run only: connecting at
-    // every run start would rebuild the event's handler list.
-    Nuvra::Platform::Connection _piecesPassed;
+    // Passed pieces are heard for the manager's life and counted during a run only:
+    // subscribing at every run start would rebuild the event's handler list.
     bool _inRun = false;
 };
 
