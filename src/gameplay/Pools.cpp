@@ -9,6 +9,28 @@ namespace Nuvra::Games::Rolvex {
 using Nuvra::Platform::Random;
 using Nuvra::Platform::Transform;
 
+namespace {
+
+// Makes pools[k] hold wanted[k] objects, each handed to `release(k, object)`, with
+// the holder's children reserved once for all of them.
+template <typename Pools, typename Release>
+void FillKinds(Transform& holder, Pools& pools, const std::vector<std::size_t>& wanted, Release release) {
+    std::size_t total = 0;
+    for (std::size_t count : wanted) total += count;
+    holder.ReserveChildren(total);
+    for (std::size_t k = 0; k < wanted.size(); ++k) {
+        auto& pool = pools[k];
+        pool.Reserve(wanted[k]);
+        while (pool.Created() < wanted[k]) {
+            auto* object = pool.Create();
+            if (object == nullptr) break;
+            release(k, object);
+        }
+    }
+}
+
+}  // namespace
+
 ObstaclePool::ObstaclePool(std::vector<Nuvra::Platform::Template> obstacleTemplates)
     : _templates(std::move(obstacleTemplates)) {}
 
@@ -53,19 +75,10 @@ void ObstaclePool::Fill(std::size_t perKind) {
             if (k < ambient.ObstaclesProbabilities.size() && ambient.ObstaclesProbabilities[k] > 0.0f) wanted[k] = perKind;
         }
     }
-    std::size_t total = 0;
-    for (std::size_t count : wanted) total += count;
-    GetTransform().ReserveChildren(total);
-    for (std::size_t k = 0; k < wanted.size(); ++k) {
-        auto& pool = _obstaclesPools[k];
-        pool.Reserve(wanted[k]);
-        while (pool.Created() < wanted[k]) {
-            Obstacle* obstacle = pool.Create();
-            if (obstacle == nullptr) break;
-            obstacle->PoolIndex = static_cast<int>(k);
-            ReleaseObstacle(obstacle);
-        }
-    }
+    FillKinds(GetTransform(), _obstaclesPools, wanted, [this](std::size_t k, Obstacle* obstacle) {
+        obstacle->PoolIndex = static_cast<int>(k);
+        ReleaseObstacle(obstacle);
+    });
 }
 
 void StarPool::Awake() {
@@ -111,18 +124,8 @@ void SidePropsPool::Fill(std::size_t perKind) {
         const auto kind = static_cast<std::size_t>(ambient.SidePropIndex);
         if (kind < wanted.size()) wanted[kind] = perKind;
     }
-    std::size_t total = 0;
-    for (std::size_t count : wanted) total += count;
-    GetTransform().ReserveChildren(total);
-    for (std::size_t k = 0; k < wanted.size(); ++k) {
-        auto& pool = _sidePropsPools[k];
-        pool.Reserve(wanted[k]);
-        while (pool.Created() < wanted[k]) {
-            Transform* prop = pool.Create();
-            if (prop == nullptr) break;
-            ReleaseSideProp(static_cast<int>(k), prop);
-        }
-    }
+    FillKinds(GetTransform(), _sidePropsPools, wanted,
+              [this](std::size_t k, Transform* prop) { ReleaseSideProp(static_cast<int>(k), prop); });
 }
 
 }  // namespace Nuvra::Games::Rolvex
