@@ -11,6 +11,7 @@
 #include "platform/events/StaticEvent.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
+#include "platform/services/OutsideWorld.h"
 
 namespace Nuvra::Platform {
 namespace {
@@ -286,6 +287,8 @@ void Engine::SendApplicationFocus(bool focused) {
 void Engine::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
+    // Before any object goes: no service thread may report to a destroyed one.
+    Services::OutsideWorld::Stop();
     for (std::size_t i = 0; i < allBehaviours_.size(); ++i) {
         Behaviour* b = allBehaviours_[i];
         if (b->awoken_ && b->IsActiveAndEnabled()) b->OnApplicationQuit();
