@@ -1,0 +1,74 @@
+#pragma once
+// Starts the outside services once the remote settings of this launch have
+// arrived (or a short wait has passed), follows the run to show and hide the
+// banner and to count runs for the game-over interstitial, announces once that
+// both services are ready, and asks before quitting on the back key.
+//
+// ThirdPartyManager, ThirdPartyAds and ThirdPartyGameServices sit on one scene object.
+
+#include <atomic>
+
+#include "foundation/SceneSingleton.h"
+#include "platform/events/StaticEvent.h"
+#include "platform/tasks/Coroutine.h"
+
+namespace Nuvra::Games::Rolvex {
+
+class ThirdPartyAds;
+class ThirdPartyGameServices;
+
+class ThirdPartyManager : public Nuvra::DesignPatterns::SceneSingleton<ThirdPartyManager> {
+public:
+    /// An interstitial has closed; on the main thread.
+    static inline Nuvra::Platform::StaticEvent<> OnInterstitialClosedCallback;
+    /// true: a rewarded video's reward was earned; false: a rewarded video failed to load. Main thread.
+    static inline Nuvra::Platform::StaticEvent<bool> OnRewardedFinishedCallback;
+    /// The player's score on the leaderboard has been loaded.
+    static inline Nuvra::Platform::StaticEvent<int> OnHighScoreLoadedCallback;
+    /// Once per launch, when both service sides have finished their start-up.
+    static inline Nuvra::Platform::StaticEvent<> OnThirdPartiesLoaded;
+
+    /// Seconds of real time the services wait for the remote settings.
+    static constexpr float RemoteSettingsTimeoutSeconds = 3.0f;
+    /// Seconds of real time after which the launch goes on without a service that never reported.
+    static constexpr float StartupGiveUpSeconds = 10.0f;
+
+    ThirdPartyAds* Ads() const { return _ads; }
+    ThirdPartyGameServices* GameServices() const { return _gameServices; }
+    /// Safe to read from the ad network's thread.
+    bool InGameplay() const { return _inGameplay.load(); }
+    bool ThirdPartiesLoaded() const { return _thirdPartiesLoaded.load(); }
+
+    /// Any completion, successful or not, starts the services once.
+    void OnRemoteSettingsDownloaded(bool wasUpdatedFromServer, bool settingsChanged, int serverResponse);
+    /// Raises OnThirdPartiesLoaded the first time both sides report they are ready.
+    void CheckInitialization();
+    /// An interstitial is loaded and enough runs have ended since the last game-over one.
+    bool IsGameOverInterstitialLoaded() const;
+    void ShowExitDialog();
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    Nuvra::Platform::Coroutine RemoteSettingsTimeout();
+    Nuvra::Platform::Coroutine StartupGiveUpCoroutine();
+    void OnExitDialog(bool result);
+    void OnStartGame();
+    void OnEndGame();
+    void OnGameOverShowInterstitial();
+
+    ThirdPartyAds* _ads = nullptr;
+    ThirdPartyGameServices* _gameServices = nullptr;
+    int _gamesPlayed = 0;
+    // Read by the ad network's thread.
+    std::atomic<bool> _inGameplay{false};
+    std::atomic<bool> _thirdPartiesLoaded{false};
+    bool _remoteSettingsLoaded = false;
+    float _remoteSettingsTimeout = RemoteSettingsTimeoutSeconds;
+};
+
+}  // namespace Nuvra::Games::Rolvex
