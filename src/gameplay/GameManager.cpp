@@ -10,8 +10,16 @@ void GameManager::SetPlayerController(Nuvra::Platform::WeakRef<Rolvex::PlayerCon
     _crashListener = onCrashing.Connect<&GameManager::OnPlayerCrashHandler>(this);
 }
 
+void GameManager::SetInterstitialHandOff(std::function<bool()> isGameOverInterstitialLoaded,
+                                         Nuvra::Platform::Event<>& onInterstitialClosed) {
+    _isGameOverInterstitialLoaded = std::move(isGameOverInterstitialLoaded);
+    _interstitialPending = false;
+    _interstitialClosedListener = onInterstitialClosed.Connect<&GameManager::OnInterstitialClosedCallback>(this);
+}
+
 void GameManager::OnDestroy() {
     _crashListener.Disconnect();
+    _interstitialClosedListener.Disconnect();
     SceneSingleton::OnDestroy();
 }
 
@@ -30,7 +38,26 @@ void GameManager::ContinueGame() {
     OnContinueGame.Raise();
 }
 
-void GameManager::EndGame() { OnEndGame.Raise(); }
+void GameManager::EndGame() {
+    OnEndGame.Raise();
+    // The run that just ended is already counted: the manager hears OnEndGame first.
+    if (!_isGameOverInterstitialLoaded || !_isGameOverInterstitialLoaded()) return;
+    OnAdsBlockOpen.Raise();
+    _interstitialPending = true;
+    StartCoroutine(DelayShowInterstitial());
+}
+
+Nuvra::Platform::Coroutine GameManager::DelayShowInterstitial() {
+    co_await Nuvra::Platform::WaitForSeconds{InterstitialDelay};
+    OnGameOverShowInterstitial.Raise();
+}
+
+void GameManager::OnInterstitialClosedCallback() {
+    // The start-up interstitial closes too; nothing waits for it.
+    if (!_interstitialPending) return;
+    _interstitialPending = false;
+    OnAdsBlockClose.Raise();
+}
 
 void GameManager::ResetGame() { OnResetGame.Raise(); }
 

@@ -11,6 +11,7 @@ namespace Nuvra::Games::Rolvex {
 void ScoreManager::Start() {
     ListenToRunEvents(LifetimeSubscriptions());
     Listen<&ScoreManager::OnPiecePassed>(PathGenerator::OnPathRotatedToEnd);
+    if (_onHighScoreLoaded != nullptr) Listen<&ScoreManager::UpdateHighScore>(*_onHighScoreLoaded);
 }
 
 void ScoreManager::OnStartGame() { _inRun = true; }

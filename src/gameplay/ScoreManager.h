@@ -29,6 +29,9 @@ public:
     void CheckLevelUp();
     /// Raises the stored best to `score` when it is higher; an equal score changes nothing.
     void UpdateHighScore(int score);
+    /// Scores loaded from the leaderboard raise the best through UpdateHighScore from the
+    /// first frame on; set by the scene, as the service glue lives on a higher floor.
+    void HearLoadedHighScores(Nuvra::Platform::Event<int>& onHighScoreLoaded) { _onHighScoreLoaded = &onHighScoreLoaded; }
 
 protected:
     void Start() override;
@@ -46,6 +49,7 @@ private:
     // Passed pieces are heard for the manager's life and counted during a run only:
     // subscribing at every run start would rebuild the event's handler list.
     bool _inRun = false;
+    Nuvra::Platform::Event<int>* _onHighScoreLoaded = nullptr;
 };
 
 }  // namespace Nuvra::Games::Rolvex
