@@ -54,13 +54,14 @@ void AutoPlayer::OnPieceFilled(const Transform& piece) {
     if (index < seenAt_.size() && seenPieces_[index] == &piece) seenAt_[index] = -1.0;
 }
 
-// A piece is in view once the top of its cells is inside the picture the
-// player's camera takes, between the top and bottom edges and the near clip,
-// and nearer than the fog's end (past it the fog hides everything). Inside
-// the drum the pieces ahead rise towards the camera's horizon, so they come
-// in over the top edge of the screen, or out of the fog when the camera is
-// pitched higher. The width is not checked: the three lanes fill a narrow
-// band in the middle of any window. Without a camera nothing is hidden.
+// A piece is in view once the top face of its middle cell is inside the
+// picture the player's camera takes (between its top and bottom edges, past
+// the near clip) and nearer than the fog's end, past which the fog hides
+// everything. The hero runs inside the drum, so the pieces ahead climb
+// towards the camera and come in over the top edge of the screen, nearer
+// than the fog's end from the game view. The width is not checked: the three
+// lanes fill a narrow band in the middle of any window. Without a camera
+// nothing is hidden.
 void AutoPlayer::WatchPieces() {
     const auto& pieces = drum_->PathPieces();
     const Nuvra::Platform::Camera* camera = Nuvra::Platform::Camera::Main();
