@@ -34,8 +34,6 @@ public:
     /// Plays on `drum` with `hero`; stops playing when either is destroyed.
     AutoPlayer(PathGenerator& drum, PlayerController& hero, BotSettings settings = {});
 
-    const BotSettings& Settings() const { return settings_; }
-
 protected:
     void Start() override;
     void Update() override;
