@@ -59,6 +59,7 @@ struct Options {
     std::string assetsDir;
     std::string importFile;
     bool autoplay = false;
+    BotSettings bot;
     bool autostart = false;
     bool uiTest = false;
     bool summary = false;
@@ -194,7 +195,7 @@ RunRecorder* AssembleGame(const Options& options, const GameAssets& assets) {
     if (!options.dumpPlacement.empty() && !parts.Recorder->DumpPlacementTo(options.dumpPlacement)) return nullptr;
     // The bot starts its own runs; without it --autostart does, for demos until the menus exist.
     if (options.autoplay) {
-        GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(*parts.Drum, *parts.Hero);
+        GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(*parts.Drum, *parts.Hero, options.bot);
     } else if (options.autostart) {
         GameObject::Create("AutoStarter")->AddComponent<AutoStarter>();
     }
@@ -269,7 +270,16 @@ int main(int argc, char** argv) {
     app.add_option("--seed", options.seed, "Seed of the shared random source (default: random)")
         ->check(WholeNumber(UINT64_MAX));
     app.add_option("--data-dir", options.dataDir, "Folder of saves and preferences (default: $XDG_DATA_HOME/rolvex)");
-    app.add_flag("--autoplay", options.autoplay, "A bot plays: starts runs, steers for the free lane, restarts after a crash");
+    CLI::Option* autoplay =
+        app.add_flag("--autoplay", options.autoplay, "A bot plays: starts runs, steers for the free lane, restarts after a crash");
+    app.add_option("--bot-reaction", options.bot.ReactionMs,
+                   "Milliseconds of game time from an obstacle coming into view to the bot's first reaction (default: 0)")
+        ->check(DecimalNumber(0.0, 10000.0))
+        ->needs(autoplay);
+    app.add_option("--bot-jitter", options.bot.JitterMs,
+                   "Spread (standard deviation, ms) of the bot's tap timing, drawn from the seeded random source (default: 0)")
+        ->check(DecimalNumber(0.0, 10000.0))
+        ->needs(autoplay);
     app.add_flag("--ui-test", options.uiTest, "Show the user-interface test screen instead of the game")->excludes(headless);
     app.add_flag("--autostart", options.autostart, "Start a run at once and another after each game over");
     app.add_flag("--summary", options.summary, "Print one JSON line at exit: frames, runs, score, best, gems, pieces, crashes");

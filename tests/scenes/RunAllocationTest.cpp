@@ -48,7 +48,7 @@ struct RunCounts {
 
 // One hero: the bot plays for a while, then lets go so the hero runs straight
 // into an obstacle, then takes over again and restarts; repeated.
-RunCounts PlayAtHero(const GameAssets& assets, int heroIndex) {
+RunCounts PlayAtHero(const GameAssets& assets, int heroIndex, BotSettings settings = {}) {
     Nuvra::Tests::TempFolder folder;
     Nuvra::Platform::HeadlessBackend backend(1.0 / 60.0, [] { return 0.0; });
     Nuvra::Platform::Engine engine(backend);
@@ -60,7 +60,7 @@ RunCounts PlayAtHero(const GameAssets& assets, int heroIndex) {
         ADD_FAILURE() << "the main scene cannot be built";
         return counts;
     }
-    auto* bot = GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(*parts.Drum, *parts.Hero);
+    auto* bot = GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(*parts.Drum, *parts.Hero, settings);
     engine.Step();  // the first frame: every behaviour's first-frame call
     const SaveDataManager* save = SaveDataManager::Instance();
     if (save == nullptr) {
@@ -115,6 +115,24 @@ TEST(RunAllocationTest, BotRunsAtEveryHeroAllocateNothingAfterTheFirstFrame) {
         EXPECT_EQ(counts.saves, counts.crashes) << "hero " << hero << ": each finished run is saved, nothing else";
         EXPECT_EQ(counts.saveFrames, static_cast<long>(counts.saves)) << "hero " << hero;
         EXPECT_GT(counts.runs, static_cast<std::uint64_t>(Cycles)) << "hero " << hero << ": the bot restarts";
+    }
+    Nuvra::Platform::Log::SetEcho(true);
+}
+
+// The bot with a reaction time and jitter also watches the pieces come into
+// view and draws its timing errors every frame: still nothing allocated.
+TEST(RunAllocationTest, AHumanBotAllocatesNothingAfterTheFirstFrame) {
+    Nuvra::Platform::Log::SetEcho(false);
+    auto assets = LoadGameAssets(ROLVEX_ASSETS);
+    ASSERT_TRUE(assets) << assets.Error();
+    ConfigureSaveStore(assets.Value());
+    const int heroes = static_cast<int>(assets.Value().Game.charactersShopData.size());
+    for (const int hero : {0, heroes - 1}) {
+        const RunCounts counts = PlayAtHero(assets.Value(), hero, BotSettings{250.0f, 60.0f});
+        EXPECT_EQ(counts.allocations, 0) << "hero " << hero << ", " << counts.frames << " frames";
+        EXPECT_GE(counts.crashes, static_cast<std::uint64_t>(Cycles)) << "hero " << hero;
+        EXPECT_EQ(counts.saves, counts.crashes) << "hero " << hero;
+        EXPECT_EQ(counts.saveFrames, static_cast<long>(counts.saves)) << "hero " << hero;
     }
     Nuvra::Platform::Log::SetEcho(true);
 }
