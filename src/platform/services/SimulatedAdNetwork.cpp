@@ -88,14 +88,18 @@ public:
     }
 
     void Destroy() {
+        bool first = false;
         {
             std::lock_guard lock(state_->mutex);
-            if (state_->status == AdStatus::Destroyed) return;
+            first = state_->status != AdStatus::Destroyed;
             state_->status = AdStatus::Destroyed;
         }
-        if (const auto core = core_.lock()) core->RequestScreen(state_);
-        // A listener call under way on another thread finishes before this returns;
-        // from inside one of its own listeners there is nothing to wait for.
+        if (first) {
+            if (const auto core = core_.lock()) core->RequestScreen(state_);
+        }
+        // A listener call under way on another thread finishes before this returns
+        // (also when it was destroyed before, from inside that call); from inside
+        // one of its own listeners there is nothing to wait for.
         if (state_->caller.load() != std::this_thread::get_id()) {
             std::lock_guard wait(state_->callMutex);
         }

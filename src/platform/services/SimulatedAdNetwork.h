@@ -21,6 +21,8 @@
 // Lifetimes: no listener of an ad is called after its Destroy() returned (or its
 // last handle went), nor after Stop() returned. Listeners run without any lock
 // of the network held, so they may call back into it (load again, destroy, show).
+// Destroy() and dropping a last handle wait for a call of that ad's listeners
+// under way on another thread: never do either holding a lock a listener takes.
 //
 // Who closes a shown ad: with `playerAtScreen` (a window, the desktop backend)
 // the player does, unless AdWorld::AutoClose says otherwise; without it (the

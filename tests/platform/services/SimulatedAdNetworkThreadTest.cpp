@@ -110,8 +110,11 @@ TEST_F(SimulatedAdNetworkThreadTest, ListenersMayLoadReplaceAndShowFromTheNetwor
     EXPECT_EQ(network.Counts().LoadFailures, failures.load());
     EXPECT_EQ(network.Counts().InterstitialsShown, 5);
     network.Stop();
-    std::lock_guard lock(currentMutex);
-    current.reset();
+    std::shared_ptr<InterstitialAd> last;
+    {
+        std::lock_guard lock(currentMutex);
+        last = std::move(current);
+    }
 }
 
 TEST_F(SimulatedAdNetworkThreadTest, NothingIsCalledAfterDestroyOrStopReturned) {
