@@ -93,16 +93,18 @@ FullScreenAdView* FullScreenAdView::Create(const Settings& settings, double now)
     auto* view = root->AddComponent<FullScreenAdView>();
     for (int i = 0; i < 3; ++i) {
         const float y = 0.25f + 0.25f * static_cast<float>(i);
-        view->shapes_[i] = Box("Shape", stage->GetGameObject(), {{0.5f, y}, {0.5f, y}, {0.5f, 0.5f}, {0, 0}, {unit * 2, unit * 2}},
-                               ShapeColors[i], false);
+        view->shapes_[i] =
+            Box("Shape", stage->GetGameObject(), {{0.5f, y}, {0.5f, y}, {0.5f, 0.5f}, {0, 0}, {unit * 2, unit * 2}},
+                ShapeColors[i], false);
     }
     Label("Tagline", back, {{0, 0.2f}, {1, 0.2f}, {0.5f, 0.5f}, {0, 0}, {-unit, unit * 1.5f}},
           "Rolvex friends: more drums to run", unit * 0.8f);
-    view->timeLeft_ = Label("Time left", back, {{0, 0.1f}, {1, 0.1f}, {0.5f, 0.5f}, {0, 0}, {-unit, unit * 1.5f}}, "",
-                            unit * 0.9f);
+    view->timeLeft_ =
+        Label("Time left", back, {{0, 0.1f}, {1, 0.1f}, {0.5f, 0.5f}, {0, 0}, {-unit, unit * 1.5f}}, "", unit * 0.9f);
 
-    Image* closeImage = Box("Close", back, {{1, 1}, {1, 1}, {1, 1}, {-unit * 0.5f, -unit * 0.5f}, {unit * 2.2f, unit * 2.2f}},
-                            {0.85f, 0.85f, 0.88f, 1.0f}, true);
+    Image* closeImage =
+        Box("Close", back, {{1, 1}, {1, 1}, {1, 1}, {-unit * 0.5f, -unit * 0.5f}, {unit * 2.2f, unit * 2.2f}},
+            {0.85f, 0.85f, 0.88f, 1.0f}, true);
     Label("Close label", closeImage->GetGameObject(), Stretch, "X", unit * 1.2f);
     view->close_ = closeImage->GetGameObject().AddComponent<Button>();
     view->Listen<&FullScreenAdView::OnCloseClicked>(view->close_->OnClick);
@@ -155,9 +157,10 @@ BannerStripView* BannerStripView::Create(AdSize size, AdEdge edge, const std::st
     const float height = static_cast<float>(std::max(1, size.Height));
     const float edgeY = edge == AdEdge::Top ? 1.0f : 0.0f;
     // A width of 0 spans the screen; otherwise the strip is centred.
-    const Layout strip = size.Width > 0
-                             ? Layout{{0.5f, edgeY}, {0.5f, edgeY}, {0.5f, edgeY}, {0, 0}, {static_cast<float>(size.Width), height}}
-                             : Layout{{0.0f, edgeY}, {1.0f, edgeY}, {0.5f, edgeY}, {0, 0}, {0, height}};
+    const Layout strip =
+        size.Width > 0
+            ? Layout{{0.5f, edgeY}, {0.5f, edgeY}, {0.5f, edgeY}, {0, 0}, {static_cast<float>(size.Width), height}}
+            : Layout{{0.0f, edgeY}, {1.0f, edgeY}, {0.5f, edgeY}, {0, 0}, {0, height}};
     Image* back = Box("Strip", *root, strip, {0.95f, 0.95f, 0.92f, 1.0f}, true);
     GameObject& s = back->GetGameObject();
     const float badge = height * 0.4f;

@@ -383,8 +383,8 @@ std::shared_ptr<InterstitialAd> SimulatedAdNetwork::CreateInterstitial(const std
 }
 
 std::shared_ptr<RewardedAd> SimulatedAdNetwork::CreateRewarded(const std::string& adUnit, AdListener listener) {
-    return std::make_shared<SimulatedRewarded>(
-        std::make_shared<AdState>(AdKind::Rewarded, adUnit, std::move(listener)), core_);
+    return std::make_shared<SimulatedRewarded>(std::make_shared<AdState>(AdKind::Rewarded, adUnit, std::move(listener)),
+                                               core_);
 }
 
 void SimulatedAdNetwork::Stop() { core_->Stop(); }

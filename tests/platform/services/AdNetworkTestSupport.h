@@ -61,13 +61,12 @@ protected:
     AdNetworkFixture() { Nuvra::Platform::Screen::SetSize(540, 960); }
     ~AdNetworkFixture() override {
         if (network_) network_->Stop();
-        Nuvra::Platform::Screen::SetSize(Nuvra::Platform::Screen::DefaultWidth,
-                                         Nuvra::Platform::Screen::DefaultHeight);
+        Nuvra::Platform::Screen::SetSize(Nuvra::Platform::Screen::DefaultWidth, Nuvra::Platform::Screen::DefaultHeight);
     }
 
-    Nuvra::Platform::Services::SimulatedAdNetwork& Start(Nuvra::Platform::Services::AdWorld world,
-                                                         bool playerAtScreen = false, std::uint64_t seed = 7,
-                                                         Nuvra::Platform::Services::SimulatedAdNetwork::Clock clock = {}) {
+    Nuvra::Platform::Services::SimulatedAdNetwork& Start(
+        Nuvra::Platform::Services::AdWorld world, bool playerAtScreen = false, std::uint64_t seed = 7,
+        Nuvra::Platform::Services::SimulatedAdNetwork::Clock clock = {}) {
         network_ = std::make_shared<Nuvra::Platform::Services::SimulatedAdNetwork>(world, seed, playerAtScreen,
                                                                                    std::move(clock));
         network_->Initialize({});

@@ -156,12 +156,31 @@ TEST_F(SimulatedAdNetworkTest, ShownAdsReportInOrderAndCloseThemselvesWithNobody
         AdCounts counts;
     };
     const Case cases[] = {
-        {"headless interstitial", false, false, false, false, 3.0, {"ad:opening", "ad:impression", "ad:closed"}, {1, 0, 0, 0}},
-        {"auto-closing interstitial in a window", false, true, true, false, 3.0,
-         {"ad:opening", "ad:impression", "ad:closed"}, {1, 0, 0, 0}},
+        {"headless interstitial",
+         false,
+         false,
+         false,
+         false,
+         3.0,
+         {"ad:opening", "ad:impression", "ad:closed"},
+         {1, 0, 0, 0}},
+        {"auto-closing interstitial in a window",
+         false,
+         true,
+         true,
+         false,
+         3.0,
+         {"ad:opening", "ad:impression", "ad:closed"},
+         {1, 0, 0, 0}},
         {"headless rewarded", true, false, false, false, 5.0, {"ad:opening", "ad:reward", "ad:closed"}, {0, 1, 1, 0}},
         {"headless rewarded, players skip", true, false, false, true, 2.5, {"ad:opening", "ad:closed"}, {0, 1, 0, 0}},
-        {"auto-closing rewarded in a window, players skip", true, true, true, true, 2.5, {"ad:opening", "ad:closed"},
+        {"auto-closing rewarded in a window, players skip",
+         true,
+         true,
+         true,
+         true,
+         2.5,
+         {"ad:opening", "ad:closed"},
          {0, 1, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -255,7 +274,8 @@ TEST_F(SimulatedAdNetworkTest, TheOverlayCoversTheGameAndCountsDown) {
     gameButton->AddComponent<RectTransform>()->SetSizeDelta({2000.0f, 4000.0f});
     gameButton->AddComponent<Image>();
     int gameClicks = 0;
-    gameButton->AddComponent<Button>()->OnClick.Subscribe(Delegate<void()>::FromCallable([&gameClicks] { ++gameClicks; }));
+    gameButton->AddComponent<Button>()->OnClick.Subscribe(
+        Delegate<void()>::FromCallable([&gameClicks] { ++gameClicks; }));
 
     SimulatedAdNetwork& network = Start(MainThreadWorld(), true);
     auto interstitial = network.CreateInterstitial("unit", log_.For("ad"));
