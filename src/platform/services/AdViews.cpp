@@ -42,12 +42,16 @@ Image* Box(const char* name, GameObject& parent, const Layout& layout, const Col
     return image;
 }
 
+constexpr Color Light{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr Color Dark{0.1f, 0.1f, 0.12f, 1.0f};
+
 Text* Label(const char* name, GameObject& parent, const Layout& layout, std::string content, float fontSize,
-            HorizontalAlign horizontal = HorizontalAlign::Center) {
+            const Color& color = Light) {
     auto* text = Element(name, parent, layout)->AddComponent<Text>();
     text->SetContent(std::move(content));
+    text->SetColor(color);
     text->SetFontSize(std::max(1, static_cast<int>(std::lround(fontSize))));
-    text->SetAlignment(horizontal, VerticalAlign::Middle);
+    text->SetAlignment(HorizontalAlign::Center, VerticalAlign::Middle);
     text->SetRaycastTarget(false);
     return text;
 }
@@ -78,13 +82,13 @@ FullScreenAdView* FullScreenAdView::Create(const Settings& settings, double now)
     const float unit = static_cast<float>(std::min(Screen::Width(), Screen::Height())) / 20.0f;
 
     // The backdrop catches every tap, so nothing of the game below reacts.
-    Image* backdrop = Box("Backdrop", *root, Stretch, {0.06f, 0.06f, 0.09f, 0.97f}, true);
+    Image* backdrop = Box("Backdrop", *root, Stretch, {0.06f, 0.06f, 0.09f, 1.0f}, true);
     GameObject& back = backdrop->GetGameObject();
 
     Box("Badge", back, {{0, 1}, {0, 1}, {0, 1}, {unit * 0.5f, -unit * 0.5f}, {unit * 1.6f, unit}},
         {0.98f, 0.8f, 0.2f, 1.0f}, false);
     Label("Badge label", back, {{0, 1}, {0, 1}, {0, 1}, {unit * 0.5f, -unit * 0.5f}, {unit * 1.6f, unit}}, "Ad",
-          unit * 0.7f);
+          unit * 0.7f, Dark);
     Label("Title", back, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -unit * 2.0f}, {-unit, unit * 1.5f}},
           settings.rewarded ? "Rewarded video" : "Advertisement", unit);
 
@@ -105,7 +109,7 @@ FullScreenAdView* FullScreenAdView::Create(const Settings& settings, double now)
     Image* closeImage =
         Box("Close", back, {{1, 1}, {1, 1}, {1, 1}, {-unit * 0.5f, -unit * 0.5f}, {unit * 2.2f, unit * 2.2f}},
             {0.85f, 0.85f, 0.88f, 1.0f}, true);
-    Label("Close label", closeImage->GetGameObject(), Stretch, "X", unit * 1.2f);
+    Label("Close label", closeImage->GetGameObject(), Stretch, "X", unit * 1.2f, Dark);
     view->close_ = closeImage->GetGameObject().AddComponent<Button>();
     view->Listen<&FullScreenAdView::OnCloseClicked>(view->close_->OnClick);
 
@@ -165,9 +169,9 @@ BannerStripView* BannerStripView::Create(AdSize size, AdEdge edge, const std::st
     GameObject& s = back->GetGameObject();
     const float badge = height * 0.4f;
     Box("Badge", s, {{0, 1}, {0, 1}, {0, 1}, {2, -2}, {badge * 1.4f, badge}}, {0.98f, 0.8f, 0.2f, 1.0f}, false);
-    Label("Badge label", s, {{0, 1}, {0, 1}, {0, 1}, {2, -2}, {badge * 1.4f, badge}}, "Ad", badge * 0.8f);
-    Label("Message", s, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {badge, 0}, {-badge * 3.0f, 0}},
-          "Try Rolvex Deluxe (" + adUnit + ")", height * 0.3f);
+    Label("Badge label", s, {{0, 1}, {0, 1}, {0, 1}, {2, -2}, {badge * 1.4f, badge}}, "Ad", badge * 0.8f, Dark);
+    Label("Message", s, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {badge, 0}, {-badge * 3.0f, 0}}, "Test ad: " + adUnit,
+          height * 0.3f, Dark);
 
     auto* view = root->AddComponent<BannerStripView>();
     view->canvas_ = canvas;
