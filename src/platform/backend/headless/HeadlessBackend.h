@@ -2,6 +2,7 @@
 // No window, no sound device: a fixed step per frame and a real clock that
 // tests can replace, so every timing rule is exact and repeatable.
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 
@@ -23,10 +24,17 @@ public:
     double FixedStep() const { return fixedStep_; }
     void SetFixedStep(double step) { fixedStep_ = step; }
     void SetRealClock(Clock clock) { realClock_ = std::move(clock); }
+    /// Real time advances by the fixed step each frame instead of by the wall clock:
+    /// a headless session is a simulation, and what waits for real seconds (the
+    /// services, the ads) then happens at the same point of the game however fast
+    /// the frames are computed. Any thread may read it.
+    void SetRealTimeFollowsFrames(bool follows) { followsFrames_ = follows; }
 
 private:
     double fixedStep_;
     Clock realClock_;
+    bool followsFrames_ = false;
+    std::atomic<double> framesTime_{0.0};
     std::chrono::steady_clock::time_point start_;
 };
 
