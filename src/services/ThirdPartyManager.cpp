@@ -41,7 +41,7 @@ void ThirdPartyManager::Start() {
     // Every new best score goes to the leaderboard. The glue sits on this object and goes with it.
     if (_gameServices != nullptr) {
         LifetimeSubscriptions().Listen<&ThirdPartyGameServices::PushScoreToLeaderboard>(ScoreManager::OnHighScoreChange,
-                                                                                       _gameServices);
+                                                                                        _gameServices);
     }
 }
 
@@ -85,7 +85,8 @@ Nuvra::Platform::Coroutine ThirdPartyManager::StartupGiveUpCoroutine() {
     co_await Nuvra::Platform::WaitForSecondsRealtime{StartupGiveUpSeconds};
     if (_thirdPartiesLoaded.load()) co_return;
     if (_ads != nullptr && !_ads->IsInitializated()) {
-        Log::Warning("ThirdPartyManager: the ads did not finish their start-up in time; the launch goes on without them");
+        Log::Warning(
+            "ThirdPartyManager: the ads did not finish their start-up in time; the launch goes on without them");
         _ads->GiveUpWaiting();
     }
     if (_gameServices != nullptr && !_gameServices->IsInitializated()) {

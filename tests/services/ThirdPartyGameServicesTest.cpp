@@ -99,7 +99,10 @@ TEST_F(ThirdPartyGameServicesTest, FormattedScoresAreReadWithTheirGroupSeparator
         {"12,345", 12345},
         {"12.345", 12345},
         {"12 345", 12345},
-        {"1\xC2\xA0" "234\xC2\xA0" "567", 1234567},
+        {"1\xC2\xA0"
+         "234\xC2\xA0"
+         "567",
+         1234567},
         {"1'000", 1000},
         {" 980 ", 980},
         {"0", 0},

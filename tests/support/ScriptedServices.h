@@ -35,7 +35,11 @@ class ScriptedAd final : public Services::BannerView, public Services::Interstit
 public:
     ScriptedAd(AdKind kind, std::string unit, Services::AdListener listener, const std::atomic<bool>& threaded,
                Services::AdEdge edge = Services::AdEdge::Bottom, Services::AdSize size = {})
-        : kind_(kind), unit_(std::move(unit)), edge_(edge), size_(size), listener_(std::move(listener)),
+        : kind_(kind),
+          unit_(std::move(unit)),
+          edge_(edge),
+          size_(size),
+          listener_(std::move(listener)),
           threaded_(threaded) {}
 
     AdKind Kind() const { return kind_; }
@@ -218,11 +222,14 @@ public:
     std::string LocalUserId() const override { return authenticated ? playerId : std::string(); }
     void ShowAchievementsUI() override { screens.push_back("achievements"); }
     void ShowLeaderboardUI() override { screens.push_back("leaderboards"); }
-    void ShowLeaderboardUI(const std::string& leaderboardId) override { screens.push_back("leaderboard " + leaderboardId); }
+    void ShowLeaderboardUI(const std::string& leaderboardId) override {
+        screens.push_back("leaderboard " + leaderboardId);
+    }
     void ReportProgress(const std::string& achievementId, double percent, std::function<void(bool)> /*done*/) override {
         progress.emplace_back(achievementId, percent);
     }
-    void ReportScore(std::int64_t score, const std::string& leaderboardId, std::function<void(bool)> /*done*/) override {
+    void ReportScore(std::int64_t score, const std::string& leaderboardId,
+                     std::function<void(bool)> /*done*/) override {
         scores.push_back({leaderboardId, score});
     }
     void LoadScores(const std::string& leaderboardId, const Services::ScoreQuery& query,

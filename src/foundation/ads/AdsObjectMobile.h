@@ -57,7 +57,6 @@ public:
     struct State;
 
 private:
-
     void FetchInterstitialOfType(const std::string& adUnit, AdTypes loadedType);
     std::shared_ptr<Nuvra::Platform::Services::InterstitialAd> CurrentInterstitial() const;
     Nuvra::Platform::Services::AdSize BannerSize();

@@ -19,7 +19,8 @@ GameServicesObjectMobile::GameServicesObjectMobile() : slot_(std::make_shared<De
 
 Services::SocialPlatform* GameServicesObjectMobile::Service(const char* forWhat) {
     Services::SocialPlatform* service = Services::OutsideWorld::Social();
-    if (service == nullptr) Log::Warning(std::string("Game services: no game service installed; ") + forWhat + " skipped");
+    if (service == nullptr)
+        Log::Warning(std::string("Game services: no game service installed; ") + forWhat + " skipped");
     return service;
 }
 

@@ -137,9 +137,9 @@ TEST_F(AdsTest, TheFactoryPicksTheObjectOfThePlatformAndTheEditorElsewhere) {
         bool ios;
         bool editor;
     };
-    for (const Case& c : {Case{RuntimePlatform::Android, true, false, false},
-                          Case{RuntimePlatform::IPhonePlayer, false, true, false},
-                          Case{RuntimePlatform::Other, false, false, true}}) {
+    for (const Case& c :
+         {Case{RuntimePlatform::Android, true, false, false}, Case{RuntimePlatform::IPhonePlayer, false, true, false},
+          Case{RuntimePlatform::Other, false, false, true}}) {
         Application::EmulatePlatform(c.platform);
         auto object = AdsFactory::InitAdsObject();
         ASSERT_NE(object, nullptr);
@@ -286,8 +286,7 @@ TEST_P(AdEventTableTest, EveryEventReachesTheDelegateAsTheTableSaysOnTheThreadTh
         {"video failed", AdKind::Interstitial, &Ads::FetchVideoAd, nullptr,
          "OnError Network error VIDEOINTERSTITIAL []"},
         {"video opening", AdKind::Interstitial, &Ads::FetchVideoAd, &ScriptedAd::Open, "OnShow INTERSTITIAL Admob []"},
-        {"video closed", AdKind::Interstitial, &Ads::FetchVideoAd, &ScriptedAd::Close,
-         "OnClose INTERSTITIAL Admob []"},
+        {"video closed", AdKind::Interstitial, &Ads::FetchVideoAd, &ScriptedAd::Close, "OnClose INTERSTITIAL Admob []"},
         {"video impression", AdKind::Interstitial, &Ads::FetchVideoAd, &ScriptedAd::Impression,
          "OnClick INTERSTITIAL Admob []"},
         {"rewarded loaded", AdKind::Rewarded, &Ads::FetchRewardedVideoAd, &ScriptedAd::AnswerLoad,
@@ -305,7 +304,8 @@ TEST_P(AdEventTableTest, EveryEventReachesTheDelegateAsTheTableSaysOnTheThreadTh
     for (const EventCase& c : cases) {
         SCOPED_TRACE(c.name);
         // A rewarded slot that is loading or loaded takes no new request: answer the last one first.
-        if (auto pending = world.ads->Last(AdKind::Rewarded); pending && c.kind == AdKind::Rewarded) pending->FailLoad();
+        if (auto pending = world.ads->Last(AdKind::Rewarded); pending && c.kind == AdKind::Rewarded)
+            pending->FailLoad();
         seen = delegate.Calls().size();
         c.fetch("u");
         auto ad = world.ads->Last(c.kind);
@@ -392,10 +392,9 @@ TEST_F(EditorAdsTest, ARewardedVideoPaysOnlyWhenShownAndItsFetchOnlyReportsItLoa
     EXPECT_EQ(delegate.Calls(), std::vector<std::string>{"OnAdsLoaded VIDEOREWARDED [r]"});
     EXPECT_TRUE(Ads::isRewardedVideoReady("r"));
     Ads::ShowVideoRewardedWithZone("r");
-    EXPECT_EQ(delegate.Calls(), (std::vector<std::string>{"OnAdsLoaded VIDEOREWARDED [r]",
-                                                          "OnShow VIDEOREWARDED Editor [r]",
-                                                          "OnReward VIDEOREWARDED Editor [r]",
-                                                          "OnClose VIDEOREWARDED Editor [r]"}));
+    EXPECT_EQ(delegate.Calls(),
+              (std::vector<std::string>{"OnAdsLoaded VIDEOREWARDED [r]", "OnShow VIDEOREWARDED Editor [r]",
+                                        "OnReward VIDEOREWARDED Editor [r]", "OnClose VIDEOREWARDED Editor [r]"}));
     // Shown once: a second show pays nothing until the zone is fetched again.
     Ads::ShowVideoRewardedWithZone("r");
     Ads::ShowVideoRewardedWithZone("other");
@@ -407,8 +406,7 @@ TEST_F(EditorAdsTest, AnInterstitialLoadsAtOnceAndClosesAsSoonAsItIsShown) {
     Ads::Init("app", &delegate);
     Ads::FetchInterstitialAd("i");
     Ads::ShowInterstitialWithZone("");
-    EXPECT_EQ(delegate.Calls(),
-              (std::vector<std::string>{"OnAdsLoaded INTERSTITIAL [i]", "OnClose INTERSTITIAL  []"}));
+    EXPECT_EQ(delegate.Calls(), (std::vector<std::string>{"OnAdsLoaded INTERSTITIAL [i]", "OnClose INTERSTITIAL  []"}));
     EXPECT_FALSE(Ads::isBannerReady());
     EXPECT_FALSE(Ads::isInterstitialReady());
 }

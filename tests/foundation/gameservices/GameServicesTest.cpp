@@ -20,7 +20,9 @@ using Nuvra::ThirdParties::GameServices::GameServicesDelegate;
 
 class RecordingDelegate : public GameServicesDelegate {
 public:
-    void OnGameServicesAuthenticated(bool success) override { calls.push_back(success ? "signed in" : "not signed in"); }
+    void OnGameServicesAuthenticated(bool success) override {
+        calls.push_back(success ? "signed in" : "not signed in");
+    }
     void OnScoreLoaded(const std::string& score) override { calls.push_back("score " + score); }
     std::vector<std::string> calls;
 };
