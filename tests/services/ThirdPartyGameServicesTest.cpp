@@ -99,10 +99,7 @@ TEST_F(ThirdPartyGameServicesTest, FormattedScoresAreReadWithTheirGroupSeparator
         {"12,345", 12345},
         {"12.345", 12345},
         {"12 345", 12345},
-        {"1\xC2\xA0"
-         "234\xC2\xA0"
-         "567",
-         1234567},
+        {"1\u00a0234\u00a0567", 1234567},  // no-break spaces
         {"1'000", 1000},
         {" 980 ", 980},
         {"0", 0},

@@ -215,6 +215,7 @@ void AdsObjectMobile::FetchRewardedVideoAd(const std::string& adUnit) {
     auto cell = std::make_shared<std::weak_ptr<NuvraRewardedAd>>();
     auto slot = std::make_shared<NuvraRewardedAd>(adUnit, service_, RewardedListener(state_, adUnit, cell));
     *cell = slot;
+    if (!slot->RewardedAd()) return;
     // Marked before the request goes out: an answer on the network's thread may come at once.
     slot->SetRewardedAdFetching(true);
     {
@@ -222,7 +223,7 @@ void AdsObjectMobile::FetchRewardedVideoAd(const std::string& adUnit) {
         std::lock_guard lock(state_->mutex);
         state_->rewardedAds[adUnit] = slot;
     }
-    if (slot->RewardedAd()) slot->RewardedAd()->Load();
+    slot->RewardedAd()->Load();
 }
 
 bool AdsObjectMobile::IsBannerReady() { return service_ != nullptr; }
