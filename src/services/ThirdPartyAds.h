@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,9 @@ private:
 
     mutable std::mutex _rewardedsLock;
     std::map<std::string, RewardedInfo> rewardeds;
+    // Zones whose video this scheduler put on screen and that have not paid yet
+    // (under the same lock): a reward without a shown video is not paid.
+    std::set<std::string> _rewardedOnScreen;
 
     const std::string _interstitialKey = "interstitial-";
     const std::string _bannerKey = "banner-";

@@ -1,0 +1,16 @@
+#include "foundation/ads/NuvraRewardedAd.h"
+
+namespace Nuvra::ThirdParties::Ads {
+
+NuvraRewardedAd::NuvraRewardedAd(const std::string& rewardedAdUnit, Nuvra::Platform::Services::AdService* service,
+                                 Nuvra::Platform::Services::AdListener listener) {
+    if (service != nullptr) rewardedAd = service->CreateRewarded(rewardedAdUnit, std::move(listener));
+}
+
+bool NuvraRewardedAd::IsLoaded() const { return rewardedAd && rewardedAd->IsLoaded(); }
+
+void NuvraRewardedAd::Show() {
+    if (rewardedAd) rewardedAd->Show();
+}
+
+}  // namespace Nuvra::ThirdParties::Ads
