@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "definitions/Game.h"
+#include "economy/AchievementsManager.h"
 #include "gameplay/Audio.h"
 #include "gameplay/CameraController.h"
 #include "gameplay/Decorations.h"
@@ -28,6 +29,9 @@
 #include "scenes/ModelBuilder.h"
 #include "scenes/RunRecorder.h"
 #include "screens/GameHud.h"
+#include "services/ThirdPartyAds.h"
+#include "services/ThirdPartyGameServices.h"
+#include "services/ThirdPartyManager.h"
 #include "foundation/ui/tween/TweenerAnimator.h"
 #include "foundation/ui/tween/TweenerPositionLocal.h"
 #include "foundation/ui/tween/TweenerRotation.h"
@@ -182,6 +186,22 @@ void BuildCameraRig(const SceneDefs& scene, PlayerController& hero) {
     rig->AddComponent<CameraController>(parts, scene.camera.MovementSmooth);
 }
 
+// The services' glue is one object; the manager finds its two companions when it is made.
+void BuildThirdParties(GameManager& gameManager, ScoreManager& score) {
+    GameObject* object = GameObject::Create("ThirdPartyManager");
+    object->AddComponent<ThirdPartyAds>();
+    object->AddComponent<ThirdPartyGameServices>();
+    auto* manager = object->AddComponent<ThirdPartyManager>();
+    const Nuvra::Platform::WeakRef<ThirdPartyManager> weak(manager);
+    gameManager.SetInterstitialHandOff(
+        [weak] {
+            const ThirdPartyManager* m = weak.Get();
+            return m != nullptr && m->IsGameOverInterstitialLoaded();
+        },
+        ThirdPartyManager::OnInterstitialClosedCallback);
+    score.HearLoadedHighScores(ThirdPartyManager::OnHighScoreLoadedCallback);
+}
+
 void BuildMainScene(const GameDefinitions& game, const SceneDefs& scene, const SceneOptions& options) {
     using Nuvra::Platform::RenderSettings;
     RenderSettings::SetFogEnabled(true);
@@ -195,8 +215,8 @@ void BuildMainScene(const GameDefinitions& game, const SceneDefs& scene, const S
     saveData->SaveAfter(GameManager::OnEndGame);
     auto* gameManager = GameObject::Create("GameManager")->AddComponent<GameManager>();
     GameObject::Create("InputManager")->AddComponent<InputManager>();
-    GameObject::Create("ScoreManager")
-        ->AddComponent<ScoreManager>(ScoreSettings{scene.PointsToAddOnNewPath, scene.PointsFactorToLevelUp});
+    auto* score = GameObject::Create("ScoreManager")
+                      ->AddComponent<ScoreManager>(ScoreSettings{scene.PointsToAddOnNewPath, scene.PointsFactorToLevelUp});
     GameObject::Create("Sounds")->AddComponent<Sounds>(SoundSet{Sound(scene.ButtonClick), Sound(scene.GemObtained),
                                                                 Sound(scene.GameOver), Sound(scene.Error),
                                                                 Sound(scene.Tap), Sound(scene.LevelUp)});
@@ -246,6 +266,8 @@ void BuildMainScene(const GameDefinitions& game, const SceneDefs& scene, const S
     dust->AddComponent<Nuvra::Platform::ParticleSystem>(scene.Dust);
     player->AddComponent<CharacterFXController>(shadow);
     GameObject::Create("AudioController")->AddComponent<AudioController>();
+    BuildThirdParties(*gameManager, *score);
+    GameObject::Create("AchievementsManager")->AddComponent<AchievementsManager>();
     BuildCameraRig(scene, *controller);
     GameHud::Create();
     GameObject::Create("KeyboardTaps")->AddComponent<KeyboardTaps>();

@@ -38,6 +38,8 @@ public:
     /// Safe to read from the ad network's thread.
     bool InGameplay() const { return _inGameplay.load(); }
     bool ThirdPartiesLoaded() const { return _thirdPartiesLoaded.load(); }
+    /// The services have been started (the settings arrived or the wait ended).
+    bool ServicesStarted() const { return _remoteSettingsLoaded; }
 
     /// Any completion, successful or not, starts the services once.
     void OnRemoteSettingsDownloaded(bool wasUpdatedFromServer, bool settingsChanged, int serverResponse);

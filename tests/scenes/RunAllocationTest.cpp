@@ -1,6 +1,9 @@
 // Long bot runs of the real main scene at every hero allocate nothing after
-// the first frame: not in play, not at a crash, not at a restart. The one
-// exception is the save written after each run, between runs.
+// the first frame: not in play, not at a crash, not at a restart. The
+// exceptions are the save written after each run, between runs, and the two
+// moments the outside services come into being, once per launch: their start
+// after the remote-settings wait, and the ad facade made by the first run's
+// banner call.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +23,8 @@
 #include "scenes/GameAssets.h"
 #include "scenes/GameScenes.h"
 #include "scenes/RunRecorder.h"
+#include "foundation/ads/Ads.h"
+#include "services/ThirdPartyManager.h"
 #include "support/AllocationCounter.h"
 
 namespace RolvexTest {
@@ -40,11 +45,17 @@ constexpr int MaxFramesToCrash = 6000;
 struct RunCounts {
     long allocations = 0;  // outside the frames that wrote the save
     long saveFrames = 0;
+    long serviceStartFrames = 0;
     std::uint64_t saves = 0;
     std::uint64_t crashes = 0;
     std::uint64_t runs = 0;
     int frames = 0;
 };
+
+bool ServicesStarted() {
+    const ThirdPartyManager* manager = ThirdPartyManager::Instance();
+    return manager != nullptr && manager->ServicesStarted();
+}
 
 // One hero: the bot plays for a while, then lets go so the hero runs straight
 // into an obstacle, then takes over again and restarts; repeated.
@@ -74,11 +85,16 @@ RunCounts PlayAtHero(const GameAssets& assets, int heroIndex, BotSettings settin
         auto step = [&] {
             const long allocationsBefore = counter.Count();
             const std::uint64_t saves = save->SavesAttempted();
+            const bool servicesBefore = ServicesStarted();
+            const bool facadeBefore = Nuvra::ThirdParties::Ads::Ads::Instance() != nullptr;
             engine.Step();
             ++counts.frames;
             const long made = counter.Count() - allocationsBefore;
             if (save->SavesAttempted() != saves) {
                 ++counts.saveFrames;
+            } else if (ServicesStarted() != servicesBefore ||
+                       (Nuvra::ThirdParties::Ads::Ads::Instance() != nullptr) != facadeBefore) {
+                ++counts.serviceStartFrames;
             } else {
                 counts.allocations += made;
             }
@@ -114,6 +130,7 @@ TEST(RunAllocationTest, BotRunsAtEveryHeroAllocateNothingAfterTheFirstFrame) {
         EXPECT_GE(counts.crashes, static_cast<std::uint64_t>(Cycles)) << "hero " << hero << ": every let-go crashes";
         EXPECT_EQ(counts.saves, counts.crashes) << "hero " << hero << ": each finished run is saved, nothing else";
         EXPECT_EQ(counts.saveFrames, static_cast<long>(counts.saves)) << "hero " << hero;
+        EXPECT_LE(counts.serviceStartFrames, 2) << "hero " << hero << ": the services start once";
         EXPECT_GT(counts.runs, static_cast<std::uint64_t>(Cycles)) << "hero " << hero << ": the bot restarts";
     }
     Nuvra::Platform::Log::SetEcho(true);

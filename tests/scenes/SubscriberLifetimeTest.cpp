@@ -20,6 +20,8 @@
 #include "scenes/GameScenes.h"
 #include "scenes/RunRecorder.h"
 #include "screens/GameHud.h"
+#include "economy/AchievementsManager.h"
+#include "services/ThirdPartyManager.h"
 #include "support/HeadlessFixture.h"
 
 namespace RolvexTest {
@@ -34,7 +36,10 @@ std::size_t HandlersOfEveryStaticEvent() {
            GameManager::OnResetGame.Count() + GameManager::OnGameOverShowInterstitial.Count() +
            InputManager::OnInputLeft.Count() + InputManager::OnInputRight.Count() +
            PathGenerator::OnPathRotatedToEnd.Count() + ScoreManager::OnScoreChange.Count() +
-           ScoreManager::OnHighScoreChange.Count() + SaveDataManager::OnGemsChange.Count();
+           ScoreManager::OnHighScoreChange.Count() + SaveDataManager::OnGemsChange.Count() +
+           GameManager::OnAdsBlockOpen.Count() + GameManager::OnAdsBlockClose.Count() +
+           ThirdPartyManager::OnInterstitialClosedCallback.Count() + ThirdPartyManager::OnRewardedFinishedCallback.Count() +
+           ThirdPartyManager::OnHighScoreLoadedCallback.Count() + ThirdPartyManager::OnThirdPartiesLoaded.Count();
 }
 
 // The static events, and the hero's own while it lives (the game manager listens to its crash).
@@ -60,6 +65,13 @@ void RaiseEverything() {
     GameManager::OnGameOverShowInterstitial.Raise();
     GameManager::OnContinueGame.Raise();
     GameManager::OnResetGame.Raise();
+    GameManager::OnAdsBlockOpen.Raise();
+    GameManager::OnAdsBlockClose.Raise();
+    ThirdPartyManager::OnInterstitialClosedCallback.Raise();
+    ThirdPartyManager::OnRewardedFinishedCallback.Raise(true);
+    ThirdPartyManager::OnRewardedFinishedCallback.Raise(false);
+    ThirdPartyManager::OnHighScoreLoadedCallback.Raise(2500);
+    ThirdPartyManager::OnThirdPartiesLoaded.Raise();
     if (GameManager* manager = GameManager::Instance()) {
         manager->StartGame();
         manager->EndGame();
@@ -124,18 +136,20 @@ INSTANTIATE_TEST_SUITE_P(
                       Victim{"Camera", ObjectOf<CameraController>}, Victim{"Audio", ObjectOf<AudioController>},
                       Victim{"Hud", ObjectOf<GameHud>}, Victim{"Recorder", ObjectOf<RunRecorder>},
                       Victim{"Bot", ObjectOf<AutoPlayer>}, Victim{"AutoStarter", ObjectOf<AutoStarter>},
-                      Victim{"SaveManager", ObjectOf<SaveDataManager>}),
+                      Victim{"SaveManager", ObjectOf<SaveDataManager>},
+                      Victim{"ThirdParties", ObjectOf<ThirdPartyManager>},
+                      Victim{"Achievements", ObjectOf<AchievementsManager>}),
     [](const ::testing::TestParamInfo<Victim>& param) { return param.param.name; });
 
 TEST_F(EverySubscriberTest, DestroyingEveryObjectLeavesOnlyTheNoOpHandlers) {
-    ASSERT_GT(HandlersOfEveryStaticEvent(), 11u);
+    ASSERT_GT(HandlersOfEveryStaticEvent(), 17u);
 
     std::vector<GameObject*> roots;
     Engine().ForEachObject([&](GameObject& object) {
         if (object.GetTransform().Parent() == nullptr) roots.push_back(&object);
     });
     for (GameObject* root : roots) GameObject::DestroyImmediate(root);
-    EXPECT_EQ(HandlersOfEveryStaticEvent(), 11u) << "one no-op per event, nothing else";
+    EXPECT_EQ(HandlersOfEveryStaticEvent(), 17u) << "one no-op per event, nothing else";
     RaiseEverything();
     Frames(2);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Counts heap allocations made through operator new in this test program, so a
+// Counts heap allocations made through operator new on the thread that made the
+// counter (the main thread, in tests of frames), so a
 // test can show that a per-frame path allocates nothing.
 
 namespace RolvexTest {
