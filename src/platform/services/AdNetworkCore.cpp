@@ -165,6 +165,7 @@ void AdNetworkCore::RunWorker() {
         for (const AdEvent& waiting : queue_) {
             if (next < 0.0 || waiting.due < next) next = waiting.due;
         }
+        nextDue_.store(next);
         if (next < 0.0) {
             wake_.wait(lock);
         } else {
@@ -172,6 +173,14 @@ void AdNetworkCore::RunWorker() {
             wake_.wait_for(lock, std::chrono::duration<double>(wait));
         }
     }
+}
+
+void AdNetworkCore::WakeIfDue(double now) {
+    const double due = nextDue_.load();
+    if (due < 0.0 || due > now) return;
+    nextDue_.store(-1.0);
+    std::lock_guard lock(mutex_);
+    wake_.notify_all();
 }
 
 void AdNetworkCore::Deliver(const AdEvent& event) {

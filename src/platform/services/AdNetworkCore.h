@@ -91,6 +91,10 @@ public:
     double Now() const;
     /// Main thread, each frame: the real time the main-thread queue goes by.
     void SetFrameTime(double realTime) { frameTime_.store(realTime); }
+    /// Main thread, each frame: wakes the worker when its next answer is due by the
+    /// clock. A clock that runs far faster than the wall clock (a headless session's
+    /// simulated time) would otherwise see answers land late by a whole wait.
+    void WakeIfDue(double now);
 
     /// Draws the answer to request `request` of `ad` and posts it after a latency.
     void RequestLoad(const std::shared_ptr<AdState>& ad, std::uint64_t request);
@@ -119,6 +123,8 @@ private:
 
     Clock clock_;
     std::atomic<double> frameTime_{0.0};
+    // The worker's next due time while it waits; negative when nothing is queued.
+    std::atomic<double> nextDue_{-1.0};
 
     mutable std::mutex mutex_;  // guards everything below
     std::condition_variable wake_;

@@ -191,7 +191,11 @@ protected:
         requests_.clear();
         SweepBanners();
         RunShown(*core, now);
-        if (core->world.EventsOnMainThread) core->DeliverDue();
+        if (core->world.EventsOnMainThread) {
+            core->DeliverDue();
+        } else {
+            core->WakeIfDue(core->Now());
+        }
     }
 
 private:
