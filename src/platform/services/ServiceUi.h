@@ -1,0 +1,36 @@
+#pragma once
+// Small builders for the local services' own screens, which draw over the
+// game on canvases of their own, laid out at 1080x1920 reference pixels.
+
+#include <glm/vec2.hpp>
+#include <string>
+
+#include "platform/math/Color.h"
+
+namespace Nuvra::Platform {
+class Button;
+class GameObject;
+class Image;
+class Text;
+}  // namespace Nuvra::Platform
+
+namespace Nuvra::Platform::Services::ServiceUi {
+
+/// Above every game canvas; the dialog goes over the service screens.
+inline constexpr int OverlaySortOrder = 30000;
+inline constexpr int DialogSortOrder = 31000;
+
+/// A canvas object that survives scene loads.
+GameObject* MakeCanvas(const std::string& name, int sortOrder);
+/// A child spanning `anchorMin`..`anchorMax` of its parent (fractions), inset by nothing.
+GameObject* MakeArea(const std::string& name, GameObject& parent, glm::vec2 anchorMin, glm::vec2 anchorMax);
+Image* MakePanel(const std::string& name, GameObject& parent, glm::vec2 anchorMin, glm::vec2 anchorMax,
+                 const Color& color);
+/// A text that does not catch the pointer, so taps reach what lies under it.
+Text* MakeText(const std::string& name, GameObject& parent, glm::vec2 anchorMin, glm::vec2 anchorMax,
+               const std::string& content, int fontSize);
+/// A coloured button with a centred label.
+Button* MakeButton(const std::string& name, GameObject& parent, glm::vec2 anchorMin, glm::vec2 anchorMax,
+                   const std::string& label, const Color& color);
+
+}  // namespace Nuvra::Platform::Services::ServiceUi
