@@ -33,7 +33,7 @@ struct DeferredCalls::State {
 
     Clock clock;
     mutable std::mutex mutex;
-    std::vector<Call> calls;  // in the order asked
+    std::vector<Call> calls;    // in the order asked
     std::uint64_t pollRun = 0;  // the run whose dispatcher holds our poll; 0 = none
     std::uint64_t cancels = 0;  // a call taken out for running is dropped when this moved on
 

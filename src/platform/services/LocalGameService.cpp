@@ -72,9 +72,8 @@ void LocalGameService::ReportScore(std::int64_t score, const std::string& leader
                                    std::function<void(bool)> done) {
     const bool signedIn = authenticated_;
     later_.After(world_.Latency, [this, signedIn, score, leaderboardId, done = std::move(done)] {
-        bool ok = signedIn && !leaderboardId.empty() &&
-                  store_->ReportScore(leaderboardId, world_.PlayerId, score, NowUtc());
-        if (signedIn && store_->Usable() && !ok && !leaderboardId.empty()) Log::Warning("game service: " + store_->Error());
+        const bool ok = signedIn && !leaderboardId.empty() &&
+                        Written(store_->ReportScore(leaderboardId, world_.PlayerId, score, NowUtc()));
         if (done) done(ok);
     });
 }
@@ -84,7 +83,7 @@ void LocalGameService::ReportProgress(const std::string& achievementId, double p
     const bool signedIn = authenticated_;
     later_.After(world_.Latency, [this, signedIn, achievementId, percent, done = std::move(done)] {
         const bool ok = signedIn && !achievementId.empty() &&
-                        store_->ReportProgress(achievementId, world_.PlayerId, percent, NowUtc());
+                        Written(store_->ReportProgress(achievementId, world_.PlayerId, percent, NowUtc()));
         if (done) done(ok);
     });
 }
@@ -116,8 +115,8 @@ std::optional<std::vector<LeaderboardScore>> LocalGameService::Query(const std::
         if (!since.empty() && score.Achieved < since) continue;
         if (query.Players == ScoreQuery::Collection::Social && score.PlayerId != playerId) continue;
         if (score.PlayerId == playerId) own = selection.size();
-        selection.push_back({score.PlayerId, score.Value, FormatScore(score.Value),
-                             static_cast<int>(selection.size()) + 1});
+        selection.push_back(
+            {score.PlayerId, score.Value, FormatScore(score.Value), static_cast<int>(selection.size()) + 1});
     }
 
     const auto count = static_cast<std::size_t>(query.RowCount);
@@ -166,7 +165,9 @@ std::vector<GameServiceOverlay::Line> LocalGameService::BoardLines(const std::st
 
 void LocalGameService::ShowLeaderboardUI() {
     if (!authenticated_ || !store_->Usable()) {
-        overlay_.Show("Leaderboards", {{authenticated_ ? "The service cannot be reached." : "Sign in to see the leaderboards.", false}});
+        overlay_.Show(
+            "Leaderboards",
+            {{authenticated_ ? "The service cannot be reached." : "Sign in to see the leaderboards.", false}});
         return;
     }
     std::vector<GameServiceOverlay::Line> lines;
@@ -187,7 +188,8 @@ void LocalGameService::ShowLeaderboardUI() {
 
 void LocalGameService::ShowLeaderboardUI(const std::string& leaderboardId) {
     if (!authenticated_ || !store_->Usable()) {
-        overlay_.Show(leaderboardId, {{authenticated_ ? "The service cannot be reached." : "Sign in to see the leaderboard.", false}});
+        overlay_.Show(leaderboardId,
+                      {{authenticated_ ? "The service cannot be reached." : "Sign in to see the leaderboard.", false}});
         return;
     }
     overlay_.Show(leaderboardId, BoardLines(leaderboardId, kRowsOfOneBoard));
@@ -195,7 +197,9 @@ void LocalGameService::ShowLeaderboardUI(const std::string& leaderboardId) {
 
 void LocalGameService::ShowAchievementsUI() {
     if (!authenticated_ || !store_->Usable()) {
-        overlay_.Show("Achievements", {{authenticated_ ? "The service cannot be reached." : "Sign in to see the achievements.", false}});
+        overlay_.Show(
+            "Achievements",
+            {{authenticated_ ? "The service cannot be reached." : "Sign in to see the achievements.", false}});
         return;
     }
     std::vector<GameServiceOverlay::Line> lines;
@@ -207,9 +211,9 @@ void LocalGameService::ShowAchievementsUI() {
     }
     for (const StoredAchievement& a : achievements.value_or(std::vector<StoredAchievement>())) {
         const bool unlocked = !a.Unlocked.empty();
-        lines.push_back({a.AchievementId + "   " +
-                             (unlocked ? "unlocked " + ShortUtc(a.Unlocked) : ProgressText(a.Progress)),
-                         unlocked});
+        lines.push_back(
+            {a.AchievementId + "   " + (unlocked ? "unlocked " + ShortUtc(a.Unlocked) : ProgressText(a.Progress)),
+             unlocked});
     }
     overlay_.Show("Achievements", lines);
 }
@@ -219,9 +223,16 @@ void LocalGameService::Stop() {
     overlay_.Close();
 }
 
+bool LocalGameService::Written(bool written) const {
+    // An unusable store was reported when the service was made; this is a write that failed later.
+    if (!written && store_->Usable()) Log::Warning("game service: " + store_->Error());
+    return written;
+}
+
 std::int64_t LocalGameService::NowUtc() const {
     if (wallClock_) return wallClock_();
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 }  // namespace Nuvra::Platform::Services

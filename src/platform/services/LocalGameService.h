@@ -63,6 +63,8 @@ public:
 
 private:
     std::int64_t NowUtc() const;
+    /// Passes `written` on, logging a failed write.
+    bool Written(bool written) const;
     /// The rows a query answers, ranked within the selection; nullopt when the store fails.
     std::optional<std::vector<LeaderboardScore>> Query(const std::string& leaderboardId, const ScoreQuery& query,
                                                        const std::string& playerId);

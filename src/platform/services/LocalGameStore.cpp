@@ -116,7 +116,8 @@ LocalGameStore::LocalGameStore(const std::filesystem::path& folder, Mode mode) :
         sqlite3_busy_timeout(db, 2000);
         problem = Examine(db);
     }
-    if (problem.empty() && mode == Mode::ReadWrite && sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if (problem.empty() && mode == Mode::ReadWrite &&
+        sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
         problem = Message(db);
     }
     if (!problem.empty()) {
@@ -171,7 +172,11 @@ bool LocalGameStore::ReportScore(const std::string& leaderboardId, const std::st
 
 bool LocalGameStore::ReportProgress(const std::string& achievementId, const std::string& playerId, double percent,
                                     std::int64_t nowUtc) {
-    if (db_ == nullptr || std::isnan(percent)) return false;
+    if (db_ == nullptr) return false;
+    if (std::isnan(percent)) {
+        error_ = "achievement " + achievementId + ": progress is not a number";
+        return false;
+    }
     const double progress = std::clamp(percent, 0.0, 100.0);
     Statement upsert = Prepare(db_,
                                "INSERT INTO achievements(achievement, player, progress, unlocked)"
@@ -243,8 +248,8 @@ std::optional<std::vector<StoredAchievement>> LocalGameStore::Achievements(const
     }
     int step = SQLITE_ROW;
     while ((step = sqlite3_step(select.get())) == SQLITE_ROW) {
-        rows.push_back({ColumnText(select.get(), 0), ColumnText(select.get(), 1), sqlite3_column_double(select.get(), 2),
-                        ColumnText(select.get(), 3)});
+        rows.push_back({ColumnText(select.get(), 0), ColumnText(select.get(), 1),
+                        sqlite3_column_double(select.get(), 2), ColumnText(select.get(), 3)});
     }
     if (step != SQLITE_DONE) {
         error_ = "cannot read the achievements: " + Message(db_);
@@ -290,10 +295,11 @@ bool DumpLocalGameService(const std::filesystem::path& dataFolder, std::ostream&
     }
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const StoredAchievement& a : *achievements) {
-        list.push_back({{"playerId", a.PlayerId},
-                        {"id", a.AchievementId},
-                        {"progress", a.Progress},
-                        {"unlocked", a.Unlocked.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(a.Unlocked)}});
+        list.push_back(
+            {{"playerId", a.PlayerId},
+             {"id", a.AchievementId},
+             {"progress", a.Progress},
+             {"unlocked", a.Unlocked.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(a.Unlocked)}});
     }
     nlohmann::ordered_json document;
     document["leaderboards"] = std::move(boards);

@@ -10,8 +10,8 @@ namespace Nuvra::Platform::Services {
 namespace {
 
 void ReadAds(const JsonNode& node, AdWorld& ads) {
-    if (!node.ExpectObject({"latency", "fillRate", "failureRate", "interstitialLength", "rewardedLength",
-                            "playersSkip", "autoClose", "eventsOnMainThread"})) {
+    if (!node.ExpectObject({"latency", "fillRate", "failureRate", "interstitialLength", "rewardedLength", "playersSkip",
+                            "autoClose", "eventsOnMainThread"})) {
         return;
     }
     const JsonNode latency = node.Field("latency");

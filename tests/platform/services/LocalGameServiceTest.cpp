@@ -150,7 +150,8 @@ TEST_F(LocalGameServiceTest, SignOutIsImmediateAndReportsAfterItAreRefused) {
 TEST_F(LocalGameServiceTest, TheBestScoreIsKeptPerPlayerAndBoardAcrossLaunches) {
     {
         auto service = SignedIn();
-        for (std::int64_t value : {1200, 800, 12345, 12000}) EXPECT_EQ(Score(*service, value), std::optional<bool>(true));
+        for (std::int64_t value : {1200, 800, 12345, 12000})
+            EXPECT_EQ(Score(*service, value), std::optional<bool>(true));
         EXPECT_EQ(Score(*service, 7, "other board"), std::optional<bool>(true));
     }
     auto service = SignedIn();  // the next launch reads the same file
@@ -204,8 +205,16 @@ TEST(LocalGameStoreTest, ScoresAreFormattedWithGroupSeparators) {
 
 TEST_F(LocalGameServiceTest, QueriesAnswerTheRowsARealServiceWould) {
     // Ten players from 1000 down to 100; the local player sits tenth of eleven with 150.
-    Seed({{"a", 1000}, {"b", 900}, {"c", 800}, {"d", 700}, {"e", 600}, {"f", 500}, {"g", 400}, {"h", 300},
-          {"i", 200}, {"j", 100}});
+    Seed({{"a", 1000},
+          {"b", 900},
+          {"c", 800},
+          {"d", 700},
+          {"e", 600},
+          {"f", 500},
+          {"g", 400},
+          {"h", 300},
+          {"i", 200},
+          {"j", 100}});
     auto service = SignedIn();
     ASSERT_EQ(Score(*service, 150), std::optional<bool>(true));
 
@@ -319,7 +328,8 @@ TEST_F(LocalGameServiceTest, TheDumpReadsWithoutChangingAndNeverCreates) {
     const std::string before = ReadAll(file);
     const auto listing = [&] {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder_.Path())) names.push_back(entry.path().filename());
+        for (const auto& entry : std::filesystem::directory_iterator(folder_.Path()))
+            names.push_back(entry.path().filename());
         std::sort(names.begin(), names.end());
         return names;
     };
@@ -409,7 +419,10 @@ TEST_F(GameServiceScreenTest, TheScreenClosesByItsButtonTheBackKeyOrATapOutsideB
     const Case cases[] = {
         {"close button", [](GameServiceScreenTest& t, GameObject* s) { t.Tap(s, "Panel/Close"); }},
         {"back key", [](GameServiceScreenTest& t, GameObject*) { t.Key(KeyCode::Escape); }},
-        {"tap outside the panel", [](GameServiceScreenTest& t, GameObject*) { t.TapAt({270.0f, 10.0f}); }},
+        {"tap outside the panel",
+         [](GameServiceScreenTest& t, GameObject*) {
+             t.TapAt({270.0f, 10.0f});
+         }},
     };
     for (const Case& c : cases) {
         service->ShowLeaderboardUI("board");

@@ -23,7 +23,6 @@ protected:
     ServicesFixture() { Nuvra::Platform::Screen::SetSize(540, 960); }
 
 public:  // also for the tables of cases that drive a test
-
     /// Moves the real clock on by `seconds`, then runs one frame.
     void Pass(double seconds) {
         realClock_ += seconds;

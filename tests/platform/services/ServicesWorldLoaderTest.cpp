@@ -129,7 +129,7 @@ TEST(ServicesWorldLoaderTest, BadDocumentsAreOneLineNamingFileFieldAndValue) {
         {"an unknown key in a section", With("\"autoClose\"", "\"autoclose\""), ""},
         {"an unknown section", With("\"ads\": {", "\"adds\": {"), ""},
         {"a missing field", With("\"arrives\": true, ", ""), "w.json: remoteSettings.arrives: missing required field"},
-        {"a section of the wrong type", With("\"gameService\": {", "\"gameService\": [{") , ""},
+        {"a section of the wrong type", With("\"gameService\": {", "\"gameService\": [{"), ""},
         {"not JSON", "{\"ads\": ", ""},
     };
     for (const Case& c : cases) {

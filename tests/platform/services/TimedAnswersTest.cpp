@@ -85,13 +85,14 @@ struct Completion {
 };
 
 void Watch(SimulatedRemoteSettings& remote, Completion& seen) {
-    remote.OnCompleted.Subscribe(Delegate<void(bool, bool, int)>::FromCallable([&](bool server, bool changed, int code) {
-        ++seen.count;
-        seen.fromServer = server;
-        seen.changed = changed;
-        seen.response = code;
-        seen.seenInside = remote.GetString("interstitial-0", "none");
-    }));
+    remote.OnCompleted.Subscribe(
+        Delegate<void(bool, bool, int)>::FromCallable([&](bool server, bool changed, int code) {
+            ++seen.count;
+            seen.fromServer = server;
+            seen.changed = changed;
+            seen.response = code;
+            seen.seenInside = remote.GetString("interstitial-0", "none");
+        }));
 }
 
 TEST_F(TimedAnswersTest, RemoteSettingsArriveAfterTheirDelayOfRealTimeAndHoldNothingBefore) {
