@@ -6,6 +6,7 @@
 // The queue polls through the main-thread dispatcher while it holds anything,
 // so it needs a running engine: make it (and the services using it) after the
 // engine is up. Dropping the queue or calling Cancel() ends every pending call.
+// Main thread only, like the frame count it reads.
 
 #include <functional>
 #include <memory>
