@@ -69,7 +69,7 @@ void GameServiceOverlay::Show(const std::string& title, const std::vector<Line>&
     auto addLine = [&](std::size_t index, const std::string& content, bool highlighted) {
         const float top = kLinesTop - kLineHeight * static_cast<float>(index);
         Text* text = ServiceUi::MakeText("Line " + std::to_string(index), area, {0.06f, top - kLineHeight},
-                                         {0.94f, top}, content, 42);
+                                         {0.94f, top}, content, 36);
         text->SetAlignment(HorizontalAlign::Left, VerticalAlign::Middle);
         text->SetColor(highlighted ? kHighlight : kText);
     };

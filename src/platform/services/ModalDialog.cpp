@@ -21,6 +21,8 @@ const Color kMessage{0.1f, 0.1f, 0.12f, 1.0f};
 const Color kDecide{0.2f, 0.55f, 0.3f, 1.0f};
 const Color kCancel{0.7f, 0.25f, 0.25f, 1.0f};
 const Color kClose{0.55f, 0.55f, 0.6f, 1.0f};
+// What fits the panel's width at the message's size.
+constexpr std::size_t kMessageLineChars = 26;
 
 // The dialog's keys, on its canvas object; `owner` is cleared when the dialog
 // object goes first.
@@ -76,11 +78,10 @@ void ModalDialog::ShowSelectDialog(std::string message, std::function<void(bool 
 
     // The backdrop takes taps meant for the game underneath: the question must be answered.
     ServiceUi::MakePanel("Backdrop", *root, {0.0f, 0.0f}, {1.0f, 1.0f}, kBackdrop);
-    Image* panel = ServiceUi::MakePanel("Panel", *root, {0.08f, 0.36f}, {0.92f, 0.64f}, kPanel);
+    Image* panel = ServiceUi::MakePanel("Panel", *root, {0.05f, 0.35f}, {0.95f, 0.65f}, kPanel);
     GameObject& area = panel->GetGameObject();
-    Text* text = ServiceUi::MakeText("Message", area, {0.06f, 0.42f}, {0.94f, 0.8f}, message, 52);
-    text->SetAlignment(HorizontalAlign::Center, VerticalAlign::Middle);
-    text->SetColor(kMessage);
+    ServiceUi::MakeWrappedText("Message", area, {0.05f, 0.4f}, {0.95f, 0.82f}, message, 50, kMessageLineChars,
+                               kMessage);
 
     struct Choice {
         const char* name;

@@ -12,8 +12,8 @@
 // game that asks again at every back-key press cannot trap the player.
 //
 // Objects (for tests and the renderer): "NativeDialog" (canvas) with
-// "Backdrop", and "Panel" holding "Message", "Decide", "Cancel" and "Close",
-// each button with a "Label" text.
+// "Backdrop", and "Panel" holding "Message" (its lines "Line 0"..), "Decide",
+// "Cancel" and "Close", each button with a "Label" text.
 
 #include <functional>
 #include <string>

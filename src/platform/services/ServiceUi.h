@@ -2,8 +2,10 @@
 // Small builders for the local services' own screens, which draw over the
 // game on canvases of their own, laid out at 1080x1920 reference pixels.
 
+#include <cstddef>
 #include <glm/vec2.hpp>
 #include <string>
+#include <vector>
 
 #include "platform/math/Color.h"
 
@@ -29,6 +31,13 @@ Image* MakePanel(const std::string& name, GameObject& parent, glm::vec2 anchorMi
 /// A text that does not catch the pointer, so taps reach what lies under it.
 Text* MakeText(const std::string& name, GameObject& parent, glm::vec2 anchorMin, glm::vec2 anchorMax,
                const std::string& content, int fontSize);
+/// `content` broken at spaces into lines of at most `maxChars` characters (a longer
+/// word keeps a line of its own), as texts "Line 0".. centred in an area named `name`:
+/// the toolkit draws a text on one line only.
+GameObject* MakeWrappedText(const std::string& name, GameObject& parent, glm::vec2 anchorMin, glm::vec2 anchorMax,
+                            const std::string& content, int fontSize, std::size_t maxChars, const Color& color);
+/// The lines MakeWrappedText makes of `content`.
+std::vector<std::string> WrapWords(const std::string& content, std::size_t maxChars);
 /// A coloured button with a centred label.
 Button* MakeButton(const std::string& name, GameObject& parent, glm::vec2 anchorMin, glm::vec2 anchorMax,
                    const std::string& label, const Color& color);

@@ -11,6 +11,7 @@
 #include "ServicesTestSupport.h"
 #include "platform/core/Component.h"
 #include "platform/services/ModalDialog.h"
+#include "platform/services/ServiceUi.h"
 #include "platform/ui/Canvas.h"
 
 using namespace Nuvra::Platform;
@@ -25,6 +26,15 @@ protected:
         dialog.SetLabels("yes", "NO!", "close");
         dialog.ShowSelectDialog(message, [this](bool accepted) { answers.push_back(accepted); });
     }
+    // The message as its lines show it, joined by spaces.
+    static std::string MessageOf(GameObject* root) {
+        std::string message;
+        for (std::size_t i = 0; Child(root, "Panel/Message/Line " + std::to_string(i)) != nullptr; ++i) {
+            if (i > 0) message.push_back(' ');
+            message.append(TextOf(root, "Panel/Message/Line " + std::to_string(i)));
+        }
+        return message;
+    }
     std::vector<bool> answers;
 };
 
@@ -34,12 +44,27 @@ TEST_F(ModalDialogTest, ItShowsTheMessageAndTheThreeLabelsOverEverything) {
     Ask(dialog);
     ASSERT_TRUE(dialog.IsShowing());
     GameObject* root = dialog.Root();
-    EXPECT_EQ(TextOf(root, "Panel/Message"), "Are you sure you want to exit the game?");
+    EXPECT_EQ(MessageOf(root), "Are you sure you want to exit the game?");
+    EXPECT_EQ(TextOf(root, "Panel/Message/Line 1"), "exit the game?") << "one line is too wide for the panel";
     EXPECT_EQ(TextOf(root, "Panel/Decide/Label"), "yes");
     EXPECT_EQ(TextOf(root, "Panel/Cancel/Label"), "NO!");
     EXPECT_EQ(TextOf(root, "Panel/Close/Label"), "close");
     EXPECT_GT(root->GetComponent<Canvas>()->SortOrder(), 1000);
     ASSERT_NE(Child(root, "Backdrop"), nullptr);
+}
+
+TEST(ServiceUiTest, MessagesBreakAtSpacesWithinTheLineWidth) {
+    using Lines = std::vector<std::string>;
+    const std::pair<const char*, Lines> cases[] = {
+        {"", {}},
+        {"short", {"short"}},
+        {"Are you sure you want to exit the game?", {"Are you sure you want to", "exit the game?"}},
+        {"  spaces   between  ", {"spaces between"}},
+        {"a unbreakablewordlongerthantheline b", {"a", "unbreakablewordlongerthantheline", "b"}},
+        {"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9 abcdefghijklmno",
+         {"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9 abcdefghijklmno"}},
+    };
+    for (const auto& [text, lines] : cases) EXPECT_EQ(ServiceUi::WrapWords(text, 26), lines) << text;
 }
 
 TEST_F(ModalDialogTest, EachWayOfAnsweringGivesItsAnswerOnceInALaterFrame) {
@@ -83,7 +108,7 @@ TEST_F(ModalDialogTest, ASecondQuestionReplacesTheFirstWhichIsRefused) {
     Ask(dialog, "first");
     Frames(1);
     Ask(dialog, "second");
-    EXPECT_EQ(TextOf(dialog.Root(), "Panel/Message"), "second");
+    EXPECT_EQ(MessageOf(dialog.Root()), "second");
     Frames(1);
     EXPECT_EQ(answers, std::vector<bool>{false});
     Tap(dialog.Root(), "Panel/Decide");
