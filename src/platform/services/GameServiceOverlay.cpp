@@ -33,7 +33,10 @@ public:
 
 protected:
     void Update() override {
-        if (Time::FrameCount() != shownInFrame && Input::GetKeyDown(KeyCode::Escape)) Hide(GetGameObject());
+        if (Time::FrameCount() != shownInFrame && Input::GetKeyDown(KeyCode::Escape)) {
+            ServiceUi::TakeBackKey();
+            Hide(GetGameObject());
+        }
     }
 
 public:
@@ -51,6 +54,7 @@ void GameServiceOverlay::Show(const std::string& title, const std::vector<Line>&
     Close();
     GameObject* root = ServiceUi::MakeCanvas("GameServiceOverlay", ServiceUi::OverlaySortOrder);
     root->AddComponent<OverlayKeys>()->shownInFrame = Time::FrameCount();
+    ServiceUi::RegisterScreen(*root);
     root_ = root;
 
     // A tap that lands beside the panel closes the screen; the panel catches its own taps.

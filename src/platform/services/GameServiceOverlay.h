@@ -2,7 +2,8 @@
 // The local game service's own screen: a full-screen panel over the game
 // listing lines (leaderboard rows, achievements), closed by its close button,
 // the back key (Escape) or a tap outside the panel. One at a time: showing
-// again replaces the lines.
+// again replaces the lines. The back key that closes it is not the game's
+// (ServiceUi::BackKeyTaken), so it does not also open the exit question.
 //
 // Objects (for tests and the renderer): "GameServiceOverlay" (canvas) with
 // "Backdrop", and "Panel" holding "Title", "Line 0".. and "Close".

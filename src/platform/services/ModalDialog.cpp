@@ -57,11 +57,9 @@ void ModalDialog::SetLabels(std::string decide, std::string cancel, std::string 
 
 void ModalDialog::ShowSelectDialog(std::string message, std::function<void(bool accepted)> done) {
     const std::uint64_t frame = Time::FrameCount();
-    const bool backKey = Input::GetKeyDown(KeyCode::Escape);
-    if (backKey && (IsShowing() || backKeyClosedInFrame_ == frame)) {
-        // The press that reached the game reached the dialog first.
+    // The press that reached the game reached the dialog, or a service screen, first.
+    if (ServiceUi::BackKeyTaken()) {
         if (IsShowing()) Answer(false);
-        backKeyClosedInFrame_ = frame;
         later_.After(0.0, [done = std::move(done)] {
             if (done) done(false);
         });
@@ -73,6 +71,7 @@ void ModalDialog::ShowSelectDialog(std::string message, std::function<void(bool 
     auto* keys = root->AddComponent<DialogKeys>();
     keys->owner = this;
     keys->shownInFrame = frame;
+    ServiceUi::RegisterScreen(*root);
     root_ = root;
     done_ = std::move(done);
 
@@ -114,7 +113,7 @@ GameObject* ModalDialog::Root() const {
 
 void ModalDialog::Answer(bool accepted) {
     if (!IsShowing()) return;
-    if (!accepted && Input::GetKeyDown(KeyCode::Escape)) backKeyClosedInFrame_ = Time::FrameCount();
+    if (!accepted && Input::GetKeyDown(KeyCode::Escape)) ServiceUi::TakeBackKey();
     Hide();
     later_.After(0.0, [done = std::move(done_), accepted] {
         if (done) done(accepted);

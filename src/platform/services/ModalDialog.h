@@ -6,10 +6,11 @@
 //
 // One at a time. A ShowSelectDialog while one is showing replaces it: the one
 // showing is answered false, as if closed. The back key goes to the dialog, as
-// on a phone: in a frame where Escape went down while a dialog was showing (or
-// it closed the dialog), a ShowSelectDialog made in that frame, which is the
-// game reacting to the same press, is answered false and shows nothing. So the
-// game that asks again at every back-key press cannot trap the player.
+// on a phone: in a frame where Escape went down while a dialog or a service
+// screen was showing (or it closed one), a ShowSelectDialog made in that frame,
+// which is the game reacting to the same press, is answered false and shows
+// nothing. So the game that asks again at every back-key press cannot trap the
+// player, and the back key that closes a leaderboard does not ask to quit.
 //
 // Objects (for tests and the renderer): "NativeDialog" (canvas) with
 // "Backdrop", and "Panel" holding "Message" (its lines "Line 0"..), "Decide",
@@ -53,7 +54,6 @@ private:
     std::string close_ = "Close";
     WeakRef<GameObject> root_;
     std::function<void(bool)> done_;
-    std::uint64_t backKeyClosedInFrame_ = 0;  // 0: never
     DeferredCalls later_;
 };
 

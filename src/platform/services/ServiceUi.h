@@ -22,6 +22,15 @@ namespace Nuvra::Platform::Services::ServiceUi {
 inline constexpr int OverlaySortOrder = 30000;
 inline constexpr int DialogSortOrder = 31000;
 
+/// The back key goes to the services' own screens before the game, as on a phone,
+/// where they are windows of their own: a screen that closes on it marks the press
+/// taken, and a screen showing now will take it.
+void TakeBackKey();
+/// Escape went down in this frame and belongs to a service screen, not to the game.
+bool BackKeyTaken();
+/// Counts `root` as a service screen while it is active (see BackKeyTaken).
+void RegisterScreen(GameObject& root);
+
 /// A canvas object that survives scene loads.
 GameObject* MakeCanvas(const std::string& name, int sortOrder);
 /// A child spanning `anchorMin`..`anchorMax` of its parent (fractions), inset by nothing.

@@ -10,6 +10,7 @@
 
 #include "ServicesTestSupport.h"
 #include "platform/core/Component.h"
+#include "platform/services/GameServiceOverlay.h"
 #include "platform/services/ModalDialog.h"
 #include "platform/services/ServiceUi.h"
 #include "platform/ui/Canvas.h"
@@ -171,6 +172,35 @@ TEST_F(ModalDialogTest, TheBackKeyThatClosesTheDialogDoesNotReopenItWhicheverRun
 
         Key(KeyCode::Escape);
         EXPECT_TRUE(dialog.IsShowing()) << order << ": a later press asks again";
+        GameObject::Destroy(&game->GetGameObject());
+        dialog.Stop();
+        Frames(1);
+    }
+}
+
+TEST_F(ModalDialogTest, TheBackKeyThatClosesAServiceScreenDoesNotAskToQuit) {
+    for (bool gameFirst : {true, false}) {
+        const char* order = gameFirst ? "game first" : "screen first";
+        ModalDialog dialog;
+        GameServiceOverlay screen;
+        BackKeyAsker* game = nullptr;
+        auto makeGame = [&] {
+            game = GameObject::Create("game")->AddComponent<BackKeyAsker>();
+            game->dialog = &dialog;
+        };
+        if (gameFirst) makeGame();
+        screen.Show("Leaderboards", {{"#1   Player   10", true}});
+        if (!gameFirst) makeGame();
+        Frames(1);
+
+        Key(KeyCode::Escape);
+        Frames(2);
+        EXPECT_FALSE(screen.IsShowing()) << order;
+        EXPECT_FALSE(dialog.IsShowing()) << order;
+        EXPECT_EQ(game->results, std::vector<bool>{false}) << order;
+
+        Key(KeyCode::Escape);
+        EXPECT_TRUE(dialog.IsShowing()) << order << ": with the screen gone the game has the key";
         GameObject::Destroy(&game->GetGameObject());
         dialog.Stop();
         Frames(1);
