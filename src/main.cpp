@@ -32,6 +32,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/math/Random.h"
+#include "platform/services/LocalGameStore.h"
+#include "platform/services/SimulatedWorld.h"
 #include "platform/storage/Preferences.h"
 #include "progress/SaveData.h"
 #include "progress/SaveDataRules.h"
@@ -41,6 +43,7 @@
 #include "scenes/RunRecorder.h"
 #include "scenes/UiTestScene.h"
 #include "screens/GameHud.h"
+#include "screens/RewardOffer.h"
 
 namespace fs = std::filesystem;
 using namespace Nuvra::Platform;
@@ -69,6 +72,8 @@ struct Options {
     std::string screenshot;
     double fixedStep = 0.0;
     bool uncapped = false;
+    std::string platform = "android";
+    std::string servicesFile;
 };
 
 // SIGTERM and SIGINT quit as the game's own quit does, so the normal path saves.
@@ -102,6 +107,14 @@ std::optional<GameAssets> LoadAssets(const Options& options) {
     if (!assets) {
         std::cerr << assets.Error() << "\n";
         return std::nullopt;
+    }
+    if (!options.servicesFile.empty()) {
+        auto world = Nuvra::Platform::Services::LoadServicesWorld(options.servicesFile);
+        if (!world) {
+            std::cerr << world.Error() << "\n";
+            return std::nullopt;
+        }
+        assets.Value().Services = std::move(world.Value());
     }
     ConfigureSaveStore(assets.Value());
     return std::move(assets.Value());
@@ -167,6 +180,15 @@ int SaveImport(const std::string& file, const SaveLimits& limits) {
     return 0;
 }
 
+int ServicesDump(const fs::path& folder) {
+    std::string error;
+    if (!Nuvra::Platform::Services::DumpLocalGameService(folder, std::cout, error)) {
+        std::cerr << error << "\n";
+        return ExitRuntime;
+    }
+    return 0;
+}
+
 int SaveReset() {
     Preferences::DeleteKey(Application::Identifier());
     if (!Preferences::Save()) {
@@ -184,6 +206,9 @@ bool PrepareRun(const Options& options, const GameAssets& assets) {
         return false;
     }
     Random::InitState(options.seed ? *options.seed : std::random_device{}());
+    Application::EmulatePlatform(options.platform == "ios"       ? RuntimePlatform::IPhonePlayer
+                                 : options.platform == "android" ? RuntimePlatform::Android
+                                                                 : RuntimePlatform::Other);
     return true;
 }
 
@@ -196,6 +221,8 @@ RunRecorder* AssembleGame(const Options& options, const GameAssets& assets) {
     // The bot starts its own runs; without it --autostart does, for demos until the menus exist.
     if (options.autoplay) {
         GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(*parts.Drum, *parts.Hero, options.bot);
+        // Until the game-over screen shows it, the bot takes every reward offer as a player might.
+        GameObject::Create("RewardOffer")->AddComponent<RewardOffer>(true);
     } else if (options.autostart) {
         GameObject::Create("AutoStarter")->AddComponent<AutoStarter>();
     }
@@ -206,11 +233,16 @@ RunRecorder* AssembleGame(const Options& options, const GameAssets& assets) {
 // the scene (or the toolkit test screen), the frame loop until --frames, quit or
 // a stop signal, then an orderly close with the final save. Fails when the
 // session's progress was not stored.
-int Play(Backend& backend, const Options& options, const GameAssets& assets) {
+int Play(Backend& backend, const Options& options, const GameAssets& assets,
+         Nuvra::Platform::Services::SimulatedWorldOptions world) {
     Engine engine(backend);
     // Before the backend starts: SDL then leaves these two signals to us.
     CatchStopSignals();
     if (!backend.Init(engine)) return ExitRuntime;
+    world.DataFolder = Application::PersistentDataPath();
+    // The network's own draws, apart from the game's, yet repeatable with --seed.
+    world.Seed = options.seed ? *options.seed ^ 0x9e3779b97f4a7c15ull : std::random_device{}();
+    Nuvra::Platform::Services::OutsideWorld::Install(Nuvra::Platform::Services::MakeSimulatedWorld(assets.Services, world));
     RunRecorder* recorder = nullptr;
     if (options.uiTest) {
         RegisterUiTestScene();
@@ -236,7 +268,10 @@ int Play(Backend& backend, const Options& options, const GameAssets& assets) {
 int RunHeadless(const Options& options, const GameAssets& assets) {
     if (!PrepareRun(options, assets)) return ExitBadInput;
     HeadlessBackend backend;
-    return Play(backend, options, assets);
+    backend.SetRealTimeFollowsFrames(true);
+    Nuvra::Platform::Services::SimulatedWorldOptions world;
+    world.RealClock = [&backend] { return backend.RealTime(); };
+    return Play(backend, options, assets, std::move(world));
 }
 
 int RunDesktop(const Options& options, const GameAssets& assets) {
@@ -252,7 +287,9 @@ int RunDesktop(const Options& options, const GameAssets& assets) {
     config.exitAfterShutdown = true;
     if (!PrepareRun(options, assets)) return ExitBadInput;
     Desktop::DesktopBackend backend(config);
-    return Play(backend, options, assets);
+    Nuvra::Platform::Services::SimulatedWorldOptions world;
+    world.PlayerAtScreen = true;
+    return Play(backend, options, assets, std::move(world));
 }
 
 }  // namespace
@@ -295,6 +332,13 @@ int main(int argc, char** argv) {
     app.add_flag("--uncapped", options.uncapped, "Draw frames as fast as they can be drawn: no vsync, no pacing (measuring)")
         ->excludes(headless);
     app.add_option("--screenshot", options.screenshot, "Write the last frame drawn to FILE as PNG at exit")->excludes(headless);
+    app.add_option("--platform", options.platform,
+                   "Phone platform the game behaves as: android, ios or other (the development substitutes)")
+        ->check(CLI::IsMember({"android", "ios", "other"}));
+    app.add_option("--services", options.servicesFile,
+                   "Description of the simulated outside world (ads, game service, remote settings); "
+                   "default: services.json of the assets")
+        ->check(CLI::ExistingFile);
     app.add_option("--assets", options.assetsDir, "Folder of game data (default: the installed or source-tree assets)")
         ->check(CLI::ExistingDirectory);
 
@@ -305,8 +349,12 @@ int main(int argc, char** argv) {
     CLI::App* importCommand = save->add_subcommand("import", "Store a JSON record through the save store");
     importCommand->add_option("file", options.importFile, "JSON file holding the record")->required();
     CLI::App* reset = save->add_subcommand("reset", "Erase the stored record");
+    CLI::App* services = app.add_subcommand("services", "Read the local game service's records");
+    services->require_subcommand(1);
+    services->add_option("--data-dir", options.dataDir, "Folder of saves and preferences");
+    CLI::App* servicesDump = services->add_subcommand("dump", "Print its leaderboards and achievements as JSON");
     // Options such as --data-dir may follow the subcommand as well.
-    for (CLI::App* command : {save, dump, importCommand, reset}) command->fallthrough();
+    for (CLI::App* command : {save, dump, importCommand, reset, services, servicesDump}) command->fallthrough();
 
     try {
         app.parse(argc, argv);
@@ -320,6 +368,7 @@ int main(int argc, char** argv) {
     UseDataFolder(options);
     const SaveLimits limits = SaveLimits::For(assets->Game);
 
+    if (*services && *servicesDump) return ServicesDump(DataFolder(options));
     if (*save) {
         if (*dump) return SaveDump(DataFolder(options), limits);
         if (*importCommand) return SaveImport(options.importFile, limits);

@@ -8,6 +8,7 @@
 #include "definitions/GameSettings.h"
 #include "definitions/SceneDefs.h"
 #include "platform/json/LoadResult.h"
+#include "platform/services/OutsideWorld.h"
 
 namespace Nuvra::Games::Rolvex {
 
@@ -16,9 +17,11 @@ struct GameAssets {
     GameSettings Settings;
     GameDefinitions Game;
     SceneDefs Scene;
+    /// The outside world the simulated services stand for.
+    Nuvra::Platform::Services::ServicesWorld Services;
 };
 
-/// Loads settings.json, game.json and scene.json from `folder`; the error is
+/// Loads settings.json, game.json, scene.json and services.json from `folder`; the error is
 /// one line naming the file, the field and what is wrong.
 LoadResult<GameAssets> LoadGameAssets(const std::filesystem::path& folder);
 

@@ -1,5 +1,13 @@
 #include "scenes/RunRecorder.h"
 
+#include "definitions/Game.h"
+#include "platform/app/Application.h"
+#include "platform/core/Find.h"
+#include "platform/services/LocalGameService.h"
+#include "platform/services/LocalGameStore.h"
+#include "platform/services/SimulatedAdNetwork.h"
+#include "screens/RewardOffer.h"
+
 #include <nlohmann/json.hpp>
 
 #include "gameplay/GameManager.h"
@@ -67,6 +75,42 @@ void RunRecorder::OnPieceFilled(const Nuvra::Platform::Transform& piece) {
                  lanes[2], sides[0] ? 1 : 0, sides[2] ? 1 : 0);
 }
 
+namespace {
+
+Nuvra::Platform::Services::AdCounts AdCountsOfThisRun() {
+    using Nuvra::Platform::Services::SimulatedAdNetwork;
+    const auto* network = dynamic_cast<const SimulatedAdNetwork*>(Nuvra::Platform::Services::OutsideWorld::Ads());
+    return network != nullptr ? network->Counts() : Nuvra::Platform::Services::AdCounts{};
+}
+
+struct GameServiceRecords {
+    std::int64_t best = 0;  // the local player's on the game's leaderboard
+    int unlocked = 0;
+};
+
+// What the local game service has stored, read as its dump reads it.
+GameServiceRecords ReadGameServiceRecords() {
+    using Nuvra::Platform::Services::LocalGameStore;
+    GameServiceRecords records;
+    const auto* social =
+        dynamic_cast<const Nuvra::Platform::Services::LocalGameService*>(Nuvra::Platform::Services::OutsideWorld::Social());
+    if (social == nullptr) return records;
+    LocalGameStore store(Nuvra::Platform::Application::PersistentDataPath(), LocalGameStore::Mode::ReadOnly);
+    if (!store.Usable()) return records;
+    const std::string& player = social->PlayerId();
+    if (const auto scores = store.Scores(Game::GameServices().LeaderboardHash())) {
+        for (const auto& score : *scores) {
+            if (score.PlayerId == player) records.best = score.Value;
+        }
+    }
+    if (const auto achievements = store.Achievements(player)) {
+        for (const auto& achievement : *achievements) records.unlocked += achievement.Unlocked.empty() ? 0 : 1;
+    }
+    return records;
+}
+
+}  // namespace
+
 std::string RunRecorder::Summary(std::uint64_t frames) const {
     const SaveDataManager* save = SaveDataManager::Instance();
     nlohmann::ordered_json line;
@@ -77,6 +121,15 @@ std::string RunRecorder::Summary(std::uint64_t frames) const {
     line["gems"] = save ? save->Gems() : 0;
     line["pieces"] = pieces_;
     line["crashes"] = crashes_;
+    const Nuvra::Platform::Services::AdCounts ads = AdCountsOfThisRun();
+    const RewardOffer* offer = Nuvra::Platform::FindFirstObjectByType<RewardOffer>();
+    line["interstitials"] = ads.InterstitialsShown;
+    line["rewardedShown"] = ads.RewardedShown;
+    line["rewardsPaid"] = offer != nullptr ? offer->RewardsPaid() : 0;
+    line["adFailures"] = ads.LoadFailures;
+    const GameServiceRecords records = ReadGameServiceRecords();
+    line["leaderboard"] = records.best;
+    line["achievements"] = records.unlocked;
     return line.dump();
 }
 

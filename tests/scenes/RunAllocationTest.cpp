@@ -13,6 +13,7 @@
 #include "gameplay/PathGenerator.h"
 #include "gameplay/PlayerController.h"
 #include "platform/StorageTestSupport.h"
+#include "platform/app/Application.h"
 #include "platform/app/Log.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/Engine.h"
@@ -65,6 +66,9 @@ RunCounts PlayAtHero(const GameAssets& assets, int heroIndex, BotSettings settin
     Nuvra::Platform::Engine engine(backend);
     EXPECT_TRUE(Nuvra::Platform::Preferences::Open(folder.Path()));
     Nuvra::Platform::Random::InitState(3);
+    // The game's own frames: a phone's objects with no outside service behind them.
+    // What the ad network's requests cost is measured apart (the frame benchmark).
+    Nuvra::Platform::Application::EmulatePlatform(Nuvra::Platform::RuntimePlatform::Android);
     const MainSceneParts parts = LoadMainScene(assets.Game, assets.Scene, SceneOptions{heroIndex});
     RunCounts counts;
     if (parts.Recorder == nullptr) {
@@ -114,6 +118,7 @@ RunCounts PlayAtHero(const GameAssets& assets, int heroIndex, BotSettings settin
     counts.runs = parts.Recorder->Runs();
     engine.Shutdown();
     Nuvra::Platform::Preferences::Close();
+    Nuvra::Platform::Application::EmulatePlatform(Nuvra::Platform::RuntimePlatform::Other);
     return counts;
 }
 

@@ -45,8 +45,10 @@ Ads* EnsureInstance(Setup setup) {
 }  // namespace
 
 void Ads::Init(const std::string& appId, AdsDelegate* delegateObject) {
-    if (Instance() != nullptr) return;
-    EnsureInstance([&](Ads& ads) { ads.InitWithAppId(appId, delegateObject); });
+    // A facade that HideBanner made early (a run started before the services did)
+    // has no platform object yet; it gets one here, or the launch would have no ads.
+    Ads* instance = EnsureInstance([&](Ads& ads) { ads.InitWithAppId(appId, delegateObject); });
+    instance->InitWithAppId(appId, delegateObject);
 }
 
 void Ads::InitWithAppId(const std::string& appId, AdsDelegate* delegateObject) {

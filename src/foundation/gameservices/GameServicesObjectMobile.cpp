@@ -1,5 +1,6 @@
 #include "foundation/gameservices/GameServicesObjectMobile.h"
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,12 @@ GameServicesObjectMobile::GameServicesObjectMobile() : slot_(std::make_shared<De
 
 Services::SocialPlatform* GameServicesObjectMobile::Service(const char* forWhat) {
     Services::SocialPlatform* service = Services::OutsideWorld::Social();
-    if (service == nullptr)
-        Log::Warning(std::string("Game services: no game service installed; ") + forWhat + " skipped");
+    // Said once: the calls come at every new best and must not build a message each time.
+    static std::atomic<bool> saidNoService{false};
+    if (service == nullptr && !saidNoService.exchange(true)) {
+        Log::Warning(std::string("Game services: no game service installed; ") + forWhat +
+                     " and every later call skipped");
+    }
     return service;
 }
 

@@ -39,7 +39,7 @@ protected:
         GameServicesDelegate* gameServicesDelegate = nullptr;
     };
 
-    /// The service installed for this run, or null (logged once per call that needed it).
+    /// The service installed for this run, or null (logged the first time).
     static Nuvra::Platform::Services::SocialPlatform* Service(const char* forWhat);
     /// Passes a formatted score to the delegate, if it is still kept.
     static void ReportLoaded(const std::shared_ptr<DelegateSlot>& slot, const std::string& formatted);

@@ -58,6 +58,8 @@ public:
     void Stop() override;
 
     bool StoreUsable() const { return store_->Usable(); }
+    /// The player this machine signs in as, signed in or not.
+    const std::string& PlayerId() const { return world_.PlayerId; }
     /// The service's own screen (leaderboards, achievements).
     const GameServiceOverlay& Overlay() const { return overlay_; }
 

@@ -121,13 +121,19 @@ TEST_F(AdsTest, InitStartsTheNetworkOnceAndASecondInitChangesNothing) {
     EXPECT_TRUE(other.Calls().empty());
 }
 
-TEST_F(AdsTest, HideBannerBeforeInitMakesAFacadeWithoutAnObjectThatDoesNothing) {
+// A run started before the services (a bot, a fast tap) hides the banner first:
+// the facade that call makes must not leave the whole launch without ads.
+TEST_F(AdsTest, HideBannerBeforeInitMakesAFacadeThatInitStillStarts) {
     Ads::HideBanner();
     ASSERT_NE(Ads::Instance(), nullptr);
-    Ads::Init("app", &delegate);
     Ads::FetchInterstitialAd("i");
-    EXPECT_FALSE(Ads::isInterstitialReady());
-    EXPECT_TRUE(world.ads->Made(AdKind::Interstitial).empty());
+    EXPECT_TRUE(world.ads->Made(AdKind::Interstitial).empty()) << "no platform object before Init";
+    Ads::Init("app", &delegate);
+    EXPECT_EQ(world.ads->Initializations(), 1);
+    Ads::FetchInterstitialAd("i");
+    world.ads->Last(AdKind::Interstitial)->AnswerLoad();
+    EXPECT_TRUE(Ads::isInterstitialReady());
+    EXPECT_EQ(delegate.Calls().size(), 1u);
 }
 
 TEST_F(AdsTest, TheFactoryPicksTheObjectOfThePlatformAndTheEditorElsewhere) {
