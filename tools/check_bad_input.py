@@ -15,6 +15,10 @@ def scene(change):
     return ("scene.json", lambda text: json.dumps(change(json.loads(text))))
 
 
+def services(change):
+    return ("services.json", lambda text: json.dumps(change(json.loads(text))))
+
+
 def set_field(*path_and_value):
     *path, value = path_and_value
 
@@ -58,6 +62,16 @@ CASES = [
      "scene.json: drum.PathElementWidth: expected at least"),
     ("clip out of the folder", ["--headless"], scene(set_field("sounds", "Tap", "Clip", "../../../../etc/passwd")),
      "scene.json: sounds.Tap.Clip: expected a path inside the assets folder"),
+    ("unknown platform", ["--headless", "--platform", "windows"], None, "--platform: windows not in"),
+    ("world file missing", ["--headless", "--services", "/nonexistent/world.json"], None,
+     "--services: File does not exist"),
+    ("fill rate past one", ["--headless"], services(set_field("ads", "fillRate", 2)),
+     "services.json: ads.fillRate: expected a number from 0 to 1"),
+    ("latency upside down", ["--headless"], services(set_field("ads", "latency", [3, 1])),
+     "services.json: ads.latency"),
+    ("sign-in that is no answer", ["--headless"], services(set_field("gameService", "signIn", "maybe")),
+     "services.json: gameService.signIn"),
+    ("world with an unknown key", ["--headless"], services(set_field("weather", "rain")), "services.json: weather"),
     ("name with a newline", ["--headless"], scene(set_field("Gem", "Ge\nm")),
      'scene.json: Gem: expected the name of a template, got "Ge\\nm"'),
 ]
