@@ -69,10 +69,7 @@ bool GlRenderer::Init(const DesktopConfig& config, bool keepFrames) {
 bool GlRenderer::BuildPrograms() {
     meshProgram_.id = LinkProgram(Shaders::MeshVertex, Shaders::MeshFragment, "mesh");
     skyProgram_.id = LinkProgram(Shaders::SkyVertex, Shaders::SkyFragment, "sky");
-    upscaleProgram_ = LinkProgram(Shaders::UpscaleVertex, Shaders::UpscaleFragment, "upscale");
-    if (meshProgram_.id == 0 || skyProgram_.id == 0 || upscaleProgram_ == 0) return false;
-    glUseProgram(upscaleProgram_);
-    glUniform1i(glGetUniformLocation(upscaleProgram_, "uScene"), 0);
+    if (meshProgram_.id == 0 || skyProgram_.id == 0) return false;
 
     const GLuint mesh = meshProgram_.id;
     meshProgram_.viewProjection = glGetUniformLocation(mesh, "uViewProjection");
@@ -106,6 +103,20 @@ bool GlRenderer::ParticleProgramReady() {
     particleProgram_.view = glGetUniformLocation(particle, "uView");
     particleProgram_.projection = glGetUniformLocation(particle, "uProjection");
     particleProgram_.fog = glGetUniformLocation(particle, "uFog");
+    return true;
+}
+
+// Built with the first scaled frame, as the particle program is: the scene starts at full
+// size, and each link before the first frame delays it. A failed link leaves the scene at
+// full size.
+bool GlRenderer::UpscaleProgramReady() {
+    if (upscaleProgram_ != 0) return true;
+    if (upscaleProgramFailed_) return false;
+    upscaleProgram_ = LinkProgram(Shaders::UpscaleVertex, Shaders::UpscaleFragment, "upscale");
+    upscaleProgramFailed_ = upscaleProgram_ == 0;
+    if (upscaleProgram_ == 0) return false;
+    glUseProgram(upscaleProgram_);
+    glUniform1i(glGetUniformLocation(upscaleProgram_, "uScene"), 0);
     return true;
 }
 
@@ -164,7 +175,8 @@ void GlRenderer::BuildParticleQuad() {
 }
 
 void GlRenderer::Shutdown() {
-    if (!ready_ && meshProgram_.id == 0 && skyProgram_.id == 0 && particleProgram_.id == 0) return;
+    if (!ready_ && meshProgram_.id == 0 && skyProgram_.id == 0 && particleProgram_.id == 0 && upscaleProgram_ == 0)
+        return;
     for (GpuMesh& mesh : meshes_) {
         glDeleteVertexArrays(1, &mesh.vao);
         glDeleteBuffers(1, &mesh.vertices);
@@ -186,6 +198,7 @@ void GlRenderer::Shutdown() {
     targetWidth_ = targetHeight_ = sceneWidth_ = sceneHeight_ = 0;
     glDeleteProgram(upscaleProgram_);
     upscaleProgram_ = 0;
+    upscaleProgramFailed_ = false;
     glDeleteProgram(meshProgram_.id);
     glDeleteProgram(skyProgram_.id);
     glDeleteProgram(particleProgram_.id);
@@ -259,7 +272,8 @@ void GlRenderer::Draw(const Engine& engine, int width, int height, int windowWid
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     const int sceneWidth = ScaledSide(width, sceneScale_);
     const int sceneHeight = ScaledSide(height, sceneScale_);
-    const bool scaled = (sceneWidth != width || sceneHeight != height) && PrepareScene(sceneWidth, sceneHeight);
+    const bool scaled = (sceneWidth != width || sceneHeight != height) && UpscaleProgramReady() &&
+                        PrepareScene(sceneWidth, sceneHeight);
     if (scaled) {
         glViewport(0, 0, sceneWidth, sceneHeight);
         DrawScene(engine, aspect);

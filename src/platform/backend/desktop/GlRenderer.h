@@ -70,6 +70,7 @@ private:
 
     bool BuildPrograms();
     bool ParticleProgramReady();
+    bool UpscaleProgramReady();
     void BuildMeshes();
     void BuildParticleQuad();
     void PrepareTarget(int width, int height);
@@ -91,6 +92,7 @@ private:
     SkyProgram skyProgram_;
     ParticleProgram particleProgram_;
     bool particleProgramFailed_ = false;
+    bool upscaleProgramFailed_ = false;
     std::array<GpuMesh, 7> meshes_{};
     unsigned instanceBuffer_ = 0;
     std::size_t instanceCapacity_ = 0;  // bytes

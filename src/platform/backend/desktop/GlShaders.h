@@ -34,38 +34,31 @@ layout(location = 9) in vec4 aColor;
 uniform mat4 uViewProjection;
 uniform vec3 uTowardsLight;
 uniform vec3 uEye;
-flat out vec4 vColor;  // one per instance: nothing to interpolate
-out float vFacing;
-out float vDistance;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uFogColor;
+uniform vec2 uFog;  // share of the lit colour = clamp(distance * x + y, 0, 1)
+out vec4 vColor;
 void main() {
     vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
-    // The normal and the distance to the eye per vertex: the shapes are fine enough that the
-    // light reads the same, and a pixel costs no square root. The facing is clamped per pixel,
-    // so the edge of the light stays sharp on round shapes.
+    // Light and fog per vertex, the pixel only takes the blend: on the software
+    // rasteriser every operation per pixel counts, and the shapes are fine enough that
+    // the light reads the same (flat faces get one colour either way).
     // A zero scale leaves a zero normal: such faces get the ambient light only.
     vec3 normal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
     normal *= inversesqrt(max(dot(normal, normal), 1e-20));
-    vFacing = dot(normal, uTowardsLight);
-    vColor = aColor;
-    vDistance = distance(world.xyz, uEye);
+    vec3 lit = aColor.rgb * (uAmbient + uLightColor * max(dot(normal, uTowardsLight), 0.0));
+    float share = clamp(distance(world.xyz, uEye) * uFog.x + uFog.y, 0.0, 1.0);
+    vColor = vec4(mix(uFogColor, lit, share), aColor.a);
     gl_Position = uViewProjection * world;
 }
 )";
 
 inline constexpr const char* MeshFragment = R"(
-precision highp float;
-flat in vec4 vColor;
-in float vFacing;
-in float vDistance;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uFogColor;
-uniform vec2 uFog;  // share of the lit colour = clamp(distance * x + y, 0, 1)
+precision mediump float;
+in vec4 vColor;
 layout(location = 0) out vec4 oColor;
-void main() {
-    vec3 lit = vColor.rgb * (uAmbient + uLightColor * max(vFacing, 0.0));
-    oColor = vec4(mix(uFogColor, lit, clamp(vDistance * uFog.x + uFog.y, 0.0, 1.0)), vColor.a);
-}
+void main() { oColor = vColor; }
 )";
 
 // The sky as a grid over the screen at the far plane: each vertex takes the
