@@ -13,7 +13,9 @@
 #include "gameplay/PlayerController.h"
 #include "gameplay/ScoreManager.h"
 #include "platform/StorageTestSupport.h"
+#include "platform/app/Application.h"
 #include "platform/core/Find.h"
+#include "platform/services/SimulatedWorld.h"
 #include "platform/storage/Preferences.h"
 #include "progress/SaveDataManager.h"
 #include "scenes/GameAssets.h"
@@ -90,7 +92,8 @@ struct Victim {
     std::function<GameObject*()> find;
 };
 
-// The shipped main scene with every kind of subscriber the game has, in a run.
+// The shipped main scene with every kind of subscriber the game has, in a run,
+// with the outside world live: ad events keep arriving on the network's thread.
 class EverySubscriberTest : public HeadlessFixture {
 protected:
     void SetUp() override {
@@ -98,6 +101,16 @@ protected:
         ASSERT_TRUE(assets) << assets.Error();
         ConfigureSaveStore(assets.Value());
         ASSERT_TRUE(Nuvra::Platform::Preferences::Open(folder_.Path()));
+        backend_.SetRealTimeFollowsFrames(true);
+        Nuvra::Platform::Application::EmulatePlatform(Nuvra::Platform::RuntimePlatform::Android);
+        Nuvra::Platform::Services::ServicesWorld world = assets.Value().Services;
+        world.Ads.FailureRate = 0.5f;  // errors, retries and loads all the while
+        world.Ads.LatencyMin = 0.01f;
+        world.Ads.LatencyMax = 0.3f;
+        Nuvra::Platform::Services::SimulatedWorldOptions options;
+        options.DataFolder = folder_.Path();
+        options.RealClock = [this] { return backend_.RealTime(); };
+        Nuvra::Platform::Services::OutsideWorld::Install(Nuvra::Platform::Services::MakeSimulatedWorld(world, options));
         const MainSceneParts parts = LoadMainScene(assets.Value().Game, assets.Value().Scene);
         ASSERT_NE(parts.Recorder, nullptr);
         GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(*parts.Drum, *parts.Hero);
@@ -108,6 +121,7 @@ protected:
     ~EverySubscriberTest() override {
         engine_.reset();
         Nuvra::Platform::Preferences::Close();
+        Nuvra::Platform::Application::EmulatePlatform(Nuvra::Platform::RuntimePlatform::Other);
     }
     Nuvra::Tests::TempFolder folder_;
 };
