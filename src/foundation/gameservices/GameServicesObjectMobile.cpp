@@ -29,6 +29,29 @@ Services::SocialPlatform* GameServicesObjectMobile::Service(const char* forWhat)
     return service;
 }
 
+void GameServicesObjectMobile::LoadPlayersScore(Services::SocialPlatform& service, const std::string& leaderboardID,
+                                                const Services::ScoreQuery& query,
+                                                const std::shared_ptr<DelegateSlot>& slot, PlayersRows rows) {
+    // The service outlives its answers: they go with it.
+    Services::SocialPlatform* from = &service;
+    from->LoadScores(leaderboardID, query,
+                     [slot, from, rows](bool success, const std::vector<Services::LeaderboardScore>& scores) {
+                         if (!success) {
+                             Log::Warning("Game services: the leaderboard score query failed");
+                             return;
+                         }
+                         const std::string player = from->LocalUserId();
+                         bool found = false;
+                         for (const auto& score : scores) {
+                             if (player.empty() || score.UserId != player) continue;
+                             ReportLoaded(slot, score.FormattedValue);
+                             found = true;
+                             if (rows == PlayersRows::First) return;
+                         }
+                         if (!found) Log::Info("Game services: the leaderboard holds no score of the player");
+                     });
+}
+
 void GameServicesObjectMobile::ReportLoaded(const std::shared_ptr<DelegateSlot>& slot, const std::string& formatted) {
     if (slot->gameServicesDelegate != nullptr) slot->gameServicesDelegate->OnScoreLoaded(formatted);
 }
@@ -104,23 +127,8 @@ void GameServicesObjectAndroid::GetScore(const std::string& leaderboardID) {
     query.RowCount = 1;
     query.Players = Services::ScoreQuery::Collection::Public;
     query.TimeSpan = Services::ScoreQuery::Span::AllTime;
-    std::shared_ptr<DelegateSlot> slot = slot_;
-    service->LoadScores(leaderboardID, query,
-                        [slot, service](bool success, const std::vector<Services::LeaderboardScore>& scores) {
-                            if (!success) {
-                                Log::Warning("Game services: the leaderboard score query failed");
-                                return;
-                            }
-                            // The centred row is the player's own, if the player has a score at all.
-                            const std::string player = service->LocalUserId();
-                            for (const auto& score : scores) {
-                                if (!player.empty() && score.UserId == player) {
-                                    ReportLoaded(slot, score.FormattedValue);
-                                    return;
-                                }
-                            }
-                            Log::Info("Game services: the leaderboard holds no score of the player");
-                        });
+    // The centred row is the player's own, if the player has a score at all.
+    LoadPlayersScore(*service, leaderboardID, query, slot_, PlayersRows::First);
 }
 
 // --- iOS -------------------------------------------------------------------
@@ -130,18 +138,7 @@ void GameServicesObjectIOS::ShowLeaderboardUI(const std::string& /*leaderboardID
 void GameServicesObjectIOS::GetScore(const std::string& leaderboardID) {
     Services::SocialPlatform* service = Service("score query");
     if (service == nullptr) return;
-    std::shared_ptr<DelegateSlot> slot = slot_;
-    service->LoadScores(leaderboardID, Services::ScoreQuery{},
-                        [slot, service](bool success, const std::vector<Services::LeaderboardScore>& scores) {
-                            if (!success) {
-                                Log::Warning("Game services: the leaderboard score query failed");
-                                return;
-                            }
-                            const std::string player = service->LocalUserId();
-                            for (const auto& score : scores) {
-                                if (!player.empty() && score.UserId == player) ReportLoaded(slot, score.FormattedValue);
-                            }
-                        });
+    LoadPlayersScore(*service, leaderboardID, Services::ScoreQuery{}, slot_, PlayersRows::Every);
 }
 
 }  // namespace Nuvra::ThirdParties::GameServices

@@ -11,6 +11,7 @@
 
 namespace Nuvra::Platform::Services {
 class SocialPlatform;
+struct ScoreQuery;
 }
 
 namespace Nuvra::ThirdParties::GameServices {
@@ -41,6 +42,11 @@ protected:
 
     /// The service installed for this run, or null (logged the first time).
     static Nuvra::Platform::Services::SocialPlatform* Service(const char* forWhat);
+    enum class PlayersRows { First, Every };
+    /// Queries the board and passes the player's row (the first or every one) to the delegate.
+    static void LoadPlayersScore(Nuvra::Platform::Services::SocialPlatform& service, const std::string& leaderboardID,
+                                 const Nuvra::Platform::Services::ScoreQuery& query,
+                                 const std::shared_ptr<DelegateSlot>& slot, PlayersRows rows);
     /// Passes a formatted score to the delegate, if it is still kept.
     static void ReportLoaded(const std::shared_ptr<DelegateSlot>& slot, const std::string& formatted);
 

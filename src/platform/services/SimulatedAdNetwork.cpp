@@ -125,22 +125,11 @@ private:
     AdHandle handle_;
 };
 
-class SimulatedInterstitial final : public InterstitialAd {
+// Interstitials and rewarded videos answer the same calls.
+template <typename FullScreenAd>
+class SimulatedFullScreenAd final : public FullScreenAd {
 public:
-    explicit SimulatedInterstitial(std::shared_ptr<AdState> state, std::weak_ptr<AdNetworkCore> core)
-        : handle_(std::move(state), std::move(core)) {}
-    void Load() override { handle_.Load(); }
-    void Show() override { handle_.Show(); }
-    bool IsLoaded() const override { return handle_.IsLoaded(); }
-    void Destroy() override { handle_.Destroy(); }
-
-private:
-    AdHandle handle_;
-};
-
-class SimulatedRewarded final : public RewardedAd {
-public:
-    explicit SimulatedRewarded(std::shared_ptr<AdState> state, std::weak_ptr<AdNetworkCore> core)
+    explicit SimulatedFullScreenAd(std::shared_ptr<AdState> state, std::weak_ptr<AdNetworkCore> core)
         : handle_(std::move(state), std::move(core)) {}
     void Load() override { handle_.Load(); }
     void Show() override { handle_.Show(); }
@@ -382,12 +371,12 @@ std::shared_ptr<BannerView> SimulatedAdNetwork::CreateBannerView(const std::stri
 }
 
 std::shared_ptr<InterstitialAd> SimulatedAdNetwork::CreateInterstitial(const std::string& adUnit, AdListener listener) {
-    return std::make_shared<SimulatedInterstitial>(
+    return std::make_shared<SimulatedFullScreenAd<InterstitialAd>>(
         std::make_shared<AdState>(AdKind::Interstitial, adUnit, std::move(listener)), core_);
 }
 
 std::shared_ptr<RewardedAd> SimulatedAdNetwork::CreateRewarded(const std::string& adUnit, AdListener listener) {
-    return std::make_shared<SimulatedRewarded>(std::make_shared<AdState>(AdKind::Rewarded, adUnit, std::move(listener)),
+    return std::make_shared<SimulatedFullScreenAd<RewardedAd>>(std::make_shared<AdState>(AdKind::Rewarded, adUnit, std::move(listener)),
                                                core_);
 }
 
