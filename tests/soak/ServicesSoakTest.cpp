@@ -50,7 +50,7 @@ using Nuvra::Platform::GameObject;
 namespace Services = Nuvra::Platform::Services;
 
 #ifdef ROLVEX_SANITIZED
-constexpr std::uint64_t RunsPerPass = 24;  // sanitizer builds run far slower; release checks the long soak
+constexpr std::uint64_t RunsPerPass = 60;  // sanitizer builds run far slower; release checks the long soak
 #else
 constexpr std::uint64_t RunsPerPass = 500;
 #endif
