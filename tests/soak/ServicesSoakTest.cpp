@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "economy/AchievementsManager.h"
@@ -186,6 +187,8 @@ struct SoakPass {
     bool playersSkip;
     bool interstitialsShown;  // the world fills interstitials: some must be seen
 };
+
+void PrintTo(const SoakPass& pass, std::ostream* out) { *out << pass.name; }
 
 Services::ServicesWorld Hostile(const GameAssets&) { return HostileWorld(); }
 Services::ServicesWorld HostileWatched(const GameAssets&) {
