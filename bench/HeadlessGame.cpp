@@ -5,7 +5,6 @@
 #include <string>
 #include <system_error>
 
-#include "gameplay/AutoPlayer.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/InputManager.h"
 #include "platform/app/Application.h"
@@ -13,9 +12,12 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/math/Random.h"
+#include "platform/services/SimulatedAdNetwork.h"
+#include "platform/services/SimulatedWorld.h"
 #include "platform/storage/Preferences.h"
 #include "scenes/GameScenes.h"
 #include "scenes/RunRecorder.h"
+#include "screens/RewardOffer.h"
 
 namespace fs = std::filesystem;
 using namespace Nuvra::Platform;
@@ -112,13 +114,28 @@ std::unique_ptr<HeadlessGame> HeadlessGame::Create(const GameAssets& assets, con
     Random::InitState(options.Seed);
 
     std::unique_ptr<HeadlessGame> game(new HeadlessGame(*data));
+    if (options.Services != nullptr) {
+        Application::EmulatePlatform(RuntimePlatform::Android);
+        game->backend_.SetRealTimeFollowsFrames(true);
+        Services::SimulatedWorldOptions world;
+        world.DataFolder = *data;
+        world.Seed = options.Seed ^ 0x9e3779b97f4a7c15ull;
+        HeadlessBackend* backend = &game->backend_;
+        world.RealClock = [backend] { return backend->RealTime(); };
+        Services::ServicesWorld described = *options.Services;
+        described.Ads.EventsOnMainThread = false;
+        Services::InstalledServices services = Services::MakeSimulatedWorld(described, world);
+        game->adNetwork_ = std::dynamic_pointer_cast<Services::SimulatedAdNetwork>(services.Ads);
+        Services::OutsideWorld::Install(std::move(services));
+    }
     const MainSceneParts parts = LoadMainScene(assets.Game, assets.Scene, SceneOptions{options.Hero});
     if (parts.Recorder == nullptr) return nullptr;
     game->recorder_ = parts.Recorder;
     if (options.Autoplay) {
         GameObject* bot = GameObject::Create("AutoPlayer");
-        bot->AddComponent<AutoPlayer>(*parts.Drum, *parts.Hero);
+        bot->AddComponent<AutoPlayer>(*parts.Drum, *parts.Hero, options.Bot);
         if (options.Record != nullptr) bot->AddComponent<InputRecorder>(*options.Record);
+        if (options.Services != nullptr) GameObject::Create("RewardOffer")->AddComponent<RewardOffer>(true);
     } else if (options.Replay != nullptr) {
         GameObject::Create("AutoPlayer")->AddComponent<InputReplayer>(*options.Replay);
     }
@@ -128,6 +145,7 @@ std::unique_ptr<HeadlessGame> HeadlessGame::Create(const GameAssets& assets, con
 HeadlessGame::~HeadlessGame() {
     engine_.Shutdown();
     Preferences::Close();
+    if (adNetwork_) Application::EmulatePlatform(RuntimePlatform::Other);
     std::error_code ec;
     fs::remove_all(dataFolder_, ec);
 }

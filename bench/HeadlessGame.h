@@ -11,12 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/AutoPlayer.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/Engine.h"
+#include "platform/services/OutsideWorld.h"
 #include "scenes/GameAssets.h"
 
 namespace Nuvra::Games::Rolvex {
 class RunRecorder;
+}
+namespace Nuvra::Platform::Services {
+class SimulatedAdNetwork;
 }
 
 namespace RolvexBench {
@@ -45,6 +50,12 @@ struct HeadlessGameOptions {
     /// Without the bot: these requests are made at their frames, at the place
     /// in the frame where the bot makes them, so the same seed plays the same run.
     const std::vector<ScriptedInput>* Replay = nullptr;
+    /// Installs this simulated outside world, as `rolvex --headless` does: real time
+    /// follows the frames, the ad events come on the network's own thread, the game
+    /// behaves as on a phone and the bot takes every reward offer. None: no services.
+    const Nuvra::Platform::Services::ServicesWorld* Services = nullptr;
+    /// The bot's reaction time and jitter; the default never crashes.
+    Nuvra::Games::Rolvex::BotSettings Bot{};
 };
 
 class HeadlessGame {
@@ -73,6 +84,8 @@ public:
     std::size_t ObjectCount() const;
     /// The recorder's JSON line (frames, runs, score, best, gems, pieces, crashes).
     std::string Summary() const;
+    /// The installed ad network; null without services.
+    const Nuvra::Platform::Services::SimulatedAdNetwork* AdNetwork() const { return adNetwork_.get(); }
 
 private:
     explicit HeadlessGame(std::filesystem::path dataFolder);
@@ -81,6 +94,7 @@ private:
     Nuvra::Platform::HeadlessBackend backend_;
     Nuvra::Platform::Engine engine_;
     const Nuvra::Games::Rolvex::RunRecorder* recorder_ = nullptr;
+    std::shared_ptr<Nuvra::Platform::Services::SimulatedAdNetwork> adNetwork_;
     std::uint64_t frames_ = 0;
 };
 

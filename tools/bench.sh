@@ -37,7 +37,8 @@ seconds() {
 
 echo "# $(git -C "$root" describe --always --dirty) on $(nproc) cores, pinned to 0,1; $(date -u +%F\ %H:%M) UTC"
 
-echo "# frame logic: headless frames of the main scene, median of 5 repetitions"
+echo "# frame logic: headless frames of the main scene, median of 5 repetitions; ServicesFrame with the"
+echo "# simulated world (ad thread), frames that asked the network (ask_) apart from the rest (quiet_)"
 "${pin[@]}" "$bin/bench/rolvex_frame_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
     --benchmark_format=json 2>/dev/null >"$work/frame.json"
 python3 - "$work/frame.json" <<'EOF'

@@ -23,6 +23,7 @@ public:
 
 protected:
     void Start() override;
+    void Update() override;
 
 private:
     void OnEndGame();
@@ -31,8 +32,10 @@ private:
 
     bool _takeEveryOffer;
     bool _offered = false;
-    // A video of this offer is under way: the one answer it gets pays or ends it.
+    // A video of this offer is under way: the one answer it gets pays or ends it, and
+    // so does its end without an answer (a skipped video).
     bool _waiting = false;
+    bool _videoOverSeen = false;  // the zone was seen with no video in the last frame
     std::uint64_t _videosAsked = 0;
     std::uint64_t _rewardsPaid = 0;
 };
