@@ -90,8 +90,7 @@ FullScreenAdView* FullScreenAdView::Create(const Settings& settings, double now)
         {0.98f, 0.8f, 0.2f, 1.0f}, false);
     Label("Badge label", back, {{0, 1}, {0, 1}, {0, 1}, {unit * 0.5f, -unit * 0.5f}, {unit * 1.6f, unit}}, "Ad",
           unit * 0.7f, Dark);
-    Label("Title", back, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -unit * 2.0f}, {-unit, unit * 1.5f}},
-          settings.rewarded ? "Rewarded video" : "Advertisement", unit);
+    Text* title = Label("Title", back, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -unit * 2.0f}, {-unit, unit * 1.5f}}, "", unit);
 
     Image* stage = Box("Picture", back, {{0.08f, 0.3f}, {0.92f, 0.7f}, {0.5f, 0.5f}, {0, 0}, {0, 0}},
                        {0.12f, 0.14f, 0.22f, 1.0f}, false);
@@ -114,11 +113,21 @@ FullScreenAdView* FullScreenAdView::Create(const Settings& settings, double now)
     view->close_ = closeImage->GetGameObject().AddComponent<Button>();
     view->Listen<&FullScreenAdView::OnCloseClicked>(view->close_->OnClick);
 
-    view->settings_ = settings;
     view->canvas_ = canvas;
-    view->start_ = now;
-    view->Tick(now);
+    view->title_ = title;
+    view->Restart(settings, now);
     return view;
+}
+
+void FullScreenAdView::Restart(const Settings& settings, double now) {
+    settings_ = settings;
+    start_ = now;
+    shownSeconds_ = -1;
+    rewardEarned_ = false;
+    closeClicked_ = false;
+    title_->SetContent(settings.rewarded ? "Rewarded video" : "Advertisement");
+    GetGameObject().SetActive(true);
+    Tick(now);
 }
 
 void FullScreenAdView::Tick(double now) {
@@ -147,7 +156,9 @@ void FullScreenAdView::ShowRewardEarned() {
     timeLeft_->SetContent("Reward earned");
 }
 
-void FullScreenAdView::Remove() { GameObject::Destroy(&GetGameObject()); }
+void FullScreenAdView::Remove() { GetGameObject().SetActive(false); }
+
+void FullScreenAdView::Discard() { GameObject::Destroy(&GetGameObject()); }
 
 bool FullScreenAdView::TakeCloseClick() { return std::exchange(closeClicked_, false); }
 
@@ -177,12 +188,23 @@ BannerStripView* BannerStripView::Create(AdSize size, AdEdge edge, const std::st
     auto* view = root->AddComponent<BannerStripView>();
     view->canvas_ = canvas;
     view->strip_ = s.GetComponent<RectTransform>();
+    view->size_ = size;
+    view->edge_ = edge;
+    view->adUnit_ = adUnit;
     return view;
 }
 
+bool BannerStripView::Fits(AdSize size, AdEdge edge, const std::string& adUnit) const {
+    return size.Width == size_.Width && size.Height == size_.Height && edge == edge_ && adUnit == adUnit_;
+}
+
+void BannerStripView::Restore() { GetGameObject().SetActive(true); }
+
 void BannerStripView::Tick() { FollowScreen(*canvas_); }
 
-void BannerStripView::Remove() { GameObject::Destroy(&GetGameObject()); }
+void BannerStripView::Remove() { GetGameObject().SetActive(false); }
+
+void BannerStripView::Discard() { GameObject::Destroy(&GetGameObject()); }
 
 UiRect BannerStripView::StripRect() const { return strip_->ScreenRect(); }
 

@@ -36,13 +36,18 @@ public:
 
     /// Builds the ad's canvas tree (a root object that survives scene loads), started at real time `now`.
     static FullScreenAdView* Create(const Settings& settings, double now);
+    /// Shows a removed view again as a new ad: the network keeps one, so an ad on
+    /// screen costs no objects once the first has been made.
+    void Restart(const Settings& settings, double now);
 
     /// Moves the picture and updates the time left and the close button to real time `now`.
     void Tick(double now);
     /// The reward is earned: the time-left line says so.
     void ShowRewardEarned();
-    /// Takes the whole tree off the screen (destroyed at the end of the frame).
+    /// Takes the whole tree off the screen, kept for Restart.
     void Remove();
+    /// Destroys the tree (at the end of the frame).
+    void Discard();
 
     /// Seconds since it appeared, as of the last Tick.
     double Elapsed() const { return elapsed_; }
@@ -66,6 +71,7 @@ private:
     bool rewardEarned_ = false;
     bool closeClicked_ = false;
     Canvas* canvas_ = nullptr;
+    Text* title_ = nullptr;
     Text* timeLeft_ = nullptr;
     Button* close_ = nullptr;
     Image* shapes_[3] = {nullptr, nullptr, nullptr};
@@ -75,15 +81,25 @@ class BannerStripView final : public Behaviour {
 public:
     /// A strip of `size` pixels (a width of 0 spans the screen) at `edge`.
     static BannerStripView* Create(AdSize size, AdEdge edge, const std::string& adUnit);
+    /// Whether it was made for this banner, so a removed strip can show it again.
+    bool Fits(AdSize size, AdEdge edge, const std::string& adUnit) const;
+    /// Shows a removed strip again.
+    void Restore();
     /// Follows the screen's size.
     void Tick();
+    /// Takes it off the screen, kept for Restore.
     void Remove();
+    /// Destroys it (at the end of the frame).
+    void Discard();
     /// The strip in screen pixels (y up).
     UiRect StripRect() const;
 
 private:
     Canvas* canvas_ = nullptr;
     RectTransform* strip_ = nullptr;
+    AdSize size_;
+    AdEdge edge_ = AdEdge::Bottom;
+    std::string adUnit_;
 };
 
 }  // namespace Nuvra::Platform::Services

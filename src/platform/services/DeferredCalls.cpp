@@ -1,5 +1,6 @@
 #include "platform/services/DeferredCalls.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -24,7 +25,7 @@ struct RunId {
 };
 }  // namespace
 
-struct DeferredCalls::State {
+struct DeferredCalls::State : std::enable_shared_from_this<DeferredCalls::State> {
     struct Call {
         double due = 0.0;
         std::uint64_t askedInFrame = 0;
@@ -36,6 +37,27 @@ struct DeferredCalls::State {
     std::vector<Call> calls;    // in the order asked
     std::uint64_t pollRun = 0;  // the run whose dispatcher holds our poll; 0 = none
     std::uint64_t cancels = 0;  // a call taken out for running is dropped when this moved on
+    std::vector<std::function<void()>> due;  // reused by every poll, so polling allocates nothing
+
+    State() {
+        std::lock_guard lock(LiveLock());
+        Live().push_back(this);
+    }
+    ~State() {
+        std::lock_guard lock(LiveLock());
+        Live().erase(std::remove(Live().begin(), Live().end(), this), Live().end());
+    }
+
+    // The queues alive now. The queued poll names its queue by address, which a
+    // std::function keeps without the heap (a weak_ptr it would not).
+    static std::vector<State*>& Live() {
+        static std::vector<State*> live;
+        return live;
+    }
+    static std::mutex& LiveLock() {
+        static std::mutex lock;
+        return lock;
+    }
 
     double Now() const { return clock ? clock() : Time::RealtimeSinceStartup(); }
 
@@ -44,40 +66,53 @@ struct DeferredCalls::State {
         const std::uint64_t run = RunState<RunId>().value;
         if (self->pollRun == run) return;
         self->pollRun = run;
-        std::weak_ptr<State> weak = self;
-        MainThreadDispatcher::Enqueue([weak] { Poll(weak); });
+        State* queue = self.get();
+        MainThreadDispatcher::Enqueue([queue] { Poll(queue); });
     }
 
-    static void Poll(const std::weak_ptr<State>& weak) {
-        const std::shared_ptr<State> self = weak.lock();
+    static std::shared_ptr<State> Alive(State* queue) {
+        std::lock_guard lock(LiveLock());
+        const auto& live = Live();
+        if (std::find(live.begin(), live.end(), queue) == live.end()) return nullptr;
+        return queue->weak_from_this().lock();
+    }
+
+    static void Poll(State* queue) {
+        const std::shared_ptr<State> self = Alive(queue);
         if (!self) return;
         std::vector<std::function<void()>> due;
         std::uint64_t cancels = 0;
         {
             std::lock_guard lock(self->mutex);
+            due.swap(self->due);
             self->pollRun = 0;
             cancels = self->cancels;
             const double now = self->Now();
             const std::uint64_t frame = Time::FrameCount();
-            std::vector<Call> waiting;
+            // In place, keeping the order asked.
+            std::size_t kept = 0;
             for (Call& call : self->calls) {
                 if (call.askedInFrame < frame && call.due <= now) {
                     due.push_back(std::move(call.action));
                 } else {
-                    waiting.push_back(std::move(call));
+                    self->calls[kept++] = std::move(call);
                 }
             }
-            self->calls = std::move(waiting);
+            self->calls.erase(self->calls.begin() + static_cast<std::ptrdiff_t>(kept), self->calls.end());
             if (!self->calls.empty()) SchedulePoll(self);
         }
         // Outside the lock: an action may ask for more, or cancel.
         for (auto& action : due) {
             {
                 std::lock_guard lock(self->mutex);
-                if (self->cancels != cancels) return;
+                if (self->cancels != cancels) break;
             }
             action();
         }
+        due.clear();
+        std::lock_guard lock(self->mutex);
+        // The storage goes back for the next poll.
+        if (self->due.capacity() < due.capacity()) self->due.swap(due);
     }
 };
 

@@ -155,6 +155,7 @@ public:
         requests_.reserve(8);
         waiting_.reserve(4);
         banners_.reserve(4);
+        spareStrips_.reserve(MaxSpareStrips);
     }
 
     const FullScreenAdView* ShownView() const { return shown_.view.Get(); }
@@ -225,23 +226,50 @@ private:
         auto strip = std::find_if(banners_.begin(), banners_.end(), [&](const Strip& s) { return s.key == &state; });
         const bool visible = state.BannerVisible();
         if (visible && (strip == banners_.end() || !strip->view)) {
-            BannerStripView* view = BannerStripView::Create(state.size, state.edge, state.adUnit);
+            BannerStripView* view = SpareStrip(state);
             if (strip == banners_.end()) {
                 banners_.push_back({ad, &state, view});
             } else {
                 strip->view = view;
             }
         } else if (!visible && strip != banners_.end()) {
-            if (BannerStripView* view = strip->view.Get()) view->Remove();
+            KeepStrip(strip->view);
             banners_.erase(strip);
         }
+    }
+
+    // Strips and the full-screen view are kept once made: an ad coming on
+    // screen again costs no objects (and no heap) in the frame it appears.
+    BannerStripView* SpareStrip(const AdState& state) {
+        for (auto it = spareStrips_.begin(); it != spareStrips_.end(); ++it) {
+            BannerStripView* spare = it->Get();
+            if (spare == nullptr || !spare->Fits(state.size, state.edge, state.adUnit)) continue;
+            spareStrips_.erase(it);
+            spare->Restore();
+            return spare;
+        }
+        return BannerStripView::Create(state.size, state.edge, state.adUnit);
+    }
+
+    void KeepStrip(const WeakRef<BannerStripView>& strip) {
+        BannerStripView* view = strip.Get();
+        if (view == nullptr) return;
+        view->Remove();
+        spareStrips_.erase(std::remove_if(spareStrips_.begin(), spareStrips_.end(),
+                                          [](const WeakRef<BannerStripView>& s) { return s.Get() == nullptr; }),
+                           spareStrips_.end());
+        if (spareStrips_.size() >= MaxSpareStrips) {
+            spareStrips_.front().Get()->Discard();
+            spareStrips_.erase(spareStrips_.begin());
+        }
+        spareStrips_.push_back(strip);
     }
 
     // A banner whose last handle went leaves no request that could name it.
     void SweepBanners() {
         for (auto it = banners_.begin(); it != banners_.end();) {
             if (it->ad.expired()) {
-                if (BannerStripView* view = it->view.Get()) view->Remove();
+                KeepStrip(it->view);
                 it = banners_.erase(it);
             } else {
                 if (BannerStripView* view = it->view.Get()) view->Tick();
@@ -256,7 +284,14 @@ private:
         settings.rewarded = rewarded;
         settings.length = std::max(0.0f, rewarded ? core.world.RewardedLength : core.world.InterstitialLength);
         settings.closeDelay = rewarded ? 0.0f : std::min(InterstitialCloseDelay, settings.length);
-        shown_ = {ad, FullScreenAdView::Create(settings, now), false};
+        FullScreenAdView* view = spareView_.Get();
+        if (view != nullptr) {
+            view->Restart(settings, now);
+        } else {
+            view = FullScreenAdView::Create(settings, now);
+        }
+        spareView_ = nullptr;
+        shown_ = {ad, view, false};
         (rewarded ? core.rewardedShown : core.interstitialsShown).fetch_add(1);
         core.PostNow(ad, AdEventKind::Opening);
         if (!rewarded) core.PostNow(ad, AdEventKind::Impression);
@@ -321,23 +356,35 @@ private:
     }
 
     void EndShown() {
-        if (FullScreenAdView* view = shown_.view.Get()) view->Remove();
+        if (FullScreenAdView* view = shown_.view.Get()) {
+            view->Remove();
+            spareView_ = view;
+        }
         shown_ = {};
     }
 
     void TakeEverythingDown() {
         EndShown();
+        if (FullScreenAdView* view = spareView_.Get()) view->Discard();
+        spareView_ = nullptr;
         waiting_.clear();
         for (Strip& strip : banners_) {
-            if (BannerStripView* view = strip.view.Get()) view->Remove();
+            if (BannerStripView* view = strip.view.Get()) view->Discard();
         }
         banners_.clear();
+        for (const WeakRef<BannerStripView>& spare : spareStrips_) {
+            if (BannerStripView* view = spare.Get()) view->Discard();
+        }
+        spareStrips_.clear();
     }
 
     std::weak_ptr<AdNetworkCore> core_;
     std::vector<std::weak_ptr<AdState>> requests_;
     Shown shown_;
     std::vector<std::shared_ptr<AdState>> waiting_;
+    static constexpr std::size_t MaxSpareStrips = 4;
+    std::vector<WeakRef<BannerStripView>> spareStrips_;
+    WeakRef<FullScreenAdView> spareView_;
     std::vector<Strip> banners_;
 };
 

@@ -426,4 +426,34 @@ TEST_F(SimulatedAdNetworkTest, SteadyFramesAllocateNothing) {
     EXPECT_EQ(counter.Count(), 0);
 }
 
+// The full-screen view and the banner strip are made once: an ad that comes on
+// screen again costs nothing in the frame it appears, and still looks new.
+TEST_F(SimulatedAdNetworkTest, AnAdOnScreenAgainReusesItsViewAndAllocatesNothingWhenItAppears) {
+    SimulatedAdNetwork& network = Start(MainThreadWorld());
+    // Listeners that record nothing: what is counted is the network's own work.
+    auto banner = network.CreateBannerView("unit", {320, 50}, AdEdge::Bottom, AdListener{});
+    auto interstitial = network.CreateInterstitial("unit", AdListener{});
+    banner->Load();
+    LoadAndShow(*interstitial);
+    Advance(4.0);  // closes itself: nobody at the screen
+    ASSERT_EQ(network.ShownAd(), nullptr);
+    banner->Hide();
+    Advance(0.1);
+    ASSERT_EQ(network.BannersOnScreen(), 0u);
+
+    interstitial->Load();
+    Advance(0.25);
+    ASSERT_TRUE(interstitial->IsLoaded());
+    interstitial->Show();
+    banner->Load();  // the requests themselves may allocate, as an SDK's do
+    {
+        RolvexTest::AllocationCounter counter;
+        Advance(0.3);  // the ad appears, the banner's answer lands and it shows
+        EXPECT_EQ(counter.Count(), 0);
+    }
+    ASSERT_NE(network.ShownAd(), nullptr);
+    EXPECT_EQ(network.BannersOnScreen(), 1u);
+    EXPECT_EQ(network.ShownAd()->TimeLeftText().Content(), "Ad ends in 3 s") << "counts down from its start again";
+}
+
 }  // namespace
