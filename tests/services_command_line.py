@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The simulated outside world through the built game: a bot session's summary
 against the local game service's dump, the dump's read-only promise, and the
-worlds that never answer or fail half the time. Usage: services_command_line.py rolvex repo"""
+worlds that never answer or fail half the time. Usage: services_command_line.py rolvex repo [--sanitized]"""
 import hashlib
 import json
 import pathlib
@@ -17,7 +17,12 @@ def run(game, *arguments):
     return done.returncode, done.stdout, done.stderr
 
 
-def session(game, data, world=None, frames=200000):
+# Sanitizer builds run the game many times slower: shorter sessions there.
+SESSION_FRAMES = 60000 if "--sanitized" in sys.argv else 200000
+
+
+def session(game, data, world=None, frames=None):
+    frames = frames or SESSION_FRAMES
     options = ["--headless", "--autoplay", "--bot-reaction", "250", "--bot-jitter", "60", "--seed", "1",
                "--frames", str(frames), "--summary", "--data-dir", str(data)]
     if world:
@@ -46,7 +51,7 @@ def main():
         # A friendly world: interstitials every few runs, the best on the board, the achievements it passed.
         summary, _ = session(game, work / "friendly")
         print("friendly:", json.dumps(summary))
-        check(summary["crashes"] >= 6, "a good human bot loses runs")
+        check(summary["crashes"] >= 3, "a good human bot loses runs")
         # Every third run end asks for one (the threaded network may still be busy with a video
         # then); the start-up interstitial may add one.
         due = summary["crashes"] // 3

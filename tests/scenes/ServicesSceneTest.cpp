@@ -117,7 +117,11 @@ TEST_F(ServicesSceneTest, ABotSessionShowsInterstitialsPushesTheBestAndUnlocksWh
     GameManager::OnAdsBlockOpen.Subscribe(Nuvra::Platform::Delegate<void()>::FromCallable([&blocks] { ++blocks; }));
     GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(*parts_.Drum, *parts_.Hero, BotSettings{250, 60});
     auto* offer = GameObject::Create("RewardOffer")->AddComponent<RewardOffer>(true);
+#ifdef ROLVEX_SANITIZED
+    Frames(50000);  // sanitizer builds run far slower; release plays the long session
+#else
     Frames(120000);
+#endif
     GameObject::Destroy(&Nuvra::Platform::FindFirstObjectByType<AutoPlayer>()->GetGameObject());
     Frames(600);  // the last reports land
 
