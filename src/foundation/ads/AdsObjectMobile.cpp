@@ -111,7 +111,8 @@ Services::AdListener RewardedListener(const std::weak_ptr<State>& state, const s
     listener.OnOpening = [state, adUnit] {
         Deliver(state, [&](AdsDelegate& d) { d.OnShow(AdTypes::VIDEOREWARDED, Provider, adUnit); });
     };
-    listener.OnClosed = [state, adUnit] {
+    listener.OnClosed = [state, adUnit, slot] {
+        if (auto ad = slot->lock()) ad->SetShowing(false);
         Deliver(state, [&](AdsDelegate& d) { d.OnClose(AdTypes::VIDEOREWARDED, Provider, adUnit); });
     };
     listener.OnEarnedReward = [state, adUnit] {
@@ -210,7 +211,7 @@ void AdsObjectMobile::FetchRewardedVideoAd(const std::string& adUnit) {
         auto found = state_->rewardedAds.find(adUnit);
         if (found != state_->rewardedAds.end()) current = found->second;
     }
-    if (current && (current->IsFetching() || current->IsLoaded())) return;
+    if (current && (current->IsFetching() || current->IsLoaded() || current->IsShowing())) return;
 
     auto cell = std::make_shared<std::weak_ptr<NuvraRewardedAd>>();
     auto slot = std::make_shared<NuvraRewardedAd>(adUnit, service_, RewardedListener(state_, adUnit, cell));

@@ -10,7 +10,10 @@ NuvraRewardedAd::NuvraRewardedAd(const std::string& rewardedAdUnit, Nuvra::Platf
 bool NuvraRewardedAd::IsLoaded() const { return rewardedAd && rewardedAd->IsLoaded(); }
 
 void NuvraRewardedAd::Show() {
-    if (rewardedAd) rewardedAd->Show();
+    if (!rewardedAd || !rewardedAd->IsLoaded()) return;
+    // Before the call: its opening and close may come at once, on another thread.
+    isShowing.store(true);
+    rewardedAd->Show();
 }
 
 }  // namespace Nuvra::ThirdParties::Ads

@@ -21,11 +21,16 @@ public:
     bool IsFetching() const { return isFetching.load(); }
     void SetRewardedAdFetching(bool fetching) { isFetching.store(fetching); }
     bool IsLoaded() const;
+    /// Shown and not closed yet: a request must not replace it, or the video on
+    /// screen would go without its close and the zone would wait for it forever.
+    bool IsShowing() const { return isShowing.load(); }
+    void SetShowing(bool showing) { isShowing.store(showing); }
     void Show();
 
 private:
     std::shared_ptr<Nuvra::Platform::Services::RewardedAd> rewardedAd;
     std::atomic<bool> isFetching{false};
+    std::atomic<bool> isShowing{false};
 };
 
 }  // namespace Nuvra::ThirdParties::Ads

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -15,6 +16,7 @@
 #include "foundation/ads/AdsObjectEditor.h"
 #include "foundation/ads/AdsObjectIOS.h"
 #include "platform/app/Application.h"
+#include "platform/services/SimulatedAdNetwork.h"
 #include "platform/ui/Screen.h"
 #include "support/HeadlessFixture.h"
 #include "support/ScriptedServices.h"
@@ -415,6 +417,48 @@ TEST_F(EditorAdsTest, AnInterstitialLoadsAtOnceAndClosesAsSoonAsItIsShown) {
     EXPECT_EQ(delegate.Calls(), (std::vector<std::string>{"OnAdsLoaded INTERSTITIAL [i]", "OnClose INTERSTITIAL  []"}));
     EXPECT_FALSE(Ads::isBannerReady());
     EXPECT_FALSE(Ads::isInterstitialReady());
+}
+
+}  // namespace
+}  // namespace RolvexTest
+
+namespace RolvexTest {
+namespace {
+
+// Against the simulated network, where a video on screen no longer counts as
+// loaded: the request the pacing makes right after a reward must leave the
+// video on screen, so its close still comes.
+TEST_F(AdsTest, ARequestWhileAVideoIsOnScreenWaitsForItsClose) {
+    namespace Services = Nuvra::Platform::Services;
+    Services::AdWorld adWorld;
+    adWorld.LatencyMin = adWorld.LatencyMax = 0.2f;
+    adWorld.RewardedLength = 2.0f;
+    adWorld.EventsOnMainThread = true;
+    auto network = std::make_shared<Services::SimulatedAdNetwork>(adWorld, 1, /*playerAtScreen=*/true);
+    Services::InstalledServices services;
+    services.Ads = network;
+    Services::OutsideWorld::Install(services);
+    auto advance = [this](double seconds) {
+        for (double t = 0.0; t < seconds; t += 1.0 / 60.0) {
+            realClock_ += 1.0 / 60.0;
+            Frames(1);
+        }
+    };
+    Ads::Init("app", &delegate);
+    Ads::FetchRewardedVideoAd("r");
+    advance(0.3);
+    ASSERT_TRUE(Ads::isRewardedVideoReady("r"));
+    Ads::ShowVideoRewardedWithZone("r");
+    advance(2.2);  // watched to the end; the player has not closed it yet
+    ASSERT_NE(network->ShownAd(), nullptr);
+    ASSERT_EQ(network->Counts().RewardsEarned, 1);
+
+    Ads::FetchRewardedVideoAd("r");
+    advance(0.5);
+    EXPECT_NE(network->ShownAd(), nullptr) << "the video stays until the player closes it";
+    const std::vector<std::string> calls = delegate.Calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "OnClose VIDEOREWARDED Admob [r]"), 0);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "OnAdsLoaded VIDEOREWARDED [r]"), 1) << "no second request yet";
 }
 
 }  // namespace
