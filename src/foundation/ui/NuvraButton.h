@@ -54,9 +54,9 @@ private:
 
     Nuvra::Platform::WeakRef<Nuvra::Platform::Button> _button;
     float _pressedScale = 0.94f;
-    int _holds = 0;              // presses taken and not yet released, one per finger
-    bool _scaled = false;        // the pressed scale is on
-    glm::vec3 _restScale{1.0f};  // the scale before the press
+    int _holds = 0;               // presses taken and not yet released, one per finger
+    bool _scaled = false;         // the pressed scale is on
+    glm::vec3 _restScale{1.0f};   // the scale before the press
     glm::vec3 _shownScale{1.0f};  // the scale the press set
 };
 

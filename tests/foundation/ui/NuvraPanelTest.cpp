@@ -12,12 +12,12 @@
 #include "foundation/ui/NuvraPanel.h"
 #include "foundation/ui/tween/TweenTestSupport.h"
 #include "foundation/ui/tween/TweenerAnimator.h"
+#include "platform/core/Template.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
-#include "platform/core/Template.h"
 
 using namespace Nuvra::Platform;
 using namespace Nuvra::UI;
@@ -88,7 +88,6 @@ struct Parts {
 
 class NuvraPanelTest : public RolvexTest::TweenFixture {
 protected:
-
     /// A panel over one child per group, built as a template builds it.
     RecordingPanel* MakePanel(Parts parts = {}) {
         GameObject* root = Build([&](GameObject& object) {
@@ -135,8 +134,8 @@ TEST_F(NuvraPanelTest, EachTransitionEndsInItsState) {
     struct Case {
         const char* name;
         std::function<void(NuvraPanel&)> reach;  // from a fresh panel to the starting state
-        bool open;                                                // the trigger: Open() or Close()
-        State during;                                             // right after the trigger
+        bool open;                               // the trigger: Open() or Close()
+        State during;                            // right after the trigger
         bool shownDuring;
         State after;  // once every animation has finished
         bool shownAfter;
@@ -236,7 +235,8 @@ TEST_F(NuvraPanelTest, OpenDuringTheClosingCancelsItsCompletion) {
     Frames(Settle);
     EXPECT_EQ(panel->CurrentState(), State::Open);
     EXPECT_TRUE(panel->GetGameObject().ActiveSelf());
-    EXPECT_EQ(panel->log, (std::vector<std::string>{"OnOpen@Closing", "ActivatePanel@Closing", "ActivateControls@Open"}))
+    EXPECT_EQ(panel->log,
+              (std::vector<std::string>{"OnOpen@Closing", "ActivatePanel@Closing", "ActivateControls@Open"}))
         << "no DeactivatePanel from the cancelled closing";
 }
 
