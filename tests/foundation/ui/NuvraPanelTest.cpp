@@ -427,6 +427,7 @@ TEST_F(PanelButtonTest, AButtonHandlerIsHeardOnceAfterManyOpenAndCloseCycles) {
         Frames(Settle);
     }
     panel->Open();
+    panel->Open();  // opened while open: its controls' hook ran twice
     Tap();
     EXPECT_EQ(panel->clicks, 1);
     panel->Close();
