@@ -29,6 +29,7 @@
 #include "scenes/ModelBuilder.h"
 #include "scenes/RunRecorder.h"
 #include "screens/GameHud.h"
+#include "screens/PanelAdsBlock.h"
 #include "services/ThirdPartyAds.h"
 #include "services/ThirdPartyGameServices.h"
 #include "services/ThirdPartyManager.h"
@@ -270,6 +271,8 @@ void BuildMainScene(const GameDefinitions& game, const SceneDefs& scene, const S
     GameObject::Create("AchievementsManager")->AddComponent<AchievementsManager>();
     BuildCameraRig(scene, *controller);
     GameHud::Create();
+    // Blocks the screen while a game-over interstitial is on its way.
+    PanelAdsBlock::Create();
     GameObject::Create("KeyboardTaps")->AddComponent<KeyboardTaps>();
 }
 

@@ -22,6 +22,7 @@
 #include "scenes/GameScenes.h"
 #include "scenes/RunRecorder.h"
 #include "screens/GameHud.h"
+#include "screens/PanelAdsBlock.h"
 #include "economy/AchievementsManager.h"
 #include "services/ThirdPartyManager.h"
 #include "support/HeadlessFixture.h"
@@ -83,7 +84,8 @@ void RaiseEverything() {
 
 template <typename T>
 GameObject* ObjectOf() {
-    T* found = FindFirstObjectByType<T>();
+    // Hidden screens count too: they listen while hidden.
+    T* found = FindFirstObjectByType<T>(true);
     return found ? &found->GetGameObject() : nullptr;
 }
 
@@ -152,7 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Victim{"Bot", ObjectOf<AutoPlayer>}, Victim{"AutoStarter", ObjectOf<AutoStarter>},
                       Victim{"SaveManager", ObjectOf<SaveDataManager>},
                       Victim{"ThirdParties", ObjectOf<ThirdPartyManager>},
-                      Victim{"Achievements", ObjectOf<AchievementsManager>}),
+                      Victim{"Achievements", ObjectOf<AchievementsManager>},
+                      Victim{"AdsBlock", ObjectOf<PanelAdsBlock>}),
     [](const ::testing::TestParamInfo<Victim>& param) { return param.param.name; });
 
 TEST_F(EverySubscriberTest, DestroyingEveryObjectLeavesOnlyTheNoOpHandlers) {

@@ -26,13 +26,12 @@
 
 #include "foundation/ui/Attachments.h"
 #include "foundation/ui/tween/Tweener.h"
+#include "foundation/ui/tween/TweenerAnimator.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/events/Event.h"
 
 namespace Nuvra::UI {
-
-class TweenerAnimator;
 
 class NuvraPanel : public Nuvra::Platform::Behaviour {
 public:
