@@ -26,6 +26,7 @@
 #include "economy/AchievementsManager.h"
 #include "services/ThirdPartyManager.h"
 #include "support/HeadlessFixture.h"
+#include "support/StaticEventHandlers.h"
 
 namespace RolvexTest {
 namespace {
@@ -33,17 +34,6 @@ namespace {
 using namespace Nuvra::Games::Rolvex;
 using Nuvra::Platform::FindFirstObjectByType;
 using Nuvra::Platform::GameObject;
-
-std::size_t HandlersOfEveryStaticEvent() {
-    return GameManager::OnStartGame.Count() + GameManager::OnEndGame.Count() + GameManager::OnContinueGame.Count() +
-           GameManager::OnResetGame.Count() + GameManager::OnGameOverShowInterstitial.Count() +
-           InputManager::OnInputLeft.Count() + InputManager::OnInputRight.Count() +
-           PathGenerator::OnPathRotatedToEnd.Count() + ScoreManager::OnScoreChange.Count() +
-           ScoreManager::OnHighScoreChange.Count() + SaveDataManager::OnGemsChange.Count() +
-           GameManager::OnAdsBlockOpen.Count() + GameManager::OnAdsBlockClose.Count() +
-           ThirdPartyManager::OnInterstitialClosedCallback.Count() + ThirdPartyManager::OnRewardedFinishedCallback.Count() +
-           ThirdPartyManager::OnHighScoreLoadedCallback.Count() + ThirdPartyManager::OnThirdPartiesLoaded.Count();
-}
 
 // The static events, and the hero's own while it lives (the game manager listens to its crash).
 std::size_t HandlersOfEveryEvent() {
@@ -159,14 +149,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Victim>& param) { return param.param.name; });
 
 TEST_F(EverySubscriberTest, DestroyingEveryObjectLeavesOnlyTheNoOpHandlers) {
-    ASSERT_GT(HandlersOfEveryStaticEvent(), 17u);
+    ASSERT_GT(HandlersOfEveryStaticEvent(), StaticEventCount);
 
     std::vector<GameObject*> roots;
     Engine().ForEachObject([&](GameObject& object) {
         if (object.GetTransform().Parent() == nullptr) roots.push_back(&object);
     });
     for (GameObject* root : roots) GameObject::DestroyImmediate(root);
-    EXPECT_EQ(HandlersOfEveryStaticEvent(), 17u) << "one no-op per event, nothing else";
+    EXPECT_EQ(HandlersOfEveryStaticEvent(), StaticEventCount) << "one no-op per event, nothing else";
     RaiseEverything();
     Frames(2);
 }

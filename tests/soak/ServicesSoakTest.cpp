@@ -42,6 +42,7 @@
 #include "scenes/RunRecorder.h"
 #include "screens/RewardOffer.h"
 #include "services/ThirdPartyManager.h"
+#include "support/StaticEventHandlers.h"
 
 namespace RolvexTest {
 namespace {
@@ -62,18 +63,6 @@ constexpr int MaxFramesPerRun = 60 * 120;
 // play leaks.
 constexpr std::size_t MaxPending = 64;
 constexpr std::size_t HeapGrowthBound = 256 * 1024;
-
-std::size_t HandlersOfEveryStaticEvent() {
-    return GameManager::OnStartGame.Count() + GameManager::OnEndGame.Count() + GameManager::OnContinueGame.Count() +
-           GameManager::OnResetGame.Count() + GameManager::OnGameOverShowInterstitial.Count() +
-           InputManager::OnInputLeft.Count() + InputManager::OnInputRight.Count() +
-           PathGenerator::OnPathRotatedToEnd.Count() + ScoreManager::OnScoreChange.Count() +
-           ScoreManager::OnHighScoreChange.Count() + SaveDataManager::OnGemsChange.Count() +
-           GameManager::OnAdsBlockOpen.Count() + GameManager::OnAdsBlockClose.Count() +
-           ThirdPartyManager::OnInterstitialClosedCallback.Count() +
-           ThirdPartyManager::OnRewardedFinishedCallback.Count() +
-           ThirdPartyManager::OnHighScoreLoadedCallback.Count() + ThirdPartyManager::OnThirdPartiesLoaded.Count();
-}
 
 std::size_t HeapInUse() {
 #ifdef ROLVEX_SOAK_HEAP
