@@ -14,6 +14,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/math/Color.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -54,6 +55,25 @@ struct UiDrawItem {
     float fontSize = 0.0f;
     HorizontalAlign horizontal = HorizontalAlign::Left;
     VerticalAlign vertical = VerticalAlign::Top;
+    /// Screen pixels per canvas unit at the item (canvas and local scales): the
+    /// sizes below that are in canvas units become pixels with it.
+    float unitScale = 1.0f;
+    /// Text: the face, wrapping and line spacing as the Text sets them.
+    FontFace face = FontFace::Ui;
+    bool wrap = false;
+    float lineSpacing = 1.0f;
+    /// Text: outline and shadow, their alphas times the group alphas like `color`.
+    TextOutline outline;
+    TextShadow shadow;
+    /// Image: as the Image sets them; `bottomColor` is the final colour at the
+    /// bottom edge (`color` is the top's), `borderColor` and `imageShadow` carry
+    /// the group alphas too.
+    bool preserveAspect = false;
+    float cornerRadius = 0.0f;
+    Color bottomColor{1.0f};
+    Color borderColor{0.0f};
+    float borderWidth = 0.0f;
+    ImageShadow imageShadow;
     /// Where the item came from (for tests and debugging).
     const Graphic* graphic = nullptr;
 };

@@ -1,15 +1,38 @@
 #pragma once
-// A UI graphic that draws a string in the game's font, aligned inside its rectangle.
+// A UI graphic that draws a string in one of the game's faces, aligned inside
+// its rectangle: one line, or wrapped at word breaks to the rectangle's width.
+// An outline and a drop shadow keep it readable over any scenery.
 
 #include <cstdint>
 #include <string>
 
+#include <glm/vec2.hpp>
+
+#include "platform/math/Color.h"
 #include "platform/ui/Graphic.h"
 
 namespace Nuvra::Platform {
 
 enum class HorizontalAlign : std::uint8_t { Left, Center, Right };
 enum class VerticalAlign : std::uint8_t { Top, Middle, Bottom };
+
+/// The game's faces: the readable UI face, the rounded display face for titles
+/// and numbers, and the icon font (a string of its private-use codepoints).
+enum class FontFace : std::uint8_t { Ui, Display, Icons };
+
+/// A ring drawn around the glyphs; width 0 draws none.
+struct TextOutline {
+    Color color{0.0f, 0.0f, 0.0f, 1.0f};
+    /// Canvas units.
+    float width = 0.0f;
+};
+
+/// A copy of the glyphs drawn behind them; a zero offset draws none.
+struct TextShadow {
+    Color color{0.0f, 0.0f, 0.0f, 0.5f};
+    /// Canvas units, x right and y up.
+    glm::vec2 offset{0.0f, 0.0f};
+};
 
 class Text : public Graphic {
 public:
@@ -23,12 +46,30 @@ public:
     HorizontalAlign Horizontal() const { return horizontal_; }
     VerticalAlign Vertical() const { return vertical_; }
     void SetAlignment(HorizontalAlign horizontal, VerticalAlign vertical);
+    FontFace Face() const { return face_; }
+    void SetFace(FontFace face) { face_ = face; }
+    /// Breaks lines at spaces so no line is wider than the rectangle (a word
+    /// longer than the width stays whole). A '\n' always breaks, wrapped or not.
+    bool Wrap() const { return wrap_; }
+    void SetWrap(bool wrap) { wrap_ = wrap; }
+    /// Distance between baselines as a multiple of the face's line height.
+    float LineSpacing() const { return lineSpacing_; }
+    void SetLineSpacing(float spacing) { lineSpacing_ = spacing; }
+    const TextOutline& Outline() const { return outline_; }
+    void SetOutline(const TextOutline& outline) { outline_ = outline; }
+    const TextShadow& Shadow() const { return shadow_; }
+    void SetShadow(const TextShadow& shadow) { shadow_ = shadow; }
 
 private:
     std::string content_;
     int fontSize_ = 14;
     HorizontalAlign horizontal_ = HorizontalAlign::Left;
     VerticalAlign vertical_ = VerticalAlign::Top;
+    FontFace face_ = FontFace::Ui;
+    bool wrap_ = false;
+    float lineSpacing_ = 1.0f;
+    TextOutline outline_;
+    TextShadow shadow_;
 };
 
 }  // namespace Nuvra::Platform
