@@ -1,0 +1,66 @@
+#pragma once
+// What the designers place in each screen, handed to the screen when it is
+// made. Every pointer is required unless its comment says otherwise.
+
+#include <string>
+
+namespace Nuvra::Platform {
+class GameObject;
+class Image;
+class Text;
+}  // namespace Nuvra::Platform
+
+namespace Nuvra::UI {
+class NuvraButton;
+}
+
+namespace Nuvra::Games::Rolvex {
+
+struct PanelMainMenuParts {
+    /// The marker on the shop button; may be null until the shop exists.
+    Nuvra::Platform::GameObject* CanBuyCallToAction = nullptr;
+    Nuvra::UI::NuvraButton* StartGame = nullptr;
+    Nuvra::UI::NuvraButton* Settings = nullptr;
+    /// May be null until the shop exists.
+    Nuvra::UI::NuvraButton* Shop = nullptr;
+    Nuvra::UI::NuvraButton* Leaderboard = nullptr;
+    Nuvra::UI::NuvraButton* Achievement = nullptr;
+};
+
+struct PanelGameParts {
+    Nuvra::UI::NuvraButton* TapScreenLeft = nullptr;
+    Nuvra::UI::NuvraButton* TapScreenRight = nullptr;
+    Nuvra::Platform::Text* CurrentScore = nullptr;
+    Nuvra::Platform::Text* CurrentGems = nullptr;
+};
+
+struct PanelGameOverParts {
+    Nuvra::Platform::Text* Score = nullptr;
+    Nuvra::Platform::Text* BestScore = nullptr;
+    Nuvra::Platform::Text* Gems = nullptr;
+    /// Held, never listened to; may be null.
+    Nuvra::UI::NuvraButton* Continue = nullptr;
+    Nuvra::UI::NuvraButton* GoToMainMenu = nullptr;
+    /// Its object is shown or hidden as a whole.
+    Nuvra::UI::NuvraButton* Reward = nullptr;
+    Nuvra::Platform::Text* RewardGem = nullptr;
+};
+
+struct PanelSettingsParts {
+    Nuvra::UI::NuvraButton* Sound = nullptr;
+    Nuvra::UI::NuvraButton* RateUs = nullptr;
+    Nuvra::UI::NuvraButton* Terms = nullptr;
+    Nuvra::UI::NuvraButton* Back = nullptr;
+    Nuvra::Platform::Text* Version = nullptr;
+    Nuvra::Platform::Image* SoundIcon = nullptr;
+    /// Sprite names, as Image::SetSprite takes them.
+    std::string SoundOnSprite;
+    std::string SoundOffSprite;
+};
+
+struct PanelRateUsParts {
+    Nuvra::UI::NuvraButton* Yes = nullptr;
+    Nuvra::UI::NuvraButton* No = nullptr;
+};
+
+}  // namespace Nuvra::Games::Rolvex
