@@ -39,6 +39,11 @@ void CameraController::Start() {
     ListenToRunEvents(LifetimeSubscriptions());
 }
 
+void CameraController::HearScreens(Nuvra::Platform::Event<>& menuOpened, Nuvra::Platform::Event<>* shopOpened) {
+    Listen<&CameraController::OnOpenMenuHandler>(menuOpened);
+    if (shopOpened != nullptr) Listen<&CameraController::OnOpenShopHandler>(*shopOpened);
+}
+
 void CameraController::Update() {
     if (PlayerController* player = _player.Get(); _followingPlayer && player != nullptr) {
         _playerPosition = player->GetTransform().Position();

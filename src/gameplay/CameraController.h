@@ -5,6 +5,7 @@
 #include "gameplay/RunEventHandlers.h"
 #include "platform/core/Component.h"
 #include "platform/core/Transform.h"
+#include "platform/events/Event.h"
 
 #include <vector>
 
@@ -36,6 +37,10 @@ public:
 
     void OnOpenMenuHandler() { _currentLocalTransform = _menuLocalTransform; }
     void OnOpenShopHandler() { _currentLocalTransform = _shopLocalTransform; }
+
+    /// The screens whose opening moves the camera: the main menu's and the shop's
+    /// OnOpen (the shop's may be null). Heard for the rig's whole life.
+    void HearScreens(Nuvra::Platform::Event<>& menuOpened, Nuvra::Platform::Event<>* shopOpened);
 
     bool FollowingPlayer() const { return _followingPlayer; }
     const Nuvra::Platform::Transform* CurrentViewpoint() const { return _currentLocalTransform; }

@@ -63,6 +63,22 @@ TEST_F(CameraRigTest, RunViewFollowsTheHeroAndStopsAtTheCrash) {
     EXPECT_GT(glm::distance(camera->LocalPosition(), game->LocalPosition()), 0.01f) << "gliding to the menu view";
 }
 
+TEST_F(CameraRigTest, ScreensMoveTheViewpointAndClosingTheShopDoesNot) {
+    Nuvra::Platform::Event<> menuOpened;
+    Nuvra::Platform::Event<> shopOpened;
+    controller->HearScreens(menuOpened, &shopOpened);
+    const Transform* menu = controller->CurrentViewpoint();  // the menu view, from creation
+    manager->StartGame();
+    ASSERT_EQ(controller->CurrentViewpoint(), game);
+    shopOpened.Raise();
+    EXPECT_EQ(controller->CurrentViewpoint()->GetGameObject().Name(), "Shop");
+    menuOpened.Raise();
+    EXPECT_EQ(controller->CurrentViewpoint(), menu);
+    // Heard for the rig's life: a second opening of the shop still moves it.
+    shopOpened.Raise();
+    EXPECT_EQ(controller->CurrentViewpoint()->GetGameObject().Name(), "Shop");
+}
+
 TEST_F(CameraRigTest, ShopTurnEndsExactlyOnItsYaw) {
     // A curve that ends short of 1 still lands on the exact angle.
     hero->RotateTo(90.0f);
