@@ -29,6 +29,7 @@ AutoPlayer::AutoPlayer(PathGenerator& drum, PlayerController& hero, BotSettings 
 
 void AutoPlayer::Start() {
     Listen<&AutoPlayer::OnEndGame>(GameManager::OnEndGame);
+    if (!settings_.StartsRuns) Listen<&AutoPlayer::OnStartGame>(GameManager::OnStartGame);
     if (settings_.ReactionMs <= 0.0f) return;
     // The ring's pieces stay the same objects for the drum's life, only their order turns.
     seenPieces_.assign(drum_->PathPieces().begin(), drum_->PathPieces().end());
@@ -41,6 +42,11 @@ void AutoPlayer::OnEndGame() {
     inRun_ = false;
     restartTimer_ = RestartDelay;
     pendingTap_ = 0;
+}
+
+void AutoPlayer::OnStartGame() {
+    inRun_ = true;
+    DrawTapError();
 }
 
 std::size_t AutoPlayer::SeenIndex(const Transform& piece) const {
@@ -202,6 +208,7 @@ void AutoPlayer::Update() {
         WatchPieces();
     }
     if (!inRun_) {
+        if (!settings_.StartsRuns) return;
         restartTimer_ -= dt;
         if (restartTimer_ > 0.0f) return;
         GameManager* manager = GameManager::Instance();

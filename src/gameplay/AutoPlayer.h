@@ -27,6 +27,8 @@ struct BotSettings {
     /// Standard deviation in milliseconds of how far each tap lands before or after
     /// the moment the bot meant (drawn from the shared random source).
     float JitterMs = 0.0f;
+    /// Starts each run itself; off, it plays the runs something else starts (the screens, through their buttons).
+    bool StartsRuns = true;
 };
 
 class AutoPlayer : public Nuvra::Platform::Behaviour {
@@ -40,6 +42,7 @@ protected:
 
 private:
     void OnEndGame();
+    void OnStartGame();
     void OnPieceFilled(const Nuvra::Platform::Transform& piece);
     void Steer();
     void Tap(int direction);

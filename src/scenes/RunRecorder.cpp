@@ -1,5 +1,8 @@
 #include "scenes/RunRecorder.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "definitions/Game.h"
 #include "platform/app/Application.h"
 #include "platform/core/Find.h"
@@ -7,6 +10,7 @@
 #include "platform/services/LocalGameStore.h"
 #include "platform/services/SimulatedAdNetwork.h"
 #include "screens/RewardOffer.h"
+#include "services/ThirdPartyManager.h"
 
 #include <nlohmann/json.hpp>
 
@@ -28,6 +32,23 @@ void RunRecorder::Awake() {
     Listen<&RunRecorder::OnStartGame>(GameManager::OnStartGame);
     Listen<&RunRecorder::OnEndGame>(GameManager::OnEndGame);
     Listen<&RunRecorder::OnPieceFilled>(drum_->OnPieceFilled);
+    Listen<&RunRecorder::OnRewardedFinished>(ThirdPartyManager::OnRewardedFinishedCallback);
+}
+
+void RunRecorder::HearScreen(std::string name, Nuvra::Platform::Event<>& opened) {
+    ScreenOpenings& entry = screens_.emplace_back();
+    entry.recorder = this;
+    entry.name = std::move(name);
+    LifetimeSubscriptions().Listen<&ScreenOpenings::OnOpened>(opened, &entry);
+}
+
+void RunRecorder::ScreenOpenings::OnOpened() {
+    if (opens++ == 0) firstOrder = ++recorder->screensOpened_;
+}
+
+// The game-over screen pays every video watched to the end while it is shown.
+void RunRecorder::OnRewardedFinished(bool isSuccess) {
+    if (isSuccess) ++rewardsPaid_;
 }
 
 void RunRecorder::OnDestroy() {
@@ -125,11 +146,23 @@ std::string RunRecorder::Summary(std::uint64_t frames) const {
     const RewardOffer* offer = Nuvra::Platform::FindFirstObjectByType<RewardOffer>();
     line["interstitials"] = ads.InterstitialsShown;
     line["rewardedShown"] = ads.RewardedShown;
-    line["rewardsPaid"] = offer != nullptr ? offer->RewardsPaid() : 0;
+    line["rewardsPaid"] = offer != nullptr ? offer->RewardsPaid() : rewardsPaid_;
     line["adFailures"] = ads.LoadFailures;
     const GameServiceRecords records = ReadGameServiceRecords();
     line["leaderboard"] = records.best;
     line["achievements"] = records.unlocked;
+    std::vector<const ScreenOpenings*> opened;
+    for (const ScreenOpenings& screen : screens_) {
+        if (screen.opens > 0) opened.push_back(&screen);
+    }
+    std::sort(opened.begin(), opened.end(),
+              [](const ScreenOpenings* a, const ScreenOpenings* b) { return a->firstOrder < b->firstOrder; });
+    line["screens"] = nlohmann::ordered_json::array();
+    line["screenOpens"] = nlohmann::ordered_json::object();
+    for (const ScreenOpenings* screen : opened) {
+        line["screens"].push_back(screen->name);
+        line["screenOpens"][screen->name] = screen->opens;
+    }
     return line.dump();
 }
 

@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/events/Event.h"
 
 namespace Nuvra::Games::Rolvex {
 
@@ -24,6 +26,9 @@ public:
     std::uint64_t Crashes() const { return crashes_; }
     std::uint64_t Pieces() const { return pieces_; }
     int LastScore() const;
+    /// Counts the openings of a screen under `name`, for the summary's `screens`
+    /// (names in the order first opened) and `screenOpens` (openings of each).
+    void HearScreen(std::string name, Nuvra::Platform::Event<>& opened);
     /// One JSON line: frames, runs, score, best, gems, pieces, crashes.
     std::string Summary(std::uint64_t frames) const;
 
@@ -35,8 +40,20 @@ private:
     void OnStartGame();
     void OnEndGame();
     void OnPieceFilled(const Nuvra::Platform::Transform& piece);
+    void OnRewardedFinished(bool isSuccess);
+
+    struct ScreenOpenings {
+        RunRecorder* recorder = nullptr;
+        std::string name;
+        std::uint64_t opens = 0;
+        std::uint64_t firstOrder = 0;  // 0: never opened
+        void OnOpened();
+    };
 
     PathGenerator* drum_;
+    std::deque<ScreenOpenings> screens_;  // a deque: the subscriptions hold their addresses
+    std::uint64_t screensOpened_ = 0;
+    std::uint64_t rewardsPaid_ = 0;
     std::FILE* dump_ = nullptr;
     std::uint64_t runs_ = 0;
     std::uint64_t crashes_ = 0;

@@ -1,0 +1,95 @@
+#include "screens/MenuPilot.h"
+
+#include "foundation/ui/NuvraButton.h"
+#include "foundation/ui/NuvraPanel.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/input/Pointer.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Screen.h"
+
+namespace Nuvra::Games::Rolvex {
+
+using Nuvra::UI::NuvraButton;
+using Nuvra::UI::NuvraPanel;
+
+namespace {
+// A finger of its own, so the pilot's presses never pair with the mouse's.
+constexpr int PilotPointer = 9;
+// How long a player looks at a screen before tapping.
+constexpr float MenuLook = 0.6f;
+constexpr float GameOverLook = 1.2f;
+// After a video: the result reaches the screen, then the player moves on.
+constexpr float AfterVideoLook = 0.8f;
+}  // namespace
+
+MenuPilot::MenuPilot(PilotTargets targets, Style style)
+    : _mainMenu(targets.MainMenu),
+      _gameOver(targets.GameOver),
+      _start(targets.Start),
+      _goToMainMenu(targets.GoToMainMenu),
+      _reward(targets.Reward),
+      _style(style) {}
+
+void MenuPilot::Start() {
+    if (NuvraPanel* menu = _mainMenu.Get()) Listen<&MenuPilot::OnMainMenuOpen>(menu->OnOpen);
+    if (NuvraPanel* gameOver = _gameOver.Get()) Listen<&MenuPilot::OnGameOverOpen>(gameOver->OnOpen);
+}
+
+void MenuPilot::OnMainMenuOpen() { _wait = _style == Style::Player ? MenuLook : 0.0f; }
+
+void MenuPilot::OnGameOverOpen() {
+    _rewardTried = false;
+    _wait = _style == Style::Player ? GameOverLook : 0.0f;
+}
+
+bool MenuPilot::IsOpen(const NuvraPanel* panel) {
+    return panel != nullptr && panel->GetGameObject().ActiveInHierarchy() &&
+           panel->CurrentState() == NuvraPanel::State::Open;
+}
+
+bool MenuPilot::Tap(NuvraButton* button) {
+    if (button == nullptr || !button->GetGameObject().ActiveInHierarchy()) return false;
+    const auto* rect = button->GetComponent<Nuvra::Platform::RectTransform>();
+    if (rect == nullptr) return false;
+    const glm::vec2 centre = rect->ScreenRect().Center();
+    // Only what a finger at that point would reach: covered buttons wait.
+    const Nuvra::Platform::Graphic* hit = Nuvra::Platform::EventSystem::Raycast(centre);
+    if (hit == nullptr || !hit->GetTransform().IsChildOf(button->GetTransform())) return false;
+    _pressedAt = {centre.x, static_cast<float>(Nuvra::Platform::Screen::Height()) - centre.y};
+    Nuvra::Platform::EventSystem::QueuePointer(
+        {Nuvra::Platform::PointerKind::Press, _pressedAt.x, _pressedAt.y, PilotPointer}, PilotPointer);
+    _releasePending = true;
+    return true;
+}
+
+void MenuPilot::Update() {
+    if (_releasePending) {
+        // A frame after the press: a quick tap, which the button reports as a click.
+        Nuvra::Platform::EventSystem::QueuePointer(
+            {Nuvra::Platform::PointerKind::Release, _pressedAt.x, _pressedAt.y, PilotPointer}, PilotPointer);
+        _releasePending = false;
+        return;
+    }
+    _wait -= Nuvra::Platform::Time::UnscaledDeltaTime();
+    if (_wait > 0.0f) return;
+    if (IsOpen(_gameOver.Get())) {
+        NuvraButton* reward = _reward.Get();
+        if (_style == Style::Player && !_rewardTried && reward != nullptr &&
+            reward->GetGameObject().ActiveInHierarchy()) {
+            if (Tap(reward)) {
+                _rewardTried = true;
+                ++_rewardTaps;
+                _wait = AfterVideoLook;
+            }
+            return;
+        }
+        if (Tap(_goToMainMenu.Get())) ++_mainMenuTaps;
+        return;
+    }
+    if (IsOpen(_mainMenu.Get()) && Tap(_start.Get())) ++_startTaps;
+}
+
+}  // namespace Nuvra::Games::Rolvex

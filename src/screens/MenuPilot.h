@@ -1,0 +1,73 @@
+#pragma once
+// Plays the game's screens without a person: it taps the start button on the
+// main menu and, on the game-over screen, the reward video (when offered and
+// asked to) and then the main-menu button. Its taps are pointer presses and
+// releases queued into the event system, so they take the path a finger's
+// do: a button covered by something else (an ad, the ads-block overlay, a
+// dialog) cannot be tapped, and the pilot waits until it is uncovered.
+
+#include <cstdint>
+
+#include <glm/vec2.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+
+namespace Nuvra::UI {
+class NuvraButton;
+class NuvraPanel;
+}  // namespace Nuvra::UI
+
+namespace Nuvra::Games::Rolvex {
+
+struct PilotTargets {
+    Nuvra::UI::NuvraPanel* MainMenu = nullptr;
+    Nuvra::UI::NuvraPanel* GameOver = nullptr;
+    Nuvra::UI::NuvraButton* Start = nullptr;
+    Nuvra::UI::NuvraButton* GoToMainMenu = nullptr;
+    Nuvra::UI::NuvraButton* Reward = nullptr;
+};
+
+class MenuPilot : public Nuvra::Platform::Behaviour {
+public:
+    enum class Style : std::uint8_t {
+        /// Looks at each screen for a moment, as a player would, and takes every reward video offered.
+        Player,
+        /// Taps through at once and never takes a video: a run starts again right after each game over.
+        Quick,
+    };
+
+    MenuPilot(PilotTargets targets, Style style);
+
+    /// Taps queued since the launch, by what they were meant for.
+    std::uint64_t StartTaps() const { return _startTaps; }
+    std::uint64_t RewardTaps() const { return _rewardTaps; }
+    std::uint64_t MainMenuTaps() const { return _mainMenuTaps; }
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    void OnMainMenuOpen();
+    void OnGameOverOpen();
+    /// Queues a press on the button's centre when the pointer would reach it there.
+    bool Tap(Nuvra::UI::NuvraButton* button);
+    static bool IsOpen(const Nuvra::UI::NuvraPanel* panel);
+
+    Nuvra::Platform::WeakRef<Nuvra::UI::NuvraPanel> _mainMenu;
+    Nuvra::Platform::WeakRef<Nuvra::UI::NuvraPanel> _gameOver;
+    Nuvra::Platform::WeakRef<Nuvra::UI::NuvraButton> _start;
+    Nuvra::Platform::WeakRef<Nuvra::UI::NuvraButton> _goToMainMenu;
+    Nuvra::Platform::WeakRef<Nuvra::UI::NuvraButton> _reward;
+    Style _style;
+    float _wait = 0.0f;           // unscaled seconds before the next look
+    bool _rewardTried = false;    // on this showing of the game-over screen
+    bool _releasePending = false;
+    glm::vec2 _pressedAt{0.0f};   // window pixels of the held press
+    std::uint64_t _startTaps = 0;
+    std::uint64_t _rewardTaps = 0;
+    std::uint64_t _mainMenuTaps = 0;
+};
+
+}  // namespace Nuvra::Games::Rolvex
