@@ -212,21 +212,35 @@ bool PrepareRun(const Options& options, const GameAssets& assets) {
     return true;
 }
 
-// Builds the main scene in the running engine, with the run recorder and, when asked, the bot.
-// Null (after saying why) when the scene cannot be played.
-RunRecorder* AssembleGame(const Options& options, const GameAssets& assets) {
-    const MainSceneParts parts = LoadMainScene(assets.Game, assets.Scene, SceneOptions{options.hero});
-    if (parts.Recorder == nullptr) return nullptr;
-    if (!options.dumpPlacement.empty() && !parts.Recorder->DumpPlacementTo(options.dumpPlacement)) return nullptr;
-    // The bot starts its own runs; without it --autostart does, for demos until the menus exist.
-    if (options.autoplay) {
-        GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(*parts.Drum, *parts.Hero, options.bot);
-        // Until the game-over screen shows it, the bot takes every reward offer as a player might.
-        GameObject::Create("RewardOffer")->AddComponent<RewardOffer>(true);
-    } else if (options.autostart) {
-        GameObject::Create("AutoStarter")->AddComponent<AutoStarter>();
-    }
-    return parts.Recorder;
+// What the tools add to the main scene when it has been built behind the splash.
+struct SessionTools {
+    RunRecorder* recorder = nullptr;
+    bool failed = false;  // said why; the session quits
+};
+
+// Registers the game's scenes with the recorder and, when asked, the bot, and
+// starts the game from the splash scene.
+void AssembleGame(const Options& options, const GameAssets& assets, SessionTools& tools) {
+    SceneOptions scene{options.hero, [&options, &tools](const MainSceneParts& parts) {
+                           tools.recorder =
+                               GameObject::Create("RunRecorder")->AddComponent<RunRecorder>(*parts.Drum);
+                           if (!options.dumpPlacement.empty() && !tools.recorder->DumpPlacementTo(options.dumpPlacement)) {
+                               tools.failed = true;
+                               Application::Quit();
+                               return;
+                           }
+                           // The bot starts its own runs; without it --autostart does, for demos until the menus exist.
+                           if (options.autoplay) {
+                               GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(*parts.Drum, *parts.Hero, options.bot);
+                               // Until the game-over screen shows it, the bot takes every reward offer as a player might.
+                               GameObject::Create("RewardOffer")->AddComponent<RewardOffer>(true);
+                           } else if (options.autostart) {
+                               GameObject::Create("AutoStarter")->AddComponent<AutoStarter>();
+                           }
+                       }};
+    RegisterGameScenes(assets.Game, assets.Scene, std::move(scene));
+    Application::SetPlaying(true);
+    SceneManager::LoadScene(SplashSceneName);
 }
 
 // The one way a game runs, headless or in a window: the engine on `backend`,
@@ -243,26 +257,29 @@ int Play(Backend& backend, const Options& options, const GameAssets& assets,
     // The network's own draws, apart from the game's, yet repeatable with --seed.
     world.Seed = options.seed ? *options.seed ^ 0x9e3779b97f4a7c15ull : std::random_device{}();
     Nuvra::Platform::Services::OutsideWorld::Install(Nuvra::Platform::Services::MakeSimulatedWorld(assets.Services, world));
-    RunRecorder* recorder = nullptr;
+    SessionTools tools;
     if (options.uiTest) {
         RegisterUiTestScene();
         SceneManager::LoadScene(UiTestSceneName);
-    } else if ((recorder = AssembleGame(options, assets)) == nullptr) {
-        return ExitRuntime;
+    } else {
+        AssembleGame(options, assets, tools);
     }
     const std::uint64_t frames = engine.Run(options.frames);
-    const std::string summary = recorder != nullptr ? recorder->Summary(frames) : std::string();
+    if (options.summary && !options.uiTest && tools.recorder == nullptr) {
+        std::cerr << "no summary: the session ended before the game had loaded\n";
+    }
+    const std::string summary = tools.recorder != nullptr ? tools.recorder->Summary(frames) : std::string();
     engine.Shutdown();
     // A failed save keeps its writes pending (the reason is logged); the stored record stays the last one saved.
     const bool saved = !Preferences::HasUnsavedChanges();
     Preferences::Close();
     const bool closed = backend.Shutdown();
-    if (options.summary && recorder != nullptr) std::cout << summary << std::endl;
+    if (options.summary && !summary.empty()) std::cout << summary << std::endl;
     if (!saved) {
         std::cerr << "the progress of this session could not be saved\n";
         return ExitRuntime;
     }
-    return closed ? 0 : ExitRuntime;
+    return closed && !tools.failed ? 0 : ExitRuntime;
 }
 
 int RunHeadless(const Options& options, const GameAssets& assets) {

@@ -30,6 +30,10 @@
 #include "scenes/RunRecorder.h"
 #include "screens/GameHud.h"
 #include "screens/PanelAdsBlock.h"
+#include "screens/SceneLoader.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "services/ThirdPartyAds.h"
 #include "services/ThirdPartyGameServices.h"
 #include "services/ThirdPartyManager.h"
@@ -46,6 +50,8 @@ using Nuvra::Platform::SceneManager;
 using Nuvra::Platform::Template;
 
 namespace {
+
+constexpr int SplashSortOrder = 900;
 
 GameObject* FindNode(GameObject& root, const std::string& name) {
     if (name.empty() || root.Name() == name) return &root;
@@ -274,6 +280,25 @@ void BuildMainScene(const GameDefinitions& game, const SceneDefs& scene, const S
     // Blocks the screen while a game-over interstitial is on its way.
     PanelAdsBlock::Create();
     GameObject::Create("KeyboardTaps")->AddComponent<KeyboardTaps>();
+    if (options.OnBuilt) {
+        options.OnBuilt(MainSceneParts{drumBehaviour, controller, nullptr});
+    }
+}
+
+// The first thing a player sees: drawn in the first frame, while the game builds behind it.
+void BuildSplashScene() {
+    GameObject* canvas = GameObject::Create("SplashCanvas");
+    canvas->AddComponent<Nuvra::Platform::RectTransform>();
+    // Over the game's screens until the splash goes.
+    canvas->AddComponent<Nuvra::Platform::Canvas>()->SetSortOrder(SplashSortOrder);
+    GameObject* picture = GameObject::Create("Splash", &canvas->GetTransform());
+    auto* rect = picture->AddComponent<Nuvra::Platform::RectTransform>();
+    rect->SetAnchorMin({0.0f, 0.0f});
+    rect->SetAnchorMax({1.0f, 1.0f});
+    rect->SetSizeDelta({0.0f, 0.0f});
+    auto* image = picture->AddComponent<Nuvra::Platform::Image>();
+    image->SetColor({0.08f, 0.10f, 0.22f, 1.0f});
+    GameObject::Create("SceneLoader")->AddComponent<SceneLoader>(image);
 }
 
 }  // namespace
@@ -282,6 +307,7 @@ void RegisterGameScenes(const GameDefinitions& definitions, const SceneDefs& sce
     SceneManager::RegisterScene(MainSceneName, [definitions, scene, options](Scene&) {
         BuildMainScene(definitions, scene, options);
     });
+    SceneManager::RegisterScene(SplashSceneName, [](Scene&) { BuildSplashScene(); });
 }
 
 MainSceneParts LoadMainScene(const GameDefinitions& definitions, const SceneDefs& scene, SceneOptions options) {

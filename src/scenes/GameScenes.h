@@ -2,21 +2,16 @@
 // The game's scenes, built from the designer data. This is where the objects
 // a level editor would place are created and configured.
 
+#include <functional>
+#include <utility>
+
 #include "definitions/GameDefinitions.h"
 #include "definitions/SceneDefs.h"
 
 namespace Nuvra::Games::Rolvex {
 
 inline constexpr const char* MainSceneName = "MainScene";
-
-/// Choices made on the command line rather than by the designers.
-struct SceneOptions {
-    /// Plays this hero instead of the saved choice (bots, demos) without storing it; -1 keeps the choice.
-    int Hero = -1;
-};
-
-/// Makes the game's scenes loadable by name.
-void RegisterGameScenes(const GameDefinitions& definitions, const SceneDefs& scene, SceneOptions options = {});
+inline constexpr const char* SplashSceneName = "SplashScene";
 
 class PathGenerator;
 class PlayerController;
@@ -28,6 +23,20 @@ struct MainSceneParts {
     PlayerController* Hero = nullptr;
     RunRecorder* Recorder = nullptr;
 };
+
+/// Choices made on the command line rather than by the designers.
+struct SceneOptions {
+    SceneOptions(int hero = -1, std::function<void(const MainSceneParts&)> onBuilt = {})
+        : Hero(hero), OnBuilt(std::move(onBuilt)) {}
+
+    /// Plays this hero instead of the saved choice (bots, demos) without storing it; -1 keeps the choice.
+    int Hero = -1;
+    /// Runs at the end of every build of the main scene, inside it: what tools add (a recorder, a bot).
+    std::function<void(const MainSceneParts&)> OnBuilt;
+};
+
+/// Makes the game's scenes loadable by name.
+void RegisterGameScenes(const GameDefinitions& definitions, const SceneDefs& scene, SceneOptions options = {});
 
 /// Registers and loads the main scene in the running engine, as playing, and
 /// adds a run recorder. Empty parts (the reason logged) when the scene has no
