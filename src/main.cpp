@@ -68,6 +68,7 @@ struct Options {
     bool summary = false;
     std::string dumpPlacement;
     int hero = -1;
+    int ambient = 0;
     std::string window;
     std::string screenshot;
     double fixedStep = 0.0;
@@ -205,6 +206,11 @@ bool PrepareRun(const Options& options, const GameAssets& assets) {
                   << " heroes (0 to " << assets.Game.charactersShopData.size() - 1 << ")\n";
         return false;
     }
+    if (options.ambient >= static_cast<int>(assets.Game.ambients.size())) {
+        std::cerr << "--ambient " << options.ambient << ": there are " << assets.Game.ambients.size()
+                  << " ambients (0 to " << assets.Game.ambients.size() - 1 << ")\n";
+        return false;
+    }
     Random::InitState(options.seed ? *options.seed : std::random_device{}());
     Application::EmulatePlatform(options.platform == "ios"       ? RuntimePlatform::IPhonePlayer
                                  : options.platform == "android" ? RuntimePlatform::Android
@@ -238,6 +244,7 @@ void AssembleGame(const Options& options, const GameAssets& assets, SessionTools
                                GameObject::Create("AutoStarter")->AddComponent<AutoStarter>();
                            }
                        }};
+    scene.FirstAmbient = options.ambient;
     RegisterGameScenes(assets.Game, assets.Scene, std::move(scene));
     Application::SetPlaying(true);
     SceneManager::LoadScene(SplashSceneName);
@@ -339,6 +346,8 @@ int main(int argc, char** argv) {
     app.add_flag("--summary", options.summary, "Print one JSON line at exit: frames, runs, score, best, gems, pieces, crashes");
     app.add_option("--dump-placement", options.dumpPlacement, "Write one CSV row per laid piece to FILE");
     app.add_option("--hero", options.hero, "Play hero N in this run instead of the saved choice (which stays stored)")
+        ->check(WholeNumber(INT_MAX));
+    app.add_option("--ambient", options.ambient, "Start every run in ambient N instead of the first (screenshots, checks)")
         ->check(WholeNumber(INT_MAX));
     app.add_option("--window", options.window, "Window size WIDTHxHEIGHT (default: 540x960)")
         ->check(WindowSize())

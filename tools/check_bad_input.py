@@ -41,6 +41,8 @@ CASES = [
     ("negative hero", ["--headless", "--hero", "-1"], None, "--hero: expected a whole number"),
     ("hero past int", ["--headless", "--hero", "99999999999"], None, "--hero: expected a whole number"),
     ("hero not in the game", ["--headless", "--hero", "9"], None, "--hero 9: there are 5 heroes"),
+    ("negative ambient", ["--headless", "--ambient", "-1"], None, "--ambient: expected a whole number"),
+    ("ambient not in the game", ["--headless", "--ambient", "4"], None, "--ambient 4: there are 4 ambients"),
     ("step not a number", ["--fixed-step", "nan"], None, "--fixed-step: expected a number from 0.001 to 0.1"),
     ("step infinite", ["--fixed-step", "inf"], None, "--fixed-step: expected a number"),
     ("negative bot reaction", ["--headless", "--autoplay", "--bot-reaction", "-250"], None,

@@ -161,11 +161,12 @@ void PathGenerator::OnResetGame() {
     _unchangedFreeLaneCounter = 0;
     _nextFreeLaneChange = 10;
     _angleOffsetToEnd = 0.0f;
-    _currentAmbient = 0;
     const auto& ambients = Game::Ambients();
+    _currentAmbient = _firstAmbient >= 0 && _firstAmbient < static_cast<int>(ambients.size()) ? _firstAmbient : 0;
     if (!ambients.empty()) {
-        ChangeSky(ambients[0].FogColor, 0, false);
-        _nextAmbientChange = ambients[0].Duration;
+        const AmbientDef& first = ambients[static_cast<std::size_t>(_currentAmbient)];
+        ChangeSky(first.FogColor, _currentAmbient, false);
+        _nextAmbientChange = first.Duration;
     }
     for (std::size_t i = 0; i < _pathPieces.size(); ++i) {
         Transform& piece = *_pathPieces[i];

@@ -76,6 +76,9 @@ public:
     int PathPiecesPlaced() const { return _pathPiecesPlaced; }
     int FreeLane() const { return _freeLane; }
     int CurrentAmbient() const { return _currentAmbient; }
+    /// Runs start in this ambient instead of the first (screenshots and checks of
+    /// every ambient); one out of range keeps the first. Takes effect at the next reset.
+    void SetFirstAmbient(int ambient) { _firstAmbient = ambient; }
     int NextAmbientChange() const { return _nextAmbientChange; }
     float AmbientChangeProb() const { return _ambientChangeProb; }
     int SidePropsCounter() const { return _sidePropsCounter; }
@@ -116,6 +119,7 @@ private:
 
     int _nextAmbientChange = 100;
     int _currentAmbient = 0;
+    int _firstAmbient = 0;
     float _ambientChangeProb = 0.0f;
     int _freeLane = 1;
     int _unchangedFreeLaneCounter = 0;

@@ -247,6 +247,7 @@ void BuildMainScene(const GameDefinitions& game, const SceneDefs& scene, const S
                       scene.drum.AccelerationDuration};
     auto* drumBehaviour =
         GameObject::Create("PathGenerator")->AddComponent<PathGenerator>(drum, std::move(lanes), std::move(skies));
+    drumBehaviour->SetFirstAmbient(options.FirstAmbient);
 
     GameObject* player = GameObject::Create("Player");
     player->GetTransform().SetLocalPosition(scene.hero.Position);

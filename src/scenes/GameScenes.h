@@ -31,6 +31,8 @@ struct SceneOptions {
 
     /// Plays this hero instead of the saved choice (bots, demos) without storing it; -1 keeps the choice.
     int Hero = -1;
+    /// Runs start in this ambient (screenshots and checks); 0 is the first.
+    int FirstAmbient = 0;
     /// Runs at the end of every build of the main scene, inside it: what tools add (a recorder, a bot).
     std::function<void(const MainSceneParts&)> OnBuilt;
 };

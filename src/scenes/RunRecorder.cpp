@@ -142,6 +142,7 @@ std::string RunRecorder::Summary(std::uint64_t frames) const {
     line["gems"] = save ? save->Gems() : 0;
     line["pieces"] = pieces_;
     line["crashes"] = crashes_;
+    line["ambient"] = drum_->CurrentAmbient();
     const Nuvra::Platform::Services::AdCounts ads = AdCountsOfThisRun();
     const RewardOffer* offer = Nuvra::Platform::FindFirstObjectByType<RewardOffer>();
     line["interstitials"] = ads.InterstitialsShown;

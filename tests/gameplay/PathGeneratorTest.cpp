@@ -174,6 +174,18 @@ TEST_F(PathGeneratorTest, AmbientChangesOnDurationAndSpreadsTenPercentPerPiece) 
     EXPECT_NEAR(probs[atChange + 1], 0.3f, 1e-5f);
 }
 
+TEST_F(PathGeneratorTest, AChosenFirstAmbientStartsEveryRunAndOneOutOfRangeKeepsTheFirst) {
+    MakeDrum(4);
+    drum->SetFirstAmbient(1);
+    Frames(1);
+    EXPECT_EQ(drum->CurrentAmbient(), 1);
+    EXPECT_EQ(RenderSettings::FogColor(), TwoAmbients().ambients[1].FogColor) << "its sky at once";
+    EXPECT_EQ(drum->NextAmbientChange(), TwoAmbients().ambients[1].Duration);
+    drum->SetFirstAmbient(2);
+    manager->ResetGame();
+    EXPECT_EQ(drum->CurrentAmbient(), 0);
+}
+
 TEST_F(PathGeneratorTest, PlacementGuaranteesHoldOverManyPieces) {
     MakeDrum(12);
     Frames(1);
