@@ -65,6 +65,7 @@ struct Options {
     BotSettings bot;
     bool autostart = false;
     bool uiTest = false;
+    std::string uiTestScreen;
     bool summary = false;
     std::string dumpPlacement;
     int hero = -1;
@@ -266,7 +267,7 @@ int Play(Backend& backend, const Options& options, const GameAssets& assets,
     Nuvra::Platform::Services::OutsideWorld::Install(Nuvra::Platform::Services::MakeSimulatedWorld(assets.Services, world));
     SessionTools tools;
     if (options.uiTest) {
-        RegisterUiTestScene();
+        RegisterUiTestScene(&assets.Screens, options.uiTestScreen);
         SceneManager::LoadScene(UiTestSceneName);
     } else {
         AssembleGame(options, assets, tools);
@@ -341,7 +342,11 @@ int main(int argc, char** argv) {
                    "Spread (standard deviation, ms) of the bot's tap timing, drawn from the seeded random source (default: 0)")
         ->check(DecimalNumber(0.0, 10000.0))
         ->needs(autoplay);
-    app.add_flag("--ui-test", options.uiTest, "Show the user-interface test screen instead of the game")->excludes(headless);
+    CLI::Option* uiTest = app.add_option("--ui-test", options.uiTestScreen,
+                                         "Show the user-interface test screen instead of the game; with a screen's "
+                                         "name (--ui-test=PanelGameOver), that screen of screens.json, open")
+                              ->expected(0, 1)
+                              ->excludes(headless);
     app.add_flag("--autostart", options.autostart, "Start a run at once and another after each game over");
     app.add_flag("--summary", options.summary, "Print one JSON line at exit: frames, runs, score, best, gems, pieces, crashes");
     app.add_option("--dump-placement", options.dumpPlacement, "Write one CSV row per laid piece to FILE");
@@ -389,8 +394,15 @@ int main(int argc, char** argv) {
         return status == 0 ? 0 : ExitBadInput;
     }
 
+    options.uiTest = uiTest->count() > 0;
     const std::optional<GameAssets> assets = LoadAssets(options);
     if (!assets) return ExitBadInput;
+    if (!options.uiTestScreen.empty() && assets->Screens.Find(options.uiTestScreen) == nullptr) {
+        std::cerr << "--ui-test " << options.uiTestScreen << ": expected the toolkit screen (no name) or one of";
+        for (std::string_view name : ScreenNames()) std::cerr << " " << name;
+        std::cerr << "\n";
+        return ExitBadInput;
+    }
     UseDataFolder(options);
     const SaveLimits limits = SaveLimits::For(assets->Game);
 

@@ -19,6 +19,10 @@ def services(change):
     return ("services.json", lambda text: json.dumps(change(json.loads(text))))
 
 
+def screens(change):
+    return ("screens.json", lambda text: json.dumps(change(json.loads(text))))
+
+
 def set_field(*path_and_value):
     *path, value = path_and_value
 
@@ -74,6 +78,13 @@ CASES = [
     ("sign-in that is no answer", ["--headless"], services(set_field("gameService", "signIn", "maybe")),
      "services.json: gameService.signIn"),
     ("world with an unknown key", ["--headless"], services(set_field("weather", "rain")), "services.json: weather"),
+    ("screen missing", ["--headless"], screens(lambda doc: {**doc, "Screens": {
+        k: v for k, v in doc["Screens"].items() if k != "PanelGame"}}), "screens.json: Screens.PanelGame: missing"),
+    ("unknown text face", ["--headless"],
+     screens(set_field("Screens", "PanelMainMenu", "Root", "Children", 0, "Children", 0, "Text", "Face", "Bold")),
+     "screens.json: Screens.PanelMainMenu.Root.Children[0].Children[0].Text.Face: expected Ui, Display or Icons"),
+    ("screens file missing", ["--headless"], ("screens.json", None), "screens.json: cannot open"),
+    ("unknown screen to look at", ["--ui-test=PanelShop"], None, "--ui-test PanelShop: expected"),
     ("name with a newline", ["--headless"], scene(set_field("Gem", "Ge\nm")),
      'scene.json: Gem: expected the name of a template, got "Ge\\nm"'),
 ]
@@ -104,7 +115,10 @@ def main():
             if broken:
                 file, change = broken
                 target = assets / file
-                target.write_text(change(target.read_text()))
+                if change is None:
+                    target.unlink()
+                else:
+                    target.write_text(change(target.read_text()))
             status, errors = run(game, [*options, "--assets", str(assets), "--data-dir", str(data)], work)
             message = errors.splitlines()[0] if errors else ""
             wanted = 0 if expected is None else 2

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "definitions/CurveReader.h"
 #include "platform/core/Time.h"
 #include "platform/json/JsonReader.h"
 
@@ -13,7 +14,6 @@ namespace Nuvra::Games::Rolvex {
 using Nuvra::Platform::AnimationCurve;
 using Nuvra::Platform::JsonNode;
 using Nuvra::Platform::JsonReader;
-using Nuvra::Platform::Keyframe;
 
 namespace fs = std::filesystem;
 
@@ -34,29 +34,6 @@ std::string Short(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.3g", value);
     return text;
-}
-
-// A curve is a list of keys [time, value] or [time, value, inTangent, outTangent].
-AnimationCurve ReadCurve(const JsonNode& node) {
-    std::vector<Keyframe> keys;
-    if (!node.ExpectArray(1)) return AnimationCurve(keys);
-    for (std::size_t i = 0; i < node.Size(); ++i) {
-        const JsonNode key = node.Element(i);
-        if (!key.ExpectArray(2, 4) || key.Size() == 3) {
-            if (key.Ok()) key.Fail("expected [time, value] or [time, value, inTangent, outTangent]");
-            return AnimationCurve(keys);
-        }
-        const float time = key.Element(0).Number();
-        const float value = key.Element(1).Number();
-        const float in = key.Size() == 4 ? key.Element(2).Number() : 0.0f;
-        const float out = key.Size() == 4 ? key.Element(3).Number() : 0.0f;
-        if (!keys.empty() && time <= keys.back().Time) {
-            key.Element(0).Fail("expected key times in increasing order");
-            return AnimationCurve(keys);
-        }
-        keys.emplace_back(time, value, in, out);
-    }
-    return AnimationCurve(keys);
 }
 
 void RequireTemplate(const JsonNode& node, const std::string& name, const GameDefinitions& game) {
@@ -167,7 +144,7 @@ TweenDef ReadTween(const JsonNode& node) {
     t.Delay = node.Field("Delay").NonNegativeNumber();
     t.Duration = node.Field("Duration").NonNegativeNumber();
     t.Loop = node.Field("Loop").Boolean();
-    t.Curve = ReadCurve(node.Field("Curve"));
+    t.Curve = ReadAnimationCurve(node.Field("Curve"));
     t.From = node.Field("From").Vec3();
     t.To = node.Field("To").Vec3();
     return t;
@@ -284,7 +261,7 @@ LoadResult<SceneDefs> Load(JsonReader& reader, const JsonNode& root, const GameD
             defs.drum.Radius = drum.Field("Radius").PositiveNumber();
             defs.drum.PathElementWidth = drum.Field("PathElementWidth").PositiveNumber();
             defs.drum.AccelerationDuration = drum.Field("AccelerationDuration").NonNegativeNumber();
-            defs.drum.AccelerationCurve = ReadCurve(drum.Field("AccelerationCurve"));
+            defs.drum.AccelerationCurve = ReadAnimationCurve(drum.Field("AccelerationCurve"));
             CheckDrum(drum, defs.drum, game);
         }
         const JsonNode hero = root.Field("hero");
@@ -292,10 +269,10 @@ LoadResult<SceneDefs> Load(JsonReader& reader, const JsonNode& root, const GameD
                                "ChangeLaneRotAnimationCurve", "RotationAnimationCurve", "Models", "Explosion"})) {
             defs.hero.Position = hero.Field("Position").Vec3();
             defs.hero.ChangeLaneDuration = hero.Field("ChangeLaneDuration").PositiveNumber();
-            defs.hero.ChangeLaneAnimationCurve = ReadCurve(hero.Field("ChangeLaneAnimationCurve"));
+            defs.hero.ChangeLaneAnimationCurve = ReadAnimationCurve(hero.Field("ChangeLaneAnimationCurve"));
             defs.hero.ChangeLaneRotDuration = hero.Field("ChangeLaneRotDuration").PositiveNumber();
-            defs.hero.ChangeLaneRotAnimationCurve = ReadCurve(hero.Field("ChangeLaneRotAnimationCurve"));
-            defs.hero.RotationAnimationCurve = ReadCurve(hero.Field("RotationAnimationCurve"));
+            defs.hero.ChangeLaneRotAnimationCurve = ReadAnimationCurve(hero.Field("ChangeLaneRotAnimationCurve"));
+            defs.hero.RotationAnimationCurve = ReadAnimationCurve(hero.Field("RotationAnimationCurve"));
             const JsonNode models = hero.Field("Models");
             if (models.ExpectArray() && models.Size() != game.charactersShopData.size()) {
                 models.Fail("expected one model per hero (" + std::to_string(game.charactersShopData.size()) + ")");

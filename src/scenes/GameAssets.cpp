@@ -18,6 +18,9 @@ LoadResult<GameAssets> LoadGameAssets(const fs::path& folder) {
     auto scene = LoadSceneDefs(folder / "scene.json", assets.Game);
     if (!scene) return LoadResult<GameAssets>::Failure(scene.Error());
     assets.Scene = std::move(scene.Value());
+    auto screens = LoadScreenDefs(folder / "screens.json");
+    if (!screens) return LoadResult<GameAssets>::Failure(screens.Error());
+    assets.Screens = std::move(screens.Value());
     auto services = Nuvra::Platform::Services::LoadServicesWorld(folder / "services.json");
     if (!services) return LoadResult<GameAssets>::Failure(services.Error());
     assets.Services = std::move(services.Value());

@@ -7,6 +7,7 @@
 #include "definitions/GameDefinitions.h"
 #include "definitions/GameSettings.h"
 #include "definitions/SceneDefs.h"
+#include "definitions/ScreenDefs.h"
 #include "platform/json/LoadResult.h"
 #include "platform/services/OutsideWorld.h"
 
@@ -17,11 +18,12 @@ struct GameAssets {
     GameSettings Settings;
     GameDefinitions Game;
     SceneDefs Scene;
+    ScreenDefs Screens;
     /// The outside world the simulated services stand for.
     Nuvra::Platform::Services::ServicesWorld Services;
 };
 
-/// Loads settings.json, game.json, scene.json and services.json from `folder`; the error is
+/// Loads settings.json, game.json, scene.json, screens.json and services.json from `folder`; the error is
 /// one line naming the file, the field and what is wrong.
 LoadResult<GameAssets> LoadGameAssets(const std::filesystem::path& folder);
 

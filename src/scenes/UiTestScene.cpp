@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "foundation/ui/tween/TweenerAnimator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "scenes/UiBuilder.h"
 
 namespace Nuvra::Games::Rolvex {
 
@@ -108,8 +110,28 @@ void BuildUiTestScene() {
     inner->AddComponent<Image>()->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
 }
 
+// The screen as the game shows it once opened; a neutral grey so no colour of the layout hides.
+void BuildScreenView(const ScreenDef& screen, const ScreenDefs& screens) {
+    GameObject::Create("Camera")->AddComponent<Camera>()->SetClearColor({0.42f, 0.45f, 0.5f, 1.0f});
+    GameObject* canvas = UiBuilder::CreateScreensCanvas(screens);
+    GameObject* root = UiBuilder::BuildScreen(screen, canvas->GetTransform());
+    root->SetActive(true);
+    if (auto* animator = root->GetComponent<Nuvra::UI::TweenerAnimator>()) {
+        animator->Play(Nuvra::UI::TweenerTags::PANEL_OPEN);
+    }
+}
+
 }  // namespace
 
-void RegisterUiTestScene() { SceneManager::RegisterScene(UiTestSceneName, [](Scene&) { BuildUiTestScene(); }); }
+void RegisterUiTestScene(const ScreenDefs* screens, std::string screen) {
+    SceneManager::RegisterScene(UiTestSceneName, [screens, screen = std::move(screen)](Scene&) {
+        const ScreenDef* def = screens != nullptr ? screens->Find(screen) : nullptr;
+        if (def != nullptr) {
+            BuildScreenView(*def, *screens);
+        } else {
+            BuildUiTestScene();
+        }
+    });
+}
 
 }  // namespace Nuvra::Games::Rolvex
