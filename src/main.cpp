@@ -42,8 +42,7 @@
 #include "scenes/GameScenes.h"
 #include "scenes/RunRecorder.h"
 #include "scenes/UiTestScene.h"
-#include "screens/GameHud.h"
-#include "screens/RewardOffer.h"
+#include "screens/MenuPilot.h"
 
 namespace fs = std::filesystem;
 using namespace Nuvra::Platform;
@@ -236,15 +235,20 @@ void AssembleGame(const Options& options, const GameAssets& assets, SessionTools
                                Application::Quit();
                                return;
                            }
-                           // The bot starts its own runs; without it --autostart does, for demos until the menus exist.
+                           if (parts.Canvas != nullptr) HearScreens(*parts.Canvas, *tools.recorder);
+                           // The pilot goes through the screens' buttons as a player does; the bot steers.
                            if (options.autoplay) {
-                               GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(*parts.Drum, *parts.Hero, options.bot);
-                               // Until the game-over screen shows it, the bot takes every reward offer as a player might.
-                               GameObject::Create("RewardOffer")->AddComponent<RewardOffer>(true);
-                           } else if (options.autostart) {
-                               GameObject::Create("AutoStarter")->AddComponent<AutoStarter>();
+                               BotSettings bot = options.bot;
+                               bot.StartsRuns = false;
+                               GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(*parts.Drum, *parts.Hero, bot);
+                           }
+                           if (options.autoplay || options.autostart) {
+                               GameObject::Create("MenuPilot")
+                                   ->AddComponent<MenuPilot>(parts.Pilot, options.autoplay ? MenuPilot::Style::Player
+                                                                                       : MenuPilot::Style::Quick);
                            }
                        }};
+    scene.Screens = &assets.Screens;
     scene.FirstAmbient = options.ambient;
     RegisterGameScenes(assets.Game, assets.Scene, std::move(scene));
     Application::SetPlaying(true);

@@ -30,7 +30,11 @@
 #include "scenes/RunRecorder.h"
 #include "screens/GameHud.h"
 #include "screens/PanelAdsBlock.h"
+#include "screens/BestScoreLabel.h"
+#include "screens/GameCanvas.h"
 #include "screens/SceneLoader.h"
+#include "scenes/UiBuilder.h"
+#include "platform/core/Assert.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -179,7 +183,7 @@ Nuvra::Platform::Transform* Viewpoint(GameObject& rig, const char* name, const V
     return &t;
 }
 
-void BuildCameraRig(const SceneDefs& scene, PlayerController& hero) {
+CameraController* BuildCameraRig(const SceneDefs& scene, PlayerController& hero) {
     GameObject* rig = GameObject::Create("CameraRig");
     rig->GetTransform().SetPosition(hero.GetTransform().Position());
     CameraRigParts parts;
@@ -190,7 +194,64 @@ void BuildCameraRig(const SceneDefs& scene, PlayerController& hero) {
     auto* camera = parts.Camera->GetGameObject().AddComponent<Nuvra::Platform::Camera>();
     camera->SetFieldOfView(scene.camera.FieldOfView);
     camera->SetFarClip(scene.fog.End + 20.0f);
-    rig->AddComponent<CameraController>(parts, scene.camera.MovementSmooth);
+    return rig->AddComponent<CameraController>(parts, scene.camera.MovementSmooth);
+}
+
+const ScreenDef& Screen(const ScreenDefs& screens, std::string_view name) {
+    const ScreenDef* screen = screens.Find(name);
+    // The loader refuses a layout without every screen the game builds.
+    ROLVEX_ASSERT(screen != nullptr, "a screen the layout lacks");
+    return *screen;
+}
+
+// The screens on their canvas, in drawing order: the run's overlay at the
+// bottom, modal screens above the ones they open over, the ads block on top.
+MainSceneParts BuildScreens(const ScreenDefs& screens, CameraController& camera) {
+    using Nuvra::Platform::Image;
+    using Nuvra::Platform::Text;
+    using Nuvra::UI::NuvraButton;
+    GameObject* canvasObject = UiBuilder::CreateScreensCanvas(screens, "GameCanvas");
+    Nuvra::Platform::Transform& canvas = canvasObject->GetTransform();
+    GameCanvasPanels panels;
+    MainSceneParts parts;
+    UiBuilder::BuildScreen(Screen(screens, "PanelGame"), canvas, [&](GameObject& root, const UiTree& tree) {
+        panels.PanelGame = root.AddComponent<PanelGame>(PanelGameParts{
+            tree.Get<NuvraButton>("TapLeft"), tree.Get<NuvraButton>("TapRight"), tree.Get<Text>("Score"),
+            tree.Get<Text>("Gems")});
+    });
+    UiBuilder::BuildScreen(Screen(screens, "PanelMainMenu"), canvas, [&](GameObject& root, const UiTree& tree) {
+        panels.PanelMainMenu = root.AddComponent<PanelMainMenu>(PanelMainMenuParts{
+            tree.Find("ShopCanBuy"), tree.Get<NuvraButton>("StartButton"), tree.Get<NuvraButton>("SettingsButton"),
+            tree.Get<NuvraButton>("ShopButton"), tree.Get<NuvraButton>("LeaderboardButton"),
+            tree.Get<NuvraButton>("AchievementsButton")});
+        if (Text* best = tree.Get<Text>("BestScore")) root.AddComponent<BestScoreLabel>(*best);
+        parts.Pilot.MainMenu = panels.PanelMainMenu;
+        parts.Pilot.Start = tree.Get<NuvraButton>("StartButton");
+    });
+    UiBuilder::BuildScreen(Screen(screens, "PanelGameOver"), canvas, [&](GameObject& root, const UiTree& tree) {
+        panels.PanelGameOver = root.AddComponent<PanelGameOver>(PanelGameOverParts{
+            tree.Get<Text>("Score"), tree.Get<Text>("BestScore"), tree.Get<Text>("Gems"),
+            tree.Get<NuvraButton>("ContinueButton"), tree.Get<NuvraButton>("MainMenuButton"),
+            tree.Get<NuvraButton>("RewardButton"), tree.Get<Text>("RewardGemText")});
+        parts.Pilot.GameOver = panels.PanelGameOver;
+        parts.Pilot.GoToMainMenu = tree.Get<NuvraButton>("MainMenuButton");
+        parts.Pilot.Reward = tree.Get<NuvraButton>("RewardButton");
+    });
+    UiBuilder::BuildScreen(Screen(screens, "PanelSettings"), canvas, [&](GameObject& root, const UiTree& tree) {
+        panels.PanelSettings = root.AddComponent<PanelSettings>(PanelSettingsParts{
+            tree.Get<NuvraButton>("SoundButton"), tree.Get<NuvraButton>("RateUsButton"),
+            tree.Get<NuvraButton>("TermsButton"), tree.Get<NuvraButton>("BackButton"), tree.Get<Text>("VersionText"),
+            tree.Get<Image>("SoundIcon"), "sound-on", "sound-off"});
+    });
+    UiBuilder::BuildScreen(Screen(screens, "PanelRateUs"), canvas, [&](GameObject& root, const UiTree& tree) {
+        panels.PanelRateUs = root.AddComponent<PanelRateUs>(
+            PanelRateUsParts{tree.Get<NuvraButton>("YesButton"), tree.Get<NuvraButton>("NoButton")});
+    });
+    // Blocks the screen while a game-over interstitial is on its way.
+    panels.PanelAdsBlock = PanelAdsBlock::Create(&canvas);
+    parts.Canvas = canvasObject->AddComponent<GameCanvas>(panels);
+    camera.HearScreens(panels.PanelMainMenu->OnOpen, nullptr);
+    return parts;
 }
 
 // The services' glue is one object; the manager finds its two companions when it is made.
@@ -276,39 +337,51 @@ void BuildMainScene(const GameDefinitions& game, const SceneDefs& scene, const S
     GameObject::Create("AudioController")->AddComponent<AudioController>();
     BuildThirdParties(*gameManager, *score);
     GameObject::Create("AchievementsManager")->AddComponent<AchievementsManager>();
-    BuildCameraRig(scene, *controller);
-    GameHud::Create();
-    // Blocks the screen while a game-over interstitial is on its way.
-    PanelAdsBlock::Create();
-    GameObject::Create("KeyboardTaps")->AddComponent<KeyboardTaps>();
-    if (options.OnBuilt) {
-        options.OnBuilt(MainSceneParts{drumBehaviour, controller, nullptr});
+    CameraController* camera = BuildCameraRig(scene, *controller);
+    MainSceneParts parts;
+    if (options.Screens != nullptr) {
+        parts = BuildScreens(*options.Screens, *camera);
+    } else {
+        // The run alone: its overlay, and the ads block over it.
+        GameHud::Create();
+        PanelAdsBlock::Create();
     }
+    GameObject::Create("KeyboardTaps")->AddComponent<KeyboardTaps>();
+    parts.Drum = drumBehaviour;
+    parts.Hero = controller;
+    if (options.OnBuilt) options.OnBuilt(parts);
 }
 
 // The first thing a player sees: drawn in the first frame, while the game builds behind it.
-void BuildSplashScene() {
-    GameObject* canvas = GameObject::Create("SplashCanvas");
-    canvas->AddComponent<Nuvra::Platform::RectTransform>();
+void BuildSplashScene(const ScreenDefs& screens) {
+    GameObject* canvas = UiBuilder::CreateScreensCanvas(screens, "SplashCanvas");
     // Over the game's screens until the splash goes.
-    canvas->AddComponent<Nuvra::Platform::Canvas>()->SetSortOrder(SplashSortOrder);
-    GameObject* picture = GameObject::Create("Splash", &canvas->GetTransform());
-    auto* rect = picture->AddComponent<Nuvra::Platform::RectTransform>();
-    rect->SetAnchorMin({0.0f, 0.0f});
-    rect->SetAnchorMax({1.0f, 1.0f});
-    rect->SetSizeDelta({0.0f, 0.0f});
-    auto* image = picture->AddComponent<Nuvra::Platform::Image>();
-    image->SetColor({0.08f, 0.10f, 0.22f, 1.0f});
-    GameObject::Create("SceneLoader")->AddComponent<SceneLoader>(image);
+    canvas->GetComponent<Nuvra::Platform::Canvas>()->SetSortOrder(SplashSortOrder);
+    Nuvra::Platform::Image* logo = nullptr;
+    UiBuilder::BuildScreen(Screen(screens, "Splash"), canvas->GetTransform(),
+                           [&logo](GameObject&, const UiTree& tree) { logo = tree.Get<Nuvra::Platform::Image>("Logo"); });
+    GameObject::Create("SceneLoader")->AddComponent<SceneLoader>(logo);
 }
 
 }  // namespace
+
+void HearScreens(GameCanvas& canvas, RunRecorder& recorder) {
+    if (auto* panel = canvas.PanelMainMenu()) recorder.HearScreen("PanelMainMenu", panel->OnOpen);
+    if (auto* panel = canvas.PanelGame()) recorder.HearScreen("PanelGame", panel->OnOpen);
+    if (auto* panel = canvas.PanelGameOver()) recorder.HearScreen("PanelGameOver", panel->OnOpen);
+    if (auto* panel = canvas.PanelSettings()) recorder.HearScreen("PanelSettings", panel->OnOpen);
+    if (auto* panel = canvas.PanelRateUs()) recorder.HearScreen("PanelRateUs", panel->OnOpen);
+    // The overlay raises no OnOpen of its own; the run's hand-off opens it.
+    recorder.HearScreen("PanelAdsBlock", GameManager::OnAdsBlockOpen);
+}
 
 void RegisterGameScenes(const GameDefinitions& definitions, const SceneDefs& scene, SceneOptions options) {
     SceneManager::RegisterScene(MainSceneName, [definitions, scene, options](Scene&) {
         BuildMainScene(definitions, scene, options);
     });
-    SceneManager::RegisterScene(SplashSceneName, [](Scene&) { BuildSplashScene(); });
+    if (options.Screens != nullptr) {
+        SceneManager::RegisterScene(SplashSceneName, [screens = options.Screens](Scene&) { BuildSplashScene(*screens); });
+    }
 }
 
 MainSceneParts LoadMainScene(const GameDefinitions& definitions, const SceneDefs& scene, SceneOptions options) {

@@ -7,12 +7,15 @@
 
 #include "definitions/GameDefinitions.h"
 #include "definitions/SceneDefs.h"
+#include "definitions/ScreenDefs.h"
+#include "screens/MenuPilot.h"
 
 namespace Nuvra::Games::Rolvex {
 
 inline constexpr const char* MainSceneName = "MainScene";
 inline constexpr const char* SplashSceneName = "SplashScene";
 
+class GameCanvas;
 class PathGenerator;
 class PlayerController;
 class RunRecorder;
@@ -22,6 +25,10 @@ struct MainSceneParts {
     PathGenerator* Drum = nullptr;
     PlayerController* Hero = nullptr;
     RunRecorder* Recorder = nullptr;
+    /// The screens, when the scene has them.
+    GameCanvas* Canvas = nullptr;
+    /// What a pilot taps to play through the screens.
+    PilotTargets Pilot;
 };
 
 /// Choices made on the command line rather than by the designers.
@@ -31,14 +38,19 @@ struct SceneOptions {
 
     /// Plays this hero instead of the saved choice (bots, demos) without storing it; -1 keeps the choice.
     int Hero = -1;
+    /// The screens' layout; without it the scene has no screens (tests and benchmarks of the run alone).
+    const ScreenDefs* Screens = nullptr;
     /// Runs start in this ambient (screenshots and checks); 0 is the first.
     int FirstAmbient = 0;
     /// Runs at the end of every build of the main scene, inside it: what tools add (a recorder, a bot).
     std::function<void(const MainSceneParts&)> OnBuilt;
 };
 
-/// Makes the game's scenes loadable by name.
+/// Makes the game's scenes loadable by name: the main scene and, with screens, the splash that loads it.
 void RegisterGameScenes(const GameDefinitions& definitions, const SceneDefs& scene, SceneOptions options = {});
+
+/// The screens' names as the summary reports their openings, with each one's OnOpen.
+void HearScreens(GameCanvas& canvas, RunRecorder& recorder);
 
 /// Registers and loads the main scene in the running engine, as playing, and
 /// adds a run recorder. Empty parts (the reason logged) when the scene has no
