@@ -62,6 +62,16 @@ TEST_F(GameCanvasTest, OtherwiseEveryScreenStaysClosedUntilTheFrameTheServicesRe
     EXPECT_EQ(menuOpenings, 1);
 }
 
+TEST_F(GameCanvasTest, WithoutTheServicesObjectThereIsNothingToWaitForAndTheMenuOpensAtOnce) {
+    GameObject::Destroy(servicesObject);
+    Frames(1);
+    AddCanvas();
+    Frames(1);
+    EXPECT_EQ(menu->CurrentState(), State::Open);
+    PressBack();  // no one to ask: nothing happens
+    EXPECT_FALSE(Application::QuitRequested());
+}
+
 class GameCanvasBackKeyTest : public ScreensFixture {
 protected:
     GameCanvasBackKeyTest() { ToMainMenu(); }
