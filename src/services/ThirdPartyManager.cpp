@@ -48,7 +48,7 @@ void ThirdPartyManager::Start() {
 void ThirdPartyManager::OnDestroy() { SceneSingleton<ThirdPartyManager>::OnDestroy(); }
 
 void ThirdPartyManager::Update() {
-    if (Nuvra::Platform::Input::GetKeyDown(Nuvra::Platform::KeyCode::Escape)) ShowExitDialog();
+    if (_handlesBackKey && Nuvra::Platform::Input::GetKeyDown(Nuvra::Platform::KeyCode::Escape)) ShowExitDialog();
 }
 
 Nuvra::Platform::Coroutine ThirdPartyManager::RemoteSettingsTimeout() {

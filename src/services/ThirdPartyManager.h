@@ -48,6 +48,10 @@ public:
     /// An interstitial is loaded and enough runs have ended since the last game-over one.
     bool IsGameOverInterstitialLoaded() const;
     void ShowExitDialog();
+    /// Whether the back key asks to quit from here (the default). The game canvas
+    /// takes the key over while it lives, so one press does one thing.
+    void SetHandlesBackKey(bool handles) { _handlesBackKey = handles; }
+    bool HandlesBackKey() const { return _handlesBackKey; }
 
 protected:
     void Awake() override;
@@ -71,6 +75,7 @@ private:
     std::atomic<bool> _thirdPartiesLoaded{false};
     bool _remoteSettingsLoaded = false;
     float _remoteSettingsTimeout = RemoteSettingsTimeoutSeconds;
+    bool _handlesBackKey = true;
 };
 
 }  // namespace Nuvra::Games::Rolvex

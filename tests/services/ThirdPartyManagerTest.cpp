@@ -154,6 +154,15 @@ TEST_F(ThirdPartyManagerTest, TheBackKeyAsksBeforeQuittingAndOnlyYesQuits) {
     EXPECT_TRUE(Nuvra::Platform::Application::QuitRequested());
 }
 
+TEST_F(ThirdPartyManagerTest, WithTheBackKeyHandedOverItAsksNothingUntilItIsHandedBack) {
+    manager->SetHandlesBackKey(false);
+    PressBack();
+    EXPECT_TRUE(world.dialog->messages.empty());
+    manager->SetHandlesBackKey(true);
+    PressBack();
+    EXPECT_EQ(world.dialog->messages.size(), 1u);
+}
+
 TEST_F(ThirdPartyManagerTest, ADialogAnswerAfterTheManagerIsGoneDoesNothing) {
     PressBack();
     GameObject::DestroyImmediate(servicesObject);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/services/AdService.h"
+#include "platform/services/InAppReview.h"
 #include "platform/services/NativeDialog.h"
 #include "platform/services/OutsideWorld.h"
 #include "platform/services/RemoteSettings.h"
@@ -300,14 +301,47 @@ public:
     std::vector<std::function<void(bool)>> pending;
 };
 
+/// The store's review flow, answered by the test, oldest call first.
+class ScriptedReview final : public Services::InAppReview {
+public:
+    using Code = Services::ReviewErrorCode;
+
+    void RequestReviewFlow(std::function<void(Code, std::shared_ptr<Services::ReviewInfo>)> done) override {
+        requests.push_back(std::move(done));
+    }
+    void LaunchReviewFlow(std::shared_ptr<Services::ReviewInfo> info, std::function<void(Code)> done) override {
+        launchedWith.push_back(std::move(info));
+        launches.push_back(std::move(done));
+    }
+
+    /// Answers the oldest request still waiting; a ticket comes with NoError only.
+    void AnswerRequest(Code error) {
+        ASSERT_FALSE(requests.empty()) << "no review request to answer";
+        auto done = std::move(requests.front());
+        requests.erase(requests.begin());
+        done(error, error == Code::NoError ? std::make_shared<Services::ReviewInfo>() : nullptr);
+    }
+    void AnswerLaunch(Code error) {
+        ASSERT_FALSE(launches.empty()) << "no review launch to answer";
+        auto done = std::move(launches.front());
+        launches.erase(launches.begin());
+        done(error);
+    }
+
+    std::vector<std::function<void(Code, std::shared_ptr<Services::ReviewInfo>)>> requests;
+    std::vector<std::function<void(Code)>> launches;
+    std::vector<std::shared_ptr<Services::ReviewInfo>> launchedWith;
+};
+
 /// One of each, installed for this run.
 struct ScriptedWorld {
     std::shared_ptr<ScriptedAdService> ads = std::make_shared<ScriptedAdService>();
     std::shared_ptr<ScriptedSocialPlatform> social = std::make_shared<ScriptedSocialPlatform>();
     std::shared_ptr<ScriptedRemoteSettings> remote = std::make_shared<ScriptedRemoteSettings>();
     std::shared_ptr<ScriptedDialog> dialog = std::make_shared<ScriptedDialog>();
+    std::shared_ptr<ScriptedReview> review = std::make_shared<ScriptedReview>();
 
-    void Install() const { Services::OutsideWorld::Install({ads, social, remote, dialog, nullptr}); }
+    void Install() const { Services::OutsideWorld::Install({ads, social, remote, dialog, review}); }
 };
 
 }  // namespace RolvexTest

@@ -104,7 +104,11 @@ bool Application::OpenURL(std::string_view url) {
         reaped = waitpid(middle, &status, 0);
     } while (reaped < 0 && errno == EINTR);
     // With SIGCHLD ignored the system reaps the middle child itself and waitpid has nothing to report.
-    if (reaped < 0) return errno == ECHILD;
+    if (reaped < 0) {
+        if (errno == ECHILD) return true;
+        Log::Warning("cannot open address: the opener's start could not be followed");
+        return false;
+    }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         Log::Warning("cannot open address: no process for the opener");
         return false;

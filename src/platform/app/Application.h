@@ -33,8 +33,8 @@ public:
     static void SetPlaying(bool playing);
 
     /// Opens an address with the desktop's opener, the address as its one argument (no
-    /// shell). Returns at once, without waiting for the opener; false when it could not
-    /// be started.
+    /// shell). Returns at once, without waiting for the opener; false, with one warning
+    /// line, when it could not be started.
     static bool OpenURL(std::string_view url);
     /// The program OpenURL starts, searched on PATH unless it holds a slash; "xdg-open"
     /// by default.

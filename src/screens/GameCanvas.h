@@ -1,0 +1,68 @@
+#pragma once
+// The one canvas of the game scene: every part reaches the screens through
+// it. On its first frame it opens the main menu, at once when the outside
+// services are ready, else when they report ready.
+//
+// It also owns the back key while it lives: a press closes the top screen
+// that can be closed (the rate-us screen above the settings), and otherwise
+// asks before quitting, through the services' exit dialog. A press that a
+// service screen (the dialog itself, a leaderboard) takes is not the game's.
+
+#include "foundation/ui/NuvraCanvas.h"
+#include "platform/core/Object.h"
+#include "screens/PanelAdsBlock.h"
+#include "screens/PanelGame.h"
+#include "screens/PanelGameOver.h"
+#include "screens/PanelMainMenu.h"
+#include "screens/PanelRateUs.h"
+#include "screens/PanelSettings.h"
+
+namespace Nuvra::Games::Rolvex {
+
+class PanelShop;
+
+/// The screens the designers placed on the canvas.
+struct GameCanvasPanels {
+    Rolvex::PanelGame* PanelGame = nullptr;
+    Rolvex::PanelGameOver* PanelGameOver = nullptr;
+    Rolvex::PanelMainMenu* PanelMainMenu = nullptr;
+    Rolvex::PanelSettings* PanelSettings = nullptr;
+    /// Null until the shop exists.
+    Rolvex::PanelShop* PanelShop = nullptr;
+    Rolvex::PanelRateUs* PanelRateUs = nullptr;
+    Rolvex::PanelAdsBlock* PanelAdsBlock = nullptr;
+};
+
+class GameCanvas : public Nuvra::UI::NuvraCanvas<GameCanvas> {
+public:
+    explicit GameCanvas(const GameCanvasPanels& panels);
+
+    /// Each screen, or null when it was not placed (or is gone).
+    Rolvex::PanelGame* PanelGame() const { return _panelGame.Get(); }
+    Rolvex::PanelGameOver* PanelGameOver() const { return _panelGameOver.Get(); }
+    Rolvex::PanelMainMenu* PanelMainMenu() const { return _panelMainMenu.Get(); }
+    Rolvex::PanelSettings* PanelSettings() const { return _panelSettings.Get(); }
+    Rolvex::PanelShop* PanelShop() const { return _panelShop; }
+    Rolvex::PanelRateUs* PanelRateUs() const { return _panelRateUs.Get(); }
+    Rolvex::PanelAdsBlock* PanelAdsBlock() const { return _panelAdsBlock.Get(); }
+
+protected:
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void OnThirdPartiesLoadedHandler();
+    /// The back key went down: close the top closable screen, or ask before quitting.
+    void OnBackKey();
+
+    Nuvra::Platform::WeakRef<Rolvex::PanelGame> _panelGame;
+    Nuvra::Platform::WeakRef<Rolvex::PanelGameOver> _panelGameOver;
+    Nuvra::Platform::WeakRef<Rolvex::PanelMainMenu> _panelMainMenu;
+    Nuvra::Platform::WeakRef<Rolvex::PanelSettings> _panelSettings;
+    Rolvex::PanelShop* _panelShop = nullptr;  // its type comes with the shop
+    Nuvra::Platform::WeakRef<Rolvex::PanelRateUs> _panelRateUs;
+    Nuvra::Platform::WeakRef<Rolvex::PanelAdsBlock> _panelAdsBlock;
+};
+
+}  // namespace Nuvra::Games::Rolvex
