@@ -130,7 +130,7 @@ def start_up(work):
     result = rolvex(data, "--headless", "--autostart", "--frames", "600", "--seed", "2", "--summary")
     check(result.returncode == 0, f"start with a hero beyond the heroes: exit {result.returncode}")
     check("CurrentHero: 999 is not a hero (0 to 4); repaired to 4" in result.stderr, f"no warning: {result.stderr}")
-    check(json.loads(result.stdout)["score"] > 0, "the drum did not turn")
+    check(json.loads(result.stdout)["best"] > 0, "the drum did not turn")
     check((dumped(data) or {}).get("CurrentHero") == 4, "the repaired hero is stored at quit")
 
     data = work / "hero"

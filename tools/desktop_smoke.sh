@@ -11,5 +11,6 @@ trap 'rm -rf "$work"' EXIT
 # one rasteriser thread keeps thread checking on our own code.
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LP_NUM_THREADS=0
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-"$game" --frames 240 --autostart --autoplay --seed 3 --fixed-step 0.0166667 --screenshot "$work/shot.png" --data-dir "$work/data" "$@"
+# The menu opens once the services have started (the start-up interstitial included), then a run starts.
+"$game" --frames 600 --uncapped --autostart --autoplay --seed 3 --fixed-step 0.0166667 --screenshot "$work/shot.png" --data-dir "$work/data" "$@"
 python3 "$here/check_screenshot.py" "$work/shot.png"

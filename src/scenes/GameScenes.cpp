@@ -30,6 +30,7 @@
 #include "scenes/RunRecorder.h"
 #include "screens/GameHud.h"
 #include "screens/PanelAdsBlock.h"
+#include "foundation/ui/NuvraButton.h"
 #include "screens/BestScoreLabel.h"
 #include "screens/GameCanvas.h"
 #include "screens/SceneLoader.h"

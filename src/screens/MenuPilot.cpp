@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/input/Pointer.h"
+#include "platform/services/AdViews.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
@@ -57,12 +58,30 @@ bool MenuPilot::Tap(NuvraButton* button) {
     const glm::vec2 centre = rect->ScreenRect().Center();
     // Only what a finger at that point would reach: covered buttons wait.
     const Nuvra::Platform::Graphic* hit = Nuvra::Platform::EventSystem::Raycast(centre);
-    if (hit == nullptr || !hit->GetTransform().IsChildOf(button->GetTransform())) return false;
-    _pressedAt = {centre.x, static_cast<float>(Nuvra::Platform::Screen::Height()) - centre.y};
+    if (hit == nullptr) return false;
+    if (!hit->GetTransform().IsChildOf(button->GetTransform())) {
+        CloseFinishedAd(*hit);
+        return false;
+    }
+    Press(centre);
+    return true;
+}
+
+// A full-screen ad in a window waits for its close button; a player watches it to its end, then closes it.
+void MenuPilot::CloseFinishedAd(const Nuvra::Platform::Graphic& cover) {
+    const Nuvra::Platform::Transform* root = &cover.GetTransform();
+    while (root->Parent() != nullptr) root = root->Parent();
+    const auto* ad = root->GetGameObject().GetComponent<Nuvra::Platform::Services::FullScreenAdView>();
+    if (ad == nullptr || ad->Elapsed() < static_cast<double>(ad->GetSettings().length)) return;
+    Press(ad->CloseButtonRect().Center());
+    ++_adsClosed;
+}
+
+void MenuPilot::Press(const glm::vec2& screenPoint) {
+    _pressedAt = {screenPoint.x, static_cast<float>(Nuvra::Platform::Screen::Height()) - screenPoint.y};
     Nuvra::Platform::EventSystem::QueuePointer(
         {Nuvra::Platform::PointerKind::Press, _pressedAt.x, _pressedAt.y, PilotPointer}, PilotPointer);
     _releasePending = true;
-    return true;
 }
 
 void MenuPilot::Update() {

@@ -4,7 +4,8 @@
 // asked to) and then the main-menu button. Its taps are pointer presses and
 // releases queued into the event system, so they take the path a finger's
 // do: a button covered by something else (an ad, the ads-block overlay, a
-// dialog) cannot be tapped, and the pilot waits until it is uncovered.
+// dialog) cannot be tapped, and the pilot waits until it is uncovered,
+// closing a full-screen ad once it has run to its end, as a player would.
 
 #include <cstdint>
 
@@ -12,6 +13,10 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+
+namespace Nuvra::Platform {
+class Graphic;
+}
 
 namespace Nuvra::UI {
 class NuvraButton;
@@ -43,6 +48,8 @@ public:
     std::uint64_t StartTaps() const { return _startTaps; }
     std::uint64_t RewardTaps() const { return _rewardTaps; }
     std::uint64_t MainMenuTaps() const { return _mainMenuTaps; }
+    /// Full-screen ads it closed with their close button once they had run to their end.
+    std::uint64_t AdsClosed() const { return _adsClosed; }
 
 protected:
     void Start() override;
@@ -53,6 +60,8 @@ private:
     void OnGameOverOpen();
     /// Queues a press on the button's centre when the pointer would reach it there.
     bool Tap(Nuvra::UI::NuvraButton* button);
+    void CloseFinishedAd(const Nuvra::Platform::Graphic& cover);
+    void Press(const glm::vec2& screenPoint);
     static bool IsOpen(const Nuvra::UI::NuvraPanel* panel);
 
     Nuvra::Platform::WeakRef<Nuvra::UI::NuvraPanel> _mainMenu;
@@ -68,6 +77,7 @@ private:
     std::uint64_t _startTaps = 0;
     std::uint64_t _rewardTaps = 0;
     std::uint64_t _mainMenuTaps = 0;
+    std::uint64_t _adsClosed = 0;
 };
 
 }  // namespace Nuvra::Games::Rolvex
