@@ -30,6 +30,7 @@
 #include "scenes/GameAssets.h"
 #include "scenes/GameScenes.h"
 #include "screens/GameCanvas.h"
+#include "support/AllocationCounter.h"
 #include "support/HeadlessFixture.h"
 
 namespace RolvexTest {
@@ -222,6 +223,29 @@ TEST_F(SessionTest, AVideoClosedBeforeItsEndPaysNothingAndTheOfferStays) {
     EXPECT_EQ(SaveDataManager::Instance()->Gems(), gemsBefore);
     EXPECT_TRUE(ButtonOf(Canvas().PanelGameOver(), "RewardButton").GetGameObject().ActiveInHierarchy())
         << "it can be taken again";
+}
+
+// Once a screen has settled, its frames allocate nothing: the menu waiting for
+// a tap, and the game-over screen over the stopped run.
+TEST_F(SessionTest, FramesOnTheMenuAndTheGameOverScreenAllocateNothing) {
+    Launch(assets_.Services, 5);
+    ASSERT_TRUE(MenuOpens());
+    // Behind: the opening, the banner's first load, the reload after the start-up interstitial
+    // (answers of the network allocate as they arrive, as any event does).
+    Frames(600);
+    {
+        AllocationCounter counter;
+        Frames(600);
+        EXPECT_EQ(counter.Count(), 0) << "on the main menu";
+    }
+    Tap(ButtonOf(Canvas().PanelMainMenu(), "StartButton"));
+    ASSERT_TRUE(FramesUntil([] { return IsOpen(Canvas().PanelGameOver()); }, 60 * 60));
+    Frames(600);
+    {
+        AllocationCounter counter;
+        Frames(600);
+        EXPECT_EQ(counter.Count(), 0) << "on the game-over screen";
+    }
 }
 
 }  // namespace
