@@ -235,7 +235,8 @@ void main() {
             vec4 fill = vec4(vColor.rgb * vColor.a, vColor.a);
             vec4 ring = vec4(vBorder.rgb * vBorder.a, vBorder.a);
             float inRing = vParams.y > 0.0 ? clamp(d + vParams.y + 0.5, 0.0, 1.0) : 0.0;
-            oColor = mix(fill, ring, inRing) * coverage;
+            // The ring lies over the fill, so a translucent one tints it instead of cutting through.
+            oColor = (fill * (1.0 - inRing * ring.a) + ring * inRing) * coverage;
         } else {
             float soft = max(vParams.z, 0.5);
             float a = vColor.a * (1.0 - smoothstep(-soft, soft, d));
