@@ -27,7 +27,7 @@ bool SvgRaster::Open(const std::filesystem::path& file) {
     GError* error = nullptr;
     handle_ = rsvg_handle_new_from_file(file.string().c_str(), &error);
     if (handle_ == nullptr) {
-        Log::Error("picture " + file.string() + ": " + Message(error));
+        Log::Warning("picture " + file.string() + " is not drawn: " + Message(error));
         return false;
     }
     gdouble width = 0.0, height = 0.0;
@@ -43,7 +43,7 @@ bool SvgRaster::Open(const std::filesystem::path& file) {
         }
     }
     if (!(width > 0.0 && height > 0.0)) {
-        Log::Error("picture " + file.string() + ": it has no size and no view box");
+        Log::Warning("picture " + file.string() + " is not drawn: it has no size and no view box");
         Close();
         return false;
     }

@@ -27,7 +27,7 @@ public:
     SvgRaster(const SvgRaster&) = delete;
     SvgRaster& operator=(const SvgRaster&) = delete;
 
-    /// Reads and parses a picture; false (one error logged) when it is missing or broken.
+    /// Reads and parses a picture; false (one warning logged) when it is missing or broken.
     bool Open(const std::filesystem::path& file);
     void Close();
     bool IsOpen() const { return handle_ != nullptr; }

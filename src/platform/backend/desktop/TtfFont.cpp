@@ -86,6 +86,7 @@ bool TtfFont::Resize(int pixelSize) {
 
 bool TtfFont::Rasterize(std::string_view text, int pixelSize, AlphaBitmap& bitmap) {
     if (text.empty() || !Resize(pixelSize)) return false;
+    Outline(0);
     scratch_.assign(text);
     SDL_Surface* surface = TTF_RenderUTF8_Blended(font_, scratch_.c_str(), SDL_Color{255, 255, 255, 255});
     if (surface == nullptr) {
@@ -99,6 +100,7 @@ bool TtfFont::Rasterize(std::string_view text, int pixelSize, AlphaBitmap& bitma
 
 LineMetrics TtfFont::Line(int pixelSize) {
     if (!Resize(pixelSize)) return {};
+    Outline(0);
     return {TTF_FontAscent(font_), TTF_FontHeight(font_)};
 }
 
@@ -106,8 +108,15 @@ bool TtfFont::Provides(char32_t codepoint) {
     return font_ != nullptr && TTF_GlyphIsProvided32(font_, static_cast<Uint32>(codepoint)) != 0;
 }
 
+void TtfFont::Outline(int outline) {
+    if (outline == outline_) return;
+    TTF_SetFontOutline(font_, outline);
+    outline_ = outline;
+}
+
 bool TtfFont::RenderGlyph(char32_t codepoint, int pixelSize, GlyphBox& box, AlphaBitmap& bitmap) {
     if (!Resize(pixelSize)) return false;
+    Outline(0);
     const auto character = static_cast<Uint32>(codepoint);
     int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
     if (TTF_GlyphMetrics32(font_, character, &minX, &maxX, &minY, &maxY, &advance) != 0) {
@@ -142,10 +151,7 @@ int TtfFont::Kerning(char32_t previous, char32_t next, int pixelSize) {
 
 bool TtfFont::RenderOutline(char32_t codepoint, int pixelSize, int outline, GlyphBox& box, AlphaBitmap& bitmap) {
     if (outline <= 0 || !Resize(pixelSize)) return false;
-    if (outline != outline_) {
-        TTF_SetFontOutline(font_, outline);
-        outline_ = outline;
-    }
+    Outline(outline);
     const auto character = static_cast<Uint32>(codepoint);
     int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
     if (TTF_GlyphMetrics32(font_, character, &minX, &maxX, &minY, &maxY, &advance) != 0) {

@@ -49,6 +49,8 @@ public:
 
 private:
     bool Resize(int pixelSize);
+    // Every other call draws without an outline.
+    void Outline(int outline);
 
     _TTF_Font* font_ = nullptr;
     int size_ = 0;
