@@ -103,8 +103,7 @@ TextBlock LayOutText(std::string_view text, GlyphSource& source, const TextFlow&
                      std::vector<PlacedGlyph>& glyphs) {
     glyphs.clear();
     const LineMetrics metrics = source.Line();
-    const int step =
-        std::max(1, static_cast<int>(std::lround(static_cast<float>(metrics.height) * flow.lineSpacing)));
+    const int step = std::max(1, static_cast<int>(std::lround(static_cast<float>(metrics.height) * flow.lineSpacing)));
     // First the widest line, so the second pass can align each line across the block.
     int width = 0, lines = 0;
     ForEachLine(text, source, flow.wrapWidth, [&](std::size_t begin, std::size_t end, int index) {

@@ -7,7 +7,8 @@
 namespace Nuvra::Platform::Desktop {
 
 SpriteCache::SpriteCache(SpriteTextures& textures, std::size_t maxTextures, std::size_t maxPictures)
-    : textures_(textures), maxTextures_(std::max<std::size_t>(maxTextures, 1)),
+    : textures_(textures),
+      maxTextures_(std::max<std::size_t>(maxTextures, 1)),
       maxPictures_(std::max<std::size_t>(maxPictures, 1)) {
     pictures_.reserve(maxPictures_);
     entries_.reserve(maxTextures_);

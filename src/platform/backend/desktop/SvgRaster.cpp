@@ -65,6 +65,11 @@ bool SvgRaster::Render(int width, int height, RgbaBitmap& bitmap) {
         return false;
     }
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        Log::Error("picture " + file_.string() + ": " + cairo_status_to_string(cairo_surface_status(surface)));
+        cairo_surface_destroy(surface);
+        return false;
+    }
     cairo_t* cairo = cairo_create(surface);
     // Stretched, not letterboxed as a viewport of other proportions would be: the caller chose them.
     cairo_scale(cairo, static_cast<double>(width) / size_.x, static_cast<double>(height) / size_.y);

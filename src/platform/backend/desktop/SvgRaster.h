@@ -5,9 +5,8 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <vector>
-
 #include <glm/vec2.hpp>
+#include <vector>
 
 using RsvgHandle = struct _RsvgHandle;
 

@@ -49,8 +49,8 @@ TextCache::Face TextCache::At(FontId font, int pixelSize, int outline) {
 }
 
 LineMetrics TextCache::Face::Line() {
-    const std::uint32_t key = (static_cast<std::uint32_t>(font_) << 24) |
-                              (static_cast<std::uint32_t>(outline_) << 16) | static_cast<std::uint32_t>(size_);
+    const std::uint32_t key = (static_cast<std::uint32_t>(font_) << 24) | (static_cast<std::uint32_t>(outline_) << 16) |
+                              static_cast<std::uint32_t>(size_);
     const auto found = cache_->lines_.find(key);
     if (found != cache_->lines_.end()) return found->second;
     const LineMetrics line = cache_->fonts_[font_]->Line(size_);

@@ -104,8 +104,7 @@ unsigned UiRenderer::GlSpriteTextures::Create(const RgbaBitmap& bitmap) {
 
 void UiRenderer::GlSpriteTextures::Release(unsigned texture) { glDeleteTextures(1, &texture); }
 
-UiRenderer::UiRenderer()
-    : texts_(pages_, AtlasPageSize, AtlasPages), sprites_(spriteTextures_, SpriteTexturesKept) {
+UiRenderer::UiRenderer() : texts_(pages_, AtlasPageSize, AtlasPages), sprites_(spriteTextures_, SpriteTexturesKept) {
     for (FaceFonts& face : faces_) {
         face.fillId = texts_.AddFont(face.fill);
         face.outlineId = texts_.AddFont(face.outline);
@@ -196,18 +195,20 @@ void UiRenderer::AddQuad(const UiRect& rect, const Color& color, const Color& bo
     }
     const float left = rect.x, right = rect.x + rect.width, lower = rect.y, upper = rect.y + rect.height;
     const auto corner = [&](float x, float y, float u, float v, const Color& c) {
-        return Vertex{x,          y,
-                      u,          v,
-                      c,          shape.borderColor,
-                      x - shape.centre.x, y - shape.centre.y,
-                      shape.halfSize.x,   shape.halfSize.y,
-                      shape.radius,       shape.border,
-                      shape.softness,     shape.mode};
+        Vertex vertex{x, y, u, v, c, shape.borderColor, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+        vertex.shapeX = x - shape.centre.x;
+        vertex.shapeY = y - shape.centre.y;
+        vertex.halfWidth = shape.halfSize.x;
+        vertex.halfHeight = shape.halfSize.y;
+        vertex.radius = shape.radius;
+        vertex.borderWidth = shape.border;
+        vertex.softness = shape.softness;
+        vertex.mode = shape.mode;
+        return vertex;
     };
-    const Vertex corners[4] = {corner(left, lower, uv.left, uv.bottom, bottom),
-                               corner(right, lower, uv.right, uv.bottom, bottom),
-                               corner(right, upper, uv.right, uv.top, color),
-                               corner(left, upper, uv.left, uv.top, color)};
+    const Vertex corners[4] = {
+        corner(left, lower, uv.left, uv.bottom, bottom), corner(right, lower, uv.right, uv.bottom, bottom),
+        corner(right, upper, uv.right, uv.top, color), corner(left, upper, uv.left, uv.top, color)};
     for (int index : {0, 1, 2, 0, 2, 3}) vertices_.push_back(corners[index]);
     runs_.back().count += 6;
 }
@@ -268,8 +269,8 @@ void UiRenderer::AddSprite(const UiRect& box, const UiDrawItem& item, float unit
     if (texture == 0) return;
     // Whole pixels, so the picture is not resampled between texels.
     const UiRect placed{std::round(box.x + (box.width - static_cast<float>(width)) * 0.5f),
-                        std::round(box.y + (box.height - static_cast<float>(height)) * 0.5f),
-                        static_cast<float>(width), static_cast<float>(height)};
+                        std::round(box.y + (box.height - static_cast<float>(height)) * 0.5f), static_cast<float>(width),
+                        static_cast<float>(height)};
 
     const ImageShadow& shadow = item.imageShadow;
     if (shadow.color.w > 0.0f && (shadow.softness > 0.0f || shadow.offset != glm::vec2(0.0f))) {
@@ -337,8 +338,8 @@ void UiRenderer::AddText(const UiRect& box, const UiDrawItem& item, const glm::v
                 if (drawn == nullptr) continue;
                 // The ring is centred on the glyph's ink, whatever box the font gave it.
                 rect = {at.x + static_cast<float>((fill.width - drawn->width) / 2),
-                        at.y + static_cast<float>((fill.height - drawn->height) / 2),
-                        static_cast<float>(drawn->width), static_cast<float>(drawn->height)};
+                        at.y + static_cast<float>((fill.height - drawn->height) / 2), static_cast<float>(drawn->width),
+                        static_cast<float>(drawn->height)};
             }
             if (drawn->page == 0) continue;
             if (pass != Pass::Shadow) Include(ink, inked, rect);

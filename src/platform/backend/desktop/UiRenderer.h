@@ -93,7 +93,7 @@ private:
         float radius, borderWidth, softness, mode;
     };
     struct Run {
-        unsigned texture = 0;  // 0: nothing sampled yet, any texture will do
+        unsigned texture = 0;   // 0: nothing sampled yet, any texture will do
         std::size_t first = 0;  // vertex
         std::size_t count = 0;
     };

@@ -156,18 +156,18 @@ TEST(GlyphLayoutTest, LinesBreakAtNewlinesAndWrapAtSpacesEachAligned) {
         int width;
         std::vector<std::string> lines;
     } cases[] = {
-        {"aaa bbb ccc", 0, HA::Left, 110, {"0:aaabbbccc"}},                // no wrap: one line, blanks kept
-        {"aaa bbb ccc", 70, HA::Left, 70, {"0:aaabbb", "0:ccc"}},          // a line exactly as wide fits
-        {"aaa bbb ccc", 69, HA::Left, 30, {"0:aaa", "0:bbb", "0:ccc"}},    // a pixel less does not
-        {"aaa bbb ccc", 70, HA::Center, 70, {"0:aaabbb", "20:ccc"}},       // each line across the block
+        {"aaa bbb ccc", 0, HA::Left, 110, {"0:aaabbbccc"}},              // no wrap: one line, blanks kept
+        {"aaa bbb ccc", 70, HA::Left, 70, {"0:aaabbb", "0:ccc"}},        // a line exactly as wide fits
+        {"aaa bbb ccc", 69, HA::Left, 30, {"0:aaa", "0:bbb", "0:ccc"}},  // a pixel less does not
+        {"aaa bbb ccc", 70, HA::Center, 70, {"0:aaabbb", "20:ccc"}},     // each line across the block
         {"aaa bbb ccc", 70, HA::Right, 70, {"0:aaabbb", "40:ccc"}},
-        {"aaaaaaaa bb", 30, HA::Left, 80, {"0:aaaaaaaa", "0:bb"}},         // a longer word stays whole
+        {"aaaaaaaa bb", 30, HA::Left, 80, {"0:aaaaaaaa", "0:bb"}},  // a longer word stays whole
         {"bb aaaaaaaa", 30, HA::Left, 80, {"0:bb", "0:aaaaaaaa"}},
-        {"aa    bb", 40, HA::Right, 20, {"0:aa", "0:bb"}},                 // spaces at a break are not drawn
-        {"aaa\nbb", 0, HA::Right, 30, {"0:aaa", "10:bb"}},                 // a newline breaks without wrapping
-        {"a\n\nb", 100, HA::Left, 10, {"0:a", "", "0:b"}},                 // an empty line keeps its height
+        {"aa    bb", 40, HA::Right, 20, {"0:aa", "0:bb"}},                     // spaces at a break are not drawn
+        {"aaa\nbb", 0, HA::Right, 30, {"0:aaa", "10:bb"}},                     // a newline breaks without wrapping
+        {"a\n\nb", 100, HA::Left, 10, {"0:a", "", "0:b"}},                     // an empty line keeps its height
         {"aa bb\ncc dd", 30, HA::Left, 20, {"0:aa", "0:bb", "0:cc", "0:dd"}},  // wrapping within paragraphs
-        {"  aa bb", 40, HA::Left, 40, {"20:aa", "0:bb"}},                  // leading blanks stay
+        {"  aa bb", 40, HA::Left, 40, {"20:aa", "0:bb"}},                      // leading blanks stay
     };
     MonoSource source;
     std::vector<PlacedGlyph> glyphs;

@@ -45,9 +45,7 @@ TEST(SvgRasterTest, RendersPremultipliedRedFirstStretchedToTheSizeAsked) {
     ASSERT_TRUE(picture.Open(Pictures / "half-red.svg"));
     EXPECT_EQ(picture.Size(), glm::vec2(40.0f, 20.0f));
     RgbaBitmap bitmap;
-    const struct {
-        int width, height;
-    } sizes[] = {{40, 20}, {80, 40}, {30, 60}};  // the last squeezes it: no letterbox
+    const struct { int width, height; } sizes[] = {{40, 20}, {80, 40}, {30, 60}};  // the last squeezes it: no letterbox
     for (const auto& size : sizes) {
         ASSERT_TRUE(picture.Render(size.width, size.height, bitmap));
         ASSERT_EQ(bitmap.width, size.width);

@@ -138,7 +138,8 @@ TEST_F(TextCacheTest, OutlinesAreKeptApartFromTheirGlyphsOncePerWidth) {
     ExpectInk(glyph, FakeFont::Ink(U'a'));
     EXPECT_EQ(cache.At(font, 10, 2).Glyph(U'a'), ring) << "asked again: the same ring";
     EXPECT_NE(cache.At(font, 10, 3).Glyph(U'a'), ring) << "another width is another ring";
-    EXPECT_EQ(cache.At(font, 10, TextCache::MaxOutline + 50).Glyph(U'a'), cache.At(font, 10, TextCache::MaxOutline).Glyph(U'a'))
+    EXPECT_EQ(cache.At(font, 10, TextCache::MaxOutline + 50).Glyph(U'a'),
+              cache.At(font, 10, TextCache::MaxOutline).Glyph(U'a'))
         << "widths past the limit are drawn at it";
     EXPECT_EQ(fakeFont.ringed,
               (std::vector<std::pair<char32_t, int>>{{U'a', 2}, {U'a', 3}, {U'a', TextCache::MaxOutline}}));

@@ -107,8 +107,8 @@ TEST(TtfFontTest, AnOutlineGrowsTheInkByItsWidthOnEverySideInEveryFace) {
     const struct {
         FontFace face;
         char32_t codepoint;
-    } cases[] = {{FontFace::Ui, U'8'}, {FontFace::Display, U'8'}, {FontFace::Display, U'W'},
-                 {FontFace::Icons, U'\uF091'}};
+    } cases[] = {
+        {FontFace::Ui, U'8'}, {FontFace::Display, U'8'}, {FontFace::Display, U'W'}, {FontFace::Icons, U'\uF091'}};
     for (const auto& test : cases) {
         TtfFont fill, ringed;
         ASSERT_TRUE(fill.Open(FaceFile(test.face, ROLVEX_ASSETS)));
@@ -122,7 +122,8 @@ TEST(TtfFontTest, AnOutlineGrowsTheInkByItsWidthOnEverySideInEveryFace) {
             EXPECT_EQ(ringInk.width, ring.width);
             EXPECT_EQ(ringInk.pixels.size(), static_cast<std::size_t>(ring.width * ring.height));
             EXPECT_NEAR(ring.width, glyph.width + 2 * outline, 2) << static_cast<int>(test.codepoint) << " " << outline;
-            EXPECT_NEAR(ring.height, glyph.height + 2 * outline, 2) << static_cast<int>(test.codepoint) << " " << outline;
+            EXPECT_NEAR(ring.height, glyph.height + 2 * outline, 2)
+                << static_cast<int>(test.codepoint) << " " << outline;
             EXPECT_EQ(ring.advance, glyph.advance);
         }
         ASSERT_TRUE(ringed.RenderGlyph(test.codepoint, 40, ring, ringInk));
