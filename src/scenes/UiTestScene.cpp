@@ -54,41 +54,99 @@ private:
     int clicks_ = 0;
 };
 
+// A rounded panel with a border and a soft shadow under it.
+Image* Panel(GameObject& on, const Color& color) {
+    auto* image = on.AddComponent<Image>();
+    image->SetColor(color);
+    image->SetCornerRadius(36.0f);
+    image->SetBorder({1.0f, 1.0f, 1.0f, 0.14f}, 3.0f);
+    image->SetShadow({{0.0f, 0.0f, 0.0f, 0.45f}, 28.0f, {0.0f, -12.0f}});
+    image->SetRaycastTarget(false);
+    return image;
+}
+
 Button* MakeButton(Transform& parent, const char* name, glm::vec2 position, const char* caption) {
-    GameObject* object = Element(parent, name, {0.5f, 0.5f}, position, {640.0f, 160.0f});
-    object->AddComponent<Image>()->SetColor({0.2f, 0.45f, 0.85f, 1.0f});
+    GameObject* object = Element(parent, name, {0.5f, 0.5f}, position, {600.0f, 150.0f});
+    auto* image = object->AddComponent<Image>();
+    // Lit from above: a lighter top shading into a deeper bottom, a thin light rim.
+    image->SetColor({0.35f, 0.78f, 1.0f, 1.0f});
+    image->SetBottomTint({0.35f, 0.45f, 0.75f, 1.0f});
+    image->SetCornerRadius(75.0f);
+    image->SetBorder({1.0f, 1.0f, 1.0f, 0.35f}, 4.0f);
+    image->SetShadow({{0.02f, 0.05f, 0.2f, 0.5f}, 18.0f, {0.0f, -10.0f}});
     auto* button = object->AddComponent<Button>();
     ColorBlock colors;
     colors.normal = {1.0f, 1.0f, 1.0f, 1.0f};
-    colors.highlighted = {0.85f, 0.9f, 1.0f, 1.0f};
-    colors.pressed = {0.7f, 0.7f, 0.7f, 1.0f};
-    colors.disabled = {0.5f, 0.5f, 0.5f, 0.6f};
+    colors.highlighted = {0.9f, 0.95f, 1.0f, 1.0f};
+    colors.pressed = {0.75f, 0.75f, 0.8f, 1.0f};
+    colors.disabled = {0.55f, 0.55f, 0.6f, 0.7f};
     button->SetColors(colors);
-    GameObject* label = Element(object->GetTransform(), "Label", {0.5f, 0.5f}, {0.0f, 0.0f}, {640.0f, 160.0f});
-    Caption(*label, caption, 64, HorizontalAlign::Center, VerticalAlign::Middle);
+    GameObject* label = Element(object->GetTransform(), "Label", {0.5f, 0.5f}, {0.0f, 4.0f}, {600.0f, 150.0f});
+    Text* text = Caption(*label, caption, 60, HorizontalAlign::Center, VerticalAlign::Middle);
+    text->SetFace(FontFace::Display);
+    text->SetOutline({{0.05f, 0.2f, 0.45f, 1.0f}, 5.0f});
     return button;
+}
+
+Image* Sprite(Transform& parent, const char* name, const char* sprite, glm::vec2 position, glm::vec2 size) {
+    auto* image = Element(parent, name, {0.5f, 0.5f}, position, size)->AddComponent<Image>();
+    image->SetSprite(sprite);
+    image->SetPreserveAspect(true);
+    image->SetRaycastTarget(false);
+    return image;
 }
 
 void BuildUiTestScene() {
     GameObject* camera = GameObject::Create("Camera");
-    camera->AddComponent<Camera>()->SetClearColor({0.12f, 0.13f, 0.18f, 1.0f});
+    camera->AddComponent<Camera>()->SetClearColor({0.1f, 0.12f, 0.2f, 1.0f});
     GameObject* root = GameObject::Create("UiTest");
     root->AddComponent<RectTransform>();
     root->AddComponent<Canvas>();
     Transform& t = root->GetTransform();
 
-    GameObject* title = Element(t, "Title", {0.5f, 1.0f}, {0.0f, -120.0f}, {1000.0f, 140.0f});
-    Caption(*title, "UI toolkit", 96, HorizontalAlign::Center, VerticalAlign::Middle);
+    GameObject* title = Element(t, "Title", {0.5f, 1.0f}, {0.0f, -110.0f}, {1000.0f, 140.0f});
+    Text* titleText = Caption(*title, "UI toolkit", 104, HorizontalAlign::Center, VerticalAlign::Middle);
+    titleText->SetFace(FontFace::Display);
+    titleText->SetColor({1.0f, 0.85f, 0.3f, 1.0f});
+    titleText->SetOutline({{0.35f, 0.12f, 0.02f, 1.0f}, 7.0f});
+    titleText->SetShadow({{0.0f, 0.0f, 0.0f, 0.5f}, {0.0f, -8.0f}});
 
-    Button* counted = MakeButton(t, "Counted", {0.0f, 420.0f}, "Click me");
-    GameObject* count = Element(t, "Count", {0.5f, 0.5f}, {0.0f, 260.0f}, {800.0f, 100.0f});
-    Text* countText = Caption(*count, "Clicked 0", 56, HorizontalAlign::Center, VerticalAlign::Middle);
+    // A score card: outlined display numbers, a row of icons, a gem and a wrapped paragraph.
+    GameObject* card = Element(t, "Card", {0.5f, 1.0f}, {0.0f, -475.0f}, {960.0f, 540.0f});
+    Panel(*card, {0.2f, 0.24f, 0.4f, 1.0f})->SetBottomTint({0.7f, 0.7f, 0.8f, 1.0f});
+    Transform& c = card->GetTransform();
+    GameObject* score = Element(c, "Score", {0.5f, 1.0f}, {60.0f, -90.0f}, {700.0f, 130.0f});
+    Text* scoreText = Caption(*score, "12,480", 120, HorizontalAlign::Center, VerticalAlign::Middle);
+    scoreText->SetFace(FontFace::Display);
+    scoreText->SetOutline({{0.04f, 0.08f, 0.2f, 1.0f}, 6.0f});
+    scoreText->SetShadow({{0.0f, 0.0f, 0.0f, 0.45f}, {0.0f, -7.0f}});
+    Sprite(c, "Gem", "gem", {-330.0f, 190.0f}, {150.0f, 150.0f});
+    GameObject* icons = Element(c, "Icons", {0.5f, 1.0f}, {0.0f, -215.0f}, {880.0f, 90.0f});
+    // Trophy, gear, play, diamond, star and cart, from the icon font.
+    Text* iconText = Caption(*icons, "\uF091   \uF013   \uF04B   \uF219   \uF005   \uF07A", 64, HorizontalAlign::Center,
+                             VerticalAlign::Middle);
+    iconText->SetFace(FontFace::Icons);
+    iconText->SetColor({0.55f, 0.9f, 1.0f, 1.0f});
+    iconText->SetShadow({{0.0f, 0.0f, 0.0f, 0.5f}, {0.0f, -4.0f}});
+    GameObject* paragraph = Element(c, "Paragraph", {0.5f, 0.0f}, {0.0f, 140.0f}, {860.0f, 220.0f});
+    Text* paragraphText = Caption(*paragraph,
+                                  "Roll along the lanes, collect gems and dodge the blocks. Every run unlocks "
+                                  "something new.\nTap to start!",
+                                  40, HorizontalAlign::Center, VerticalAlign::Middle);
+    paragraphText->SetWrap(true);
+    paragraphText->SetLineSpacing(1.15f);
+    paragraphText->SetColor({0.88f, 0.92f, 1.0f, 1.0f});
+
+    Button* counted = MakeButton(t, "Counted", {0.0f, 80.0f}, "Click me");
+    GameObject* count = Element(t, "Count", {0.5f, 0.5f}, {0.0f, -60.0f}, {800.0f, 90.0f});
+    Text* countText = Caption(*count, "Clicked 0", 52, HorizontalAlign::Center, VerticalAlign::Middle);
+    countText->SetShadow({{0.0f, 0.0f, 0.0f, 0.6f}, {0.0f, -3.0f}});
     count->AddComponent<ClickCounter>(*counted, *countText);
-    MakeButton(t, "Disabled", {0.0f, 60.0f}, "Disabled")->SetInteractable(false);
+    MakeButton(t, "Disabled", {0.0f, -210.0f}, "Disabled")->SetInteractable(false);
 
-    // Texts in the corners of one box show the alignments.
-    GameObject* box = Element(t, "Alignments", {0.5f, 0.5f}, {0.0f, -300.0f}, {900.0f, 420.0f});
-    box->AddComponent<Image>()->SetColor({1.0f, 1.0f, 1.0f, 0.12f});
+    // Texts in the corners of one box show the alignments; sound icons either side of it.
+    GameObject* box = Element(t, "Alignments", {0.5f, 0.5f}, {0.0f, -470.0f}, {700.0f, 300.0f});
+    Panel(*box, {1.0f, 1.0f, 1.0f, 0.1f});
     const struct {
         const char* label;
         HorizontalAlign h;
@@ -97,17 +155,19 @@ void BuildUiTestScene() {
                    {"centre", HorizontalAlign::Center, VerticalAlign::Middle},
                    {"bottom right", HorizontalAlign::Right, VerticalAlign::Bottom}};
     for (const auto& corner : corners) {
-        GameObject* text = Element(box->GetTransform(), corner.label, {0.5f, 0.5f}, {0.0f, 0.0f}, {880.0f, 400.0f});
-        Caption(*text, corner.label, 48, corner.h, corner.v);
+        GameObject* text = Element(box->GetTransform(), corner.label, {0.5f, 0.5f}, {0.0f, 0.0f}, {650.0f, 260.0f});
+        Caption(*text, corner.label, 44, corner.h, corner.v);
     }
+    Sprite(t, "SoundOn", "sound-on", {-450.0f, -470.0f}, {110.0f, 110.0f});
+    Sprite(t, "SoundOff", "sound-off", {450.0f, -470.0f}, {110.0f, 110.0f});
 
     // Nested groups: the inner square shows at half of half transparency.
-    GameObject* outer = Element(t, "OuterGroup", {0.5f, 0.0f}, {0.0f, 260.0f}, {700.0f, 260.0f});
+    GameObject* outer = Element(t, "OuterGroup", {0.5f, 0.0f}, {0.0f, 160.0f}, {700.0f, 200.0f});
     outer->AddComponent<CanvasGroup>()->SetAlpha(0.5f);
-    outer->AddComponent<Image>()->SetColor({0.95f, 0.55f, 0.2f, 1.0f});
-    GameObject* inner = Element(outer->GetTransform(), "InnerGroup", {0.5f, 0.5f}, {0.0f, 0.0f}, {300.0f, 160.0f});
+    Panel(*outer, {0.95f, 0.55f, 0.2f, 1.0f});
+    GameObject* inner = Element(outer->GetTransform(), "InnerGroup", {0.5f, 0.5f}, {0.0f, 0.0f}, {300.0f, 130.0f});
     inner->AddComponent<CanvasGroup>()->SetAlpha(0.5f);
-    inner->AddComponent<Image>()->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
+    Panel(*inner, {1.0f, 1.0f, 1.0f, 1.0f})->SetCornerRadius(20.0f);
 }
 
 // The screen as the game shows it once opened; a neutral grey so no colour of the layout hides.

@@ -63,7 +63,12 @@ void Walk(const GameObject& object, const UiLayout::Node& node, float alpha, boo
     }
 }
 
-Color Clamp01(const Color& color) { return glm::clamp(color, Color(0.0f), Color(1.0f)); }
+// Each part clamped to 0..1, then the alpha times the groups' alphas.
+Color Faded(const Color& color, float alpha) {
+    Color faded = glm::clamp(color, Color(0.0f), Color(1.0f));
+    faded.w *= alpha;
+    return faded;
+}
 
 }  // namespace
 
@@ -96,19 +101,33 @@ const std::vector<UiDrawItem>& Canvas::BuildDrawList() {
     if (!IsActiveAndEnabled()) return drawList_;
     auto emit = [this](const Graphic& graphic, const UiLayout::Node& node, float alpha, bool /*blocked*/) {
         UiDrawItem item;
-        item.color = Clamp01(graphic.DisplayedColor());
-        item.color.w *= alpha;
+        item.color = Faded(graphic.DisplayedColor(), alpha);
         if (item.color.w <= 0.0f) return;
+        item.unitScale = std::abs(node.scale.y);
         if (const auto* image = dynamic_cast<const Image*>(&graphic)) {
             item.kind = UiDrawKind::Image;
             item.sprite = image->Sprite();
+            item.preserveAspect = image->PreserveAspect();
+            item.cornerRadius = image->CornerRadius();
+            item.bottomColor = Faded(graphic.DisplayedColor() * image->BottomTint(), alpha);
+            item.borderColor = Faded(image->BorderColor(), alpha);
+            item.borderWidth = image->BorderWidth();
+            item.imageShadow = image->Shadow();
+            item.imageShadow.color = Faded(item.imageShadow.color, alpha);
         } else if (const auto* text = dynamic_cast<const Text*>(&graphic)) {
             if (text->Content().empty()) return;
             item.kind = UiDrawKind::Text;
             item.text = text->Content();
-            item.fontSize = static_cast<float>(text->FontSize()) * std::abs(node.scale.y);
+            item.fontSize = static_cast<float>(text->FontSize()) * item.unitScale;
             item.horizontal = text->Horizontal();
             item.vertical = text->Vertical();
+            item.face = text->Face();
+            item.wrap = text->Wrap();
+            item.lineSpacing = text->LineSpacing();
+            item.outline = text->Outline();
+            item.outline.color = Faded(item.outline.color, alpha);
+            item.shadow = text->Shadow();
+            item.shadow.color = Faded(item.shadow.color, alpha);
         } else {
             return;  // a kind the list cannot describe
         }

@@ -111,6 +111,52 @@ TEST_F(DrawListTest, ImagesAndTextsCarryWhatTheRendererNeeds) {
     EXPECT_EQ(run.rect, label->GetComponent<RectTransform>()->ScreenRect()) << "drawing and queries agree";
 }
 
+TEST_F(DrawListTest, LooksCarryTheGroupAlphaAndTheBottomTakesTheTint) {
+    Canvas* canvas = MakeCanvas();
+    canvas->GetGameObject().AddComponent<CanvasGroup>()->SetAlpha(0.5f);
+    Image* panel = MakeImage("panel", *canvas);
+    panel->SetColor({1.0f, 0.8f, 0.6f, 1.0f});
+    panel->SetTint({0.5f, 1.0f, 1.0f, 1.0f});
+    panel->SetBottomTint({0.5f, 0.5f, 2.0f, 1.0f});
+    panel->SetCornerRadius(24.0f);
+    panel->SetBorder({0.0f, 2.0f, 0.0f, 0.8f}, 6.0f);
+    panel->SetShadow({{0.0f, 0.0f, 0.0f, 0.4f}, 12.0f, {0.0f, -8.0f}});
+    panel->SetPreserveAspect(true);
+    GameObject* label = MakeElement("label", *canvas);
+    label->GetTransform().SetLocalScale({1.0f, -3.0f, 1.0f});
+    auto* text = label->AddComponent<Text>();
+    text->SetContent("Best\n42");
+    text->SetFace(FontFace::Display);
+    text->SetWrap(true);
+    text->SetLineSpacing(1.25f);
+    text->SetOutline({{0.1f, 0.2f, 0.3f, 1.0f}, 4.0f});
+    text->SetShadow({{0.0f, 0.0f, 0.0f, 1.5f}, {3.0f, -3.0f}});
+
+    const std::vector<UiDrawItem>& items = canvas->BuildDrawList();
+    ASSERT_EQ(items.size(), 2u);
+    const UiDrawItem& image = items[0];
+    EXPECT_FLOAT_EQ(image.unitScale, 0.5f) << "one unit is half a pixel at 540x960";
+    EXPECT_TRUE(image.preserveAspect);
+    EXPECT_FLOAT_EQ(image.cornerRadius, 24.0f);
+    EXPECT_FLOAT_EQ(image.borderWidth, 6.0f);
+    ExpectColor(image.color, {0.5f, 0.8f, 0.6f, 0.5f}, "top: colour x tint");
+    ExpectColor(image.bottomColor, {0.25f, 0.4f, 1.0f, 0.5f}, "bottom: colour x tint x bottom tint, clamped");
+    ExpectColor(image.borderColor, {0.0f, 1.0f, 0.0f, 0.4f}, "border: clamped, under the group");
+    ExpectColor(image.imageShadow.color, {0.0f, 0.0f, 0.0f, 0.2f}, "image shadow under the group");
+    EXPECT_FLOAT_EQ(image.imageShadow.softness, 12.0f);
+    EXPECT_EQ(image.imageShadow.offset, glm::vec2(0.0f, -8.0f));
+
+    const UiDrawItem& run = items[1];
+    EXPECT_FLOAT_EQ(run.unitScale, 1.5f) << "the local scale's size, whatever its sign";
+    EXPECT_EQ(run.face, FontFace::Display);
+    EXPECT_TRUE(run.wrap);
+    EXPECT_FLOAT_EQ(run.lineSpacing, 1.25f);
+    EXPECT_FLOAT_EQ(run.outline.width, 4.0f);
+    ExpectColor(run.outline.color, {0.1f, 0.2f, 0.3f, 0.5f}, "outline under the group");
+    ExpectColor(run.shadow.color, {0.0f, 0.0f, 0.0f, 0.5f}, "shadow clamped, under the group");
+    EXPECT_EQ(run.shadow.offset, glm::vec2(3.0f, -3.0f));
+}
+
 TEST_F(DrawListTest, CanvasesDrawBySortOrderAndNestedCanvasesBelongToTheirParent) {
     Canvas* popup = MakeCanvas("popup", 5);
     Canvas* game = MakeCanvas("game", 0);

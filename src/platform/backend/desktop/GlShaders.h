@@ -19,6 +19,16 @@ inline constexpr unsigned LifeSlot = 3;
 inline constexpr unsigned UiPositionSlot = 0;
 inline constexpr unsigned UiUvSlot = 1;
 inline constexpr unsigned UiColorSlot = 2;
+inline constexpr unsigned UiBorderSlot = 3;
+inline constexpr unsigned UiShapeSlot = 4;
+inline constexpr unsigned UiParamsSlot = 5;
+
+// What an interface quad draws (the last of its parameters).
+inline constexpr float UiGlyphMode = 0.0f;
+inline constexpr float UiRectangleMode = 1.0f;
+inline constexpr float UiShadowMode = 2.0f;
+inline constexpr float UiSpriteMode = 3.0f;
+inline constexpr float UiSpriteShadowMode = 4.0f;
 
 inline constexpr const char* MeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
@@ -156,31 +166,83 @@ void main() {
 }
 )";
 
-// Interface quads in drawable pixels (y up). Plain rectangles sample a white
-// texel, so rectangles and text share one program and batch together.
+// Interface quads in drawable pixels (y up). One program draws glyphs, shapes
+// and sprites, chosen per vertex, so a screen's items batch into a few draw
+// calls: shapes sample nothing and join whatever texture is bound.
 inline constexpr const char* UiVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aBorder;
+layout(location = 4) in vec4 aShape;   // pixel from the shape's centre, half its size
+layout(location = 5) in vec4 aParams;  // corner radius, border width, softness, mode
 uniform vec2 uTarget;  // drawable size in pixels
 out vec2 vUv;
 out vec4 vColor;
+out vec4 vBorder;
+out vec4 vShape;
+flat out vec4 vParams;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vBorder = aBorder;
+    vShape = aShape;
+    vParams = aParams;
     gl_Position = vec4(aPosition / uTarget * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-// Text textures hold white glyph coverage in red; the item's colour tints it.
+// Colours arrive straight and leave premultiplied (sprites come premultiplied).
+// Shapes are a signed distance to a rounded box in pixels: a one-pixel ramp
+// at the edge smooths it, and a wide ramp blurs it into a shadow. A sprite's
+// shadow is its alpha, spread over nine taps by the softness.
 inline constexpr const char* UiFragment = R"(
-precision mediump float;
+precision highp float;
 in vec2 vUv;
 in vec4 vColor;
-uniform sampler2D uCoverage;
+in vec4 vBorder;
+in vec4 vShape;
+flat in vec4 vParams;
+uniform sampler2D uTexture;
 layout(location = 0) out vec4 oColor;
+float RoundedBox(vec2 p, vec2 halfSize, float radius) {
+    vec2 q = abs(p) - halfSize + radius;
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+}
+float Inside(vec2 uv) { return step(0.0, uv.x) * step(0.0, uv.y) * step(uv.x, 1.0) * step(uv.y, 1.0); }
 void main() {
-    oColor = vec4(vColor.rgb, vColor.a * texture(uCoverage, vUv).r);
+    int mode = int(vParams.w + 0.5);
+    if (mode == 0) {
+        float a = vColor.a * texture(uTexture, vUv).r;
+        oColor = vec4(vColor.rgb * a, a);
+    } else if (mode == 3) {
+        oColor = texture(uTexture, vUv) * vec4(vColor.rgb * vColor.a, vColor.a);
+    } else if (mode == 4) {
+        vec2 spread = vShape.zw * vParams.z * 0.5;
+        float a = 0.0;
+        for (int y = -1; y <= 1; ++y) {
+            for (int x = -1; x <= 1; ++x) {
+                vec2 uv = vUv + spread * vec2(float(x), float(y));
+                a += texture(uTexture, uv).a * Inside(uv);
+            }
+        }
+        a *= vColor.a / 9.0;
+        oColor = vec4(vColor.rgb * a, a);
+    } else {
+        float d = RoundedBox(vShape.xy, vShape.zw, vParams.x);
+        if (mode == 1) {
+            float coverage = clamp(0.5 - d, 0.0, 1.0);
+            vec4 fill = vec4(vColor.rgb * vColor.a, vColor.a);
+            vec4 ring = vec4(vBorder.rgb * vBorder.a, vBorder.a);
+            float inRing = vParams.y > 0.0 ? clamp(d + vParams.y + 0.5, 0.0, 1.0) : 0.0;
+            // The ring lies over the fill, so a translucent one tints it instead of cutting through.
+            oColor = (fill * (1.0 - inRing * ring.a) + ring * inRing) * coverage;
+        } else {
+            float soft = max(vParams.z, 0.5);
+            float a = vColor.a * (1.0 - smoothstep(-soft, soft, d));
+            oColor = vec4(vColor.rgb * a, a);
+        }
+    }
 }
 )";
 

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ui/Text.h"
+
 namespace Nuvra::Platform::Desktop {
 
 /// One glyph's metrics in pixels; the ink box is relative to the pen on the baseline.
@@ -43,6 +45,7 @@ struct PlacedGlyph {
     const GlyphBox* glyph = nullptr;
     int x = 0;
     int y = 0;
+    char32_t codepoint = 0;  ///< what it draws, so an outline or other variant can be found
 };
 
 /// The laid-out block's size in pixels; zero when nothing can be drawn.
@@ -53,6 +56,23 @@ struct TextBlock {
 
 /// What a malformed UTF-8 sequence decodes to.
 inline constexpr char32_t ReplacementCodepoint = 0xFFFD;
+
+/// How a block of several lines is laid out.
+struct TextFlow {
+    /// Lines break at spaces to stay within this many pixels; 0 or less breaks only at '\n'.
+    int wrapWidth = 0;
+    /// Baseline to baseline, as a multiple of the line height (never below a pixel).
+    float lineSpacing = 1.0f;
+    /// Where each line sits across the block's width.
+    HorizontalAlign align = HorizontalAlign::Left;
+};
+
+/// Lays `text` out as lines broken at every '\n' and, with a wrap width, at the last space before
+/// a line would grow wider than it (a longer word keeps a line of its own); the space at a break is
+/// not drawn. `glyphs` (cleared first, storage reused) gets every glyph with ink; the block is as
+/// wide as its widest line and as tall as its lines, and holds all of their ink.
+TextBlock LayOutText(std::string_view text, GlyphSource& source, const TextFlow& flow,
+                     std::vector<PlacedGlyph>& glyphs);
 
 /// Lays `text` out as one line: `glyphs` (cleared first, its storage reused) gets every glyph
 /// with ink, and the block's size is returned.

@@ -13,8 +13,9 @@ constexpr int Border = 1;
 // Not a codepoint: the key of a font's fallback glyph.
 constexpr std::uint32_t FallbackKey = 0xFFFFFFFFu;
 
-std::uint64_t GlyphKey(TextCache::FontId font, int size, std::uint32_t codepoint) {
-    return (static_cast<std::uint64_t>(font) << 48) | (static_cast<std::uint64_t>(size) << 32) | codepoint;
+std::uint64_t GlyphKey(TextCache::FontId font, int size, int outline, std::uint32_t codepoint) {
+    return (static_cast<std::uint64_t>(font) << 56) | (static_cast<std::uint64_t>(outline) << 48) |
+           (static_cast<std::uint64_t>(size) << 32) | codepoint;
 }
 
 std::uint64_t PairKey(TextCache::FontId font, int size, char32_t previous, char32_t next) {
@@ -43,12 +44,13 @@ void TextCache::BeginFrame() {
     if (overflowed_) Empty();
 }
 
-TextCache::Face TextCache::At(FontId font, int pixelSize) {
-    return Face(*this, font, std::clamp(pixelSize, 1, MaxPixelSize));
+TextCache::Face TextCache::At(FontId font, int pixelSize, int outline) {
+    return Face(*this, font, std::clamp(pixelSize, 1, MaxPixelSize), std::clamp(outline, 0, MaxOutline));
 }
 
 LineMetrics TextCache::Face::Line() {
-    const std::uint32_t key = (static_cast<std::uint32_t>(font_) << 16) | static_cast<std::uint32_t>(size_);
+    const std::uint32_t key = (static_cast<std::uint32_t>(font_) << 24) | (static_cast<std::uint32_t>(outline_) << 16) |
+                              static_cast<std::uint32_t>(size_);
     const auto found = cache_->lines_.find(key);
     if (found != cache_->lines_.end()) return found->second;
     const LineMetrics line = cache_->fonts_[font_]->Line(size_);
@@ -56,12 +58,12 @@ LineMetrics TextCache::Face::Line() {
     // The prepared range goes in with the face's first use, so a score that shows a
     // new digit mid-run adds nothing to the atlas in that frame.
     for (char32_t codepoint = cache_->preparedFirst_; codepoint <= cache_->preparedLast_; ++codepoint) {
-        cache_->Find(font_, size_, codepoint);
+        cache_->Find(font_, size_, outline_, codepoint);
     }
     return line;
 }
 
-const GlyphBox* TextCache::Face::Glyph(char32_t codepoint) { return cache_->Find(font_, size_, codepoint); }
+const GlyphBox* TextCache::Face::Glyph(char32_t codepoint) { return cache_->Find(font_, size_, outline_, codepoint); }
 
 int TextCache::Face::Kerning(char32_t previous, char32_t next) {
     if (!cache_->fonts_[font_]->Kerns()) return 0;
@@ -73,21 +75,21 @@ int TextCache::Face::Kerning(char32_t previous, char32_t next) {
     return kerning;
 }
 
-const AtlasGlyph* TextCache::Find(FontId font, int size, char32_t codepoint) {
-    const std::uint64_t key = GlyphKey(font, size, codepoint);
+const AtlasGlyph* TextCache::Find(FontId font, int size, int outline, char32_t codepoint) {
+    const std::uint64_t key = GlyphKey(font, size, outline, codepoint);
     const auto found = index_.find(key);
     if (found != index_.end()) return found->second;
     const AtlasGlyph* glyph = nullptr;
     if (fonts_[font]->Provides(codepoint)) {
-        glyph = Add(font, size, codepoint);
+        glyph = Add(font, size, outline, codepoint);
     } else {
         // Every codepoint the font lacks shares its one fallback glyph.
-        const std::uint64_t fallbackKey = GlyphKey(font, size, FallbackKey);
+        const std::uint64_t fallbackKey = GlyphKey(font, size, outline, FallbackKey);
         const auto fallback = index_.find(fallbackKey);
         if (fallback != index_.end()) {
             glyph = fallback->second;
         } else {
-            glyph = Add(font, size, codepoint);
+            glyph = Add(font, size, outline, codepoint);
             index_.emplace(fallbackKey, glyph);
         }
     }
@@ -95,9 +97,11 @@ const AtlasGlyph* TextCache::Find(FontId font, int size, char32_t codepoint) {
     return glyph;
 }
 
-const AtlasGlyph* TextCache::Add(FontId font, int size, char32_t codepoint) {
+const AtlasGlyph* TextCache::Add(FontId font, int size, int outline, char32_t codepoint) {
     GlyphBox box;
-    if (!fonts_[font]->RenderGlyph(codepoint, size, box, bitmap_)) return nullptr;
+    const bool rendered = outline > 0 ? fonts_[font]->RenderOutline(codepoint, size, outline, box, bitmap_)
+                                      : fonts_[font]->RenderGlyph(codepoint, size, box, bitmap_);
+    if (!rendered) return nullptr;
     AtlasGlyph& glyph = glyphs_.emplace_back();
     static_cast<GlyphBox&>(glyph) = box;
     const bool inked = box.width > 0 && box.height > 0 && bitmap_.width == box.width && bitmap_.height == box.height;

@@ -38,6 +38,12 @@ public:
     virtual bool Kerns() const = 0;
     /// Extra pen movement between two neighbours, in pixels.
     virtual int Kerning(char32_t previous, char32_t next, int pixelSize) = 0;
+    /// Coverage of a ring `outline` pixels wide around the glyph's ink, as RenderGlyph gives the
+    /// glyph; the box is the ring's. Fonts that draw no outlines answer false.
+    virtual bool RenderOutline(char32_t /*codepoint*/, int /*pixelSize*/, int /*outline*/, GlyphBox& /*box*/,
+                               AlphaBitmap& /*bitmap*/) {
+        return false;
+    }
 };
 
 /// The textures behind the atlas pages.
@@ -62,6 +68,8 @@ public:
     using FontId = std::uint8_t;
     /// Pixel sizes past this are drawn at it.
     static constexpr int MaxPixelSize = 2047;
+    /// Outline widths past this are drawn at it.
+    static constexpr int MaxOutline = 255;
 
     /// Pages of `pageSize` texels square, at most `maxPages` (at least one) of them.
     TextCache(AtlasTextures& textures, int pageSize, std::size_t maxPages);
@@ -90,13 +98,16 @@ public:
 
     private:
         friend class TextCache;
-        Face(TextCache& cache, FontId font, int pixelSize) : cache_(&cache), font_(font), size_(pixelSize) {}
+        Face(TextCache& cache, FontId font, int pixelSize, int outline)
+            : cache_(&cache), font_(font), size_(pixelSize), outline_(outline) {}
         TextCache* cache_;
         FontId font_;
         int size_;
+        int outline_;
     };
-    /// The glyphs of `font` at `pixelSize` (clamped to 1..MaxPixelSize).
-    Face At(FontId font, int pixelSize);
+    /// The glyphs of `font` at `pixelSize` (clamped to 1..MaxPixelSize); with an `outline` (clamped
+    /// to 0..MaxOutline), the rings of that many pixels around them instead, kept apart from the glyphs.
+    Face At(FontId font, int pixelSize, int outline = 0);
 
     /// A texture coordinate, on every page, of a fully covered texel: filled rectangles drawn with it
     /// batch with the text on that page.
@@ -118,8 +129,8 @@ private:
         int shelfY = 0, shelfHeight = 0, cursorX = 0;
     };
 
-    const AtlasGlyph* Find(FontId font, int size, char32_t codepoint);
-    const AtlasGlyph* Add(FontId font, int size, char32_t codepoint);
+    const AtlasGlyph* Find(FontId font, int size, int outline, char32_t codepoint);
+    const AtlasGlyph* Add(FontId font, int size, int outline, char32_t codepoint);
     bool Place(int width, int height, Page*& page, int& x, int& y);
     void OpenPage(Page& page);
     void Empty();

@@ -67,6 +67,7 @@ void TtfFont::Close() {
     if (font_ != nullptr) TTF_CloseFont(font_);
     font_ = nullptr;
     size_ = 0;
+    outline_ = 0;
     // SDL2_ttf counts its starts, so this only stops it when nothing else uses it.
     if (started_) TTF_Quit();
     started_ = false;
@@ -85,6 +86,7 @@ bool TtfFont::Resize(int pixelSize) {
 
 bool TtfFont::Rasterize(std::string_view text, int pixelSize, AlphaBitmap& bitmap) {
     if (text.empty() || !Resize(pixelSize)) return false;
+    Outline(0);
     scratch_.assign(text);
     SDL_Surface* surface = TTF_RenderUTF8_Blended(font_, scratch_.c_str(), SDL_Color{255, 255, 255, 255});
     if (surface == nullptr) {
@@ -98,6 +100,7 @@ bool TtfFont::Rasterize(std::string_view text, int pixelSize, AlphaBitmap& bitma
 
 LineMetrics TtfFont::Line(int pixelSize) {
     if (!Resize(pixelSize)) return {};
+    Outline(0);
     return {TTF_FontAscent(font_), TTF_FontHeight(font_)};
 }
 
@@ -105,8 +108,15 @@ bool TtfFont::Provides(char32_t codepoint) {
     return font_ != nullptr && TTF_GlyphIsProvided32(font_, static_cast<Uint32>(codepoint)) != 0;
 }
 
+void TtfFont::Outline(int outline) {
+    if (outline == outline_) return;
+    TTF_SetFontOutline(font_, outline);
+    outline_ = outline;
+}
+
 bool TtfFont::RenderGlyph(char32_t codepoint, int pixelSize, GlyphBox& box, AlphaBitmap& bitmap) {
     if (!Resize(pixelSize)) return false;
+    Outline(0);
     const auto character = static_cast<Uint32>(codepoint);
     int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
     if (TTF_GlyphMetrics32(font_, character, &minX, &maxX, &minY, &maxY, &advance) != 0) {
@@ -139,8 +149,69 @@ int TtfFont::Kerning(char32_t previous, char32_t next, int pixelSize) {
     return TTF_GetFontKerningSizeGlyphs32(font_, static_cast<Uint32>(previous), static_cast<Uint32>(next));
 }
 
+bool TtfFont::RenderOutline(char32_t codepoint, int pixelSize, int outline, GlyphBox& box, AlphaBitmap& bitmap) {
+    if (outline <= 0 || !Resize(pixelSize)) return false;
+    Outline(outline);
+    const auto character = static_cast<Uint32>(codepoint);
+    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+    if (TTF_GlyphMetrics32(font_, character, &minX, &maxX, &minY, &maxY, &advance) != 0) {
+        Log::Error(std::string("cannot measure a glyph: ") + TTF_GetError());
+        return false;
+    }
+    bitmap.width = bitmap.height = 0;
+    bitmap.pixels.clear();
+    box = {minX - outline, maxY + outline, 0, 0, advance};
+    if (maxX <= minX || maxY <= minY) return true;
+    SDL_Surface* surface = TTF_RenderGlyph32_Blended(font_, character, SDL_Color{255, 255, 255, 255});
+    if (surface == nullptr) {
+        Log::Error(std::string("cannot render a glyph outline: ") + TTF_GetError());
+        return false;
+    }
+    // Where the stroke sits in the surface differs between SDL2_ttf versions; its ink does not.
+    // The box keeps its size; whoever draws it centres it on the glyph's own ink.
+    const bool usable = CopyAlpha(*surface, 0, 0, surface->w, surface->h, bitmap);
+    SDL_FreeSurface(surface);
+    if (!usable) return false;
+    int left = bitmap.width, right = 0, top = bitmap.height, bottom = 0;
+    for (int row = 0; row < bitmap.height; ++row) {
+        for (int column = 0; column < bitmap.width; ++column) {
+            if (bitmap.pixels[static_cast<std::size_t>(row * bitmap.width + column)] == 0) continue;
+            left = std::min(left, column);
+            right = std::max(right, column + 1);
+            top = std::min(top, row);
+            bottom = std::max(bottom, row + 1);
+        }
+    }
+    if (right <= left || bottom <= top) {
+        bitmap.width = bitmap.height = 0;
+        bitmap.pixels.clear();
+        return true;
+    }
+    const int width = right - left, height = bottom - top;
+    for (int row = 0; row < height; ++row) {
+        const auto source = bitmap.pixels.begin() + static_cast<std::ptrdiff_t>((row + top) * bitmap.width + left);
+        std::copy(source, source + width, bitmap.pixels.begin() + static_cast<std::ptrdiff_t>(row * width));
+    }
+    bitmap.pixels.resize(static_cast<std::size_t>(width * height));
+    bitmap.width = box.width = width;
+    bitmap.height = box.height = height;
+    return true;
+}
+
 std::filesystem::path GameFontFile(const std::filesystem::path& assetsFolder) {
     return assetsFolder / "fonts" / "DejaVuSans-Bold.ttf";
+}
+
+std::filesystem::path FaceFile(FontFace face, const std::filesystem::path& assetsFolder) {
+    switch (face) {
+        case FontFace::Display:
+            return "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
+        case FontFace::Icons:
+            return "/usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf";
+        case FontFace::Ui:
+            break;
+    }
+    return GameFontFile(assetsFolder);
 }
 
 }  // namespace Nuvra::Platform::Desktop

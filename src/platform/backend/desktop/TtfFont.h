@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/backend/desktop/TextCache.h"
+#include "platform/ui/Text.h"
 
 struct _TTF_Font;
 
@@ -38,6 +39,9 @@ public:
     bool Kerns() const override { return kerning_ && font_ != nullptr; }
     /// From the font's kerning table, in whole pixels, when kerning is on; otherwise 0.
     int Kerning(char32_t previous, char32_t next, int pixelSize) override;
+    /// SDL2_ttf's stroke around the glyph, cropped to its ink. Changing the width empties
+    /// SDL2_ttf's own glyph cache, so a face's outlines get an instance of their own.
+    bool RenderOutline(char32_t codepoint, int pixelSize, int outline, GlyphBox& box, AlphaBitmap& bitmap) override;
     /// Off by default: whole strings from SDL2_ttf's shaper never took the game font's kerning
     /// table (the shaper reads kerning from positioning tables the font lacks), so glyphs set
     /// without it look as those strings did.
@@ -45,9 +49,12 @@ public:
 
 private:
     bool Resize(int pixelSize);
+    // Every other call draws without an outline.
+    void Outline(int outline);
 
     _TTF_Font* font_ = nullptr;
     int size_ = 0;
+    int outline_ = 0;
     bool started_ = false;
     bool kerning_ = false;
     std::string scratch_;  // a terminated copy of the text, for the C interface
@@ -55,5 +62,9 @@ private:
 
 /// The game's font inside an assets folder.
 std::filesystem::path GameFontFile(const std::filesystem::path& assetsFolder);
+
+/// The TrueType file of each face: the game's font for the interface, the rounded display face
+/// and the icon font from the system's font packages.
+std::filesystem::path FaceFile(FontFace face, const std::filesystem::path& assetsFolder);
 
 }  // namespace Nuvra::Platform::Desktop

@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,6 +21,22 @@ namespace {
 // guarantees textures of 2048 texels, so the size needs no check.
 constexpr int AtlasPageSize = 1024;
 constexpr std::size_t AtlasPages = 4;
+// A few screens' sprites, each at the sizes it is shown at.
+constexpr std::size_t SpriteTexturesKept = 48;
+// Outlines wider than this read as blobs; they are drawn at it.
+constexpr int MaxOutlinePixels = 32;
+
+const char* FaceName(FontFace face) {
+    switch (face) {
+        case FontFace::Display:
+            return "display";
+        case FontFace::Icons:
+            return "icon";
+        case FontFace::Ui:
+            break;
+    }
+    return "interface";
+}
 
 unsigned NewTexture() {
     GLuint texture = 0;
@@ -36,6 +54,26 @@ void UploadCoverage(unsigned texture, int width, int height, const std::uint8_t*
     // Rows of one byte per pixel are not padded to four.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+}
+
+Color Lerp(const Color& a, const Color& b, float t) { return glm::clamp(a + (b - a) * t, Color(0.0f), Color(1.0f)); }
+
+UiRect Grown(const UiRect& rect, float by) {
+    return {rect.x - by, rect.y - by, rect.width + 2.0f * by, rect.height + 2.0f * by};
+}
+
+void Include(UiRect& bounds, bool& any, const UiRect& rect) {
+    if (!any) {
+        bounds = rect;
+        any = true;
+        return;
+    }
+    const float right = std::max(bounds.x + bounds.width, rect.x + rect.width);
+    const float top = std::max(bounds.y + bounds.height, rect.y + rect.height);
+    bounds.x = std::min(bounds.x, rect.x);
+    bounds.y = std::min(bounds.y, rect.y);
+    bounds.width = right - bounds.x;
+    bounds.height = top - bounds.y;
 }
 
 }  // namespace
@@ -56,13 +94,27 @@ void UiRenderer::GlAtlasTextures::Upload(unsigned page, int x, int y, const Alph
 
 void UiRenderer::GlAtlasTextures::ReleasePage(unsigned page) { glDeleteTextures(1, &page); }
 
-UiRenderer::UiRenderer() : texts_(pages_, AtlasPageSize, AtlasPages) {
-    gameFont_ = texts_.AddFont(font_);
+unsigned UiRenderer::GlSpriteTextures::Create(const RgbaBitmap& bitmap) {
+    const unsigned texture = NewTexture();
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bitmap.width, bitmap.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 bitmap.pixels.data());
+    return texture;
+}
+
+void UiRenderer::GlSpriteTextures::Release(unsigned texture) { glDeleteTextures(1, &texture); }
+
+UiRenderer::UiRenderer() : texts_(pages_, AtlasPageSize, AtlasPages), sprites_(spriteTextures_, SpriteTexturesKept) {
+    for (FaceFonts& face : faces_) {
+        face.fillId = texts_.AddFont(face.fill);
+        face.outlineId = texts_.AddFont(face.outline);
+    }
     // Scores and balances change digit by digit: a new one never rasterises mid-run.
     texts_.SetPreparedRange(U'0', U'9');
     vertices_.reserve(6 * 512);
     runs_.reserve(64);
     glyphs_.reserve(128);
+    drawn_.reserve(64);
 }
 
 bool UiRenderer::Init(const std::filesystem::path& assetsFolder) {
@@ -70,34 +122,54 @@ bool UiRenderer::Init(const std::filesystem::path& assetsFolder) {
     if (program_ == 0) return false;
     targetUniform_ = glGetUniformLocation(program_, "uTarget");
     glUseProgram(program_);
-    glUniform1i(glGetUniformLocation(program_, "uCoverage"), 0);
+    glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
 
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
     glGenBuffers(1, &buffer_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-    glEnableVertexAttribArray(Shaders::UiPositionSlot);
-    glVertexAttribPointer(Shaders::UiPositionSlot, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          BufferOffset(offsetof(Vertex, x)));
-    glEnableVertexAttribArray(Shaders::UiUvSlot);
-    glVertexAttribPointer(Shaders::UiUvSlot, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), BufferOffset(offsetof(Vertex, u)));
-    glEnableVertexAttribArray(Shaders::UiColorSlot);
-    glVertexAttribPointer(Shaders::UiColorSlot, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          BufferOffset(offsetof(Vertex, color)));
+    const auto attribute = [](unsigned slot, int size, std::size_t offset) {
+        glEnableVertexAttribArray(slot);
+        glVertexAttribPointer(slot, size, GL_FLOAT, GL_FALSE, sizeof(Vertex), BufferOffset(offset));
+    };
+    attribute(Shaders::UiPositionSlot, 2, offsetof(Vertex, x));
+    attribute(Shaders::UiUvSlot, 2, offsetof(Vertex, u));
+    attribute(Shaders::UiColorSlot, 4, offsetof(Vertex, color));
+    attribute(Shaders::UiBorderSlot, 4, offsetof(Vertex, border));
+    attribute(Shaders::UiShapeSlot, 4, offsetof(Vertex, shapeX));
+    attribute(Shaders::UiParamsSlot, 4, offsetof(Vertex, radius));
     glBindVertexArray(0);
 
     static constexpr std::uint8_t opaque = 255;
     white_ = NewTexture();
     UploadCoverage(white_, 1, 1, &opaque);
 
-    // Without the font the game still plays; its texts are missing.
-    if (!font_.Open(GameFontFile(assetsFolder))) Log::Warning("texts are not drawn: the font did not open");
+    // Without a font the game still plays; its texts are missing or in the game's font.
+    for (FontFace face : {FontFace::Ui, FontFace::Display, FontFace::Icons}) {
+        const auto index = static_cast<std::size_t>(face);
+        const std::filesystem::path file = FaceFile(face, assetsFolder);
+        opened_[index] = faces_[index].fill.Open(file) && faces_[index].outline.Open(file);
+        if (opened_[index]) continue;
+        if (face == FontFace::Ui) {
+            Log::Warning("texts are not drawn: the font did not open");
+        } else if (face == FontFace::Icons) {
+            Log::Warning("icons are not drawn: the icon font did not open");
+        } else {
+            Log::Warning(std::string("the ") + FaceName(face) + " face did not open; its texts use the game's font");
+        }
+    }
+    sprites_.SetFolder(assetsFolder / "ui");
     return true;
 }
 
 void UiRenderer::Shutdown() {
     texts_.Clear();
-    font_.Close();
+    sprites_.Clear();
+    for (FaceFonts& face : faces_) {
+        face.fill.Close();
+        face.outline.Close();
+    }
+    opened_ = {};
     glDeleteTextures(1, &white_);
     glDeleteBuffers(1, &buffer_);
     glDeleteVertexArrays(1, &vao_);
@@ -106,51 +178,188 @@ void UiRenderer::Shutdown() {
     capacity_ = 0;
 }
 
-void UiRenderer::AddQuad(const UiRect& rect, const Color& color, unsigned texture, const UvRect& uv) {
-    if (runs_.empty() || runs_.back().texture != texture) runs_.push_back({texture, vertices_.size(), 0});
-    const float left = rect.x, right = rect.x + rect.width, bottom = rect.y, top = rect.y + rect.height;
-    const Vertex corners[4] = {{left, bottom, uv.left, uv.bottom, color},
-                               {right, bottom, uv.right, uv.bottom, color},
-                               {right, top, uv.right, uv.top, color},
-                               {left, top, uv.left, uv.top, color}};
+UiRenderer::FaceFonts* UiRenderer::Usable(FontFace face) {
+    const auto index = static_cast<std::size_t>(face);
+    if (opened_[index]) return &faces_[index];
+    if (face == FontFace::Icons) return nullptr;  // letters in place of icons would read as garbage
+    const auto ui = static_cast<std::size_t>(FontFace::Ui);
+    return opened_[ui] ? &faces_[ui] : nullptr;
+}
+
+void UiRenderer::AddQuad(const UiRect& rect, const Color& color, const Color& bottom, unsigned texture,
+                         const UvRect& uv, const Shape& shape) {
+    if (runs_.empty() || (texture != 0 && runs_.back().texture != 0 && runs_.back().texture != texture)) {
+        runs_.push_back({texture, vertices_.size(), 0});
+    } else if (texture != 0) {
+        runs_.back().texture = texture;
+    }
+    const float left = rect.x, right = rect.x + rect.width, lower = rect.y, upper = rect.y + rect.height;
+    const auto corner = [&](float x, float y, float u, float v, const Color& c) {
+        Vertex vertex{x, y, u, v, c, shape.borderColor, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+        vertex.shapeX = x - shape.centre.x;
+        vertex.shapeY = y - shape.centre.y;
+        vertex.halfWidth = shape.halfSize.x;
+        vertex.halfHeight = shape.halfSize.y;
+        vertex.radius = shape.radius;
+        vertex.borderWidth = shape.border;
+        vertex.softness = shape.softness;
+        vertex.mode = shape.mode;
+        return vertex;
+    };
+    const Vertex corners[4] = {
+        corner(left, lower, uv.left, uv.bottom, bottom), corner(right, lower, uv.right, uv.bottom, bottom),
+        corner(right, upper, uv.right, uv.top, color), corner(left, upper, uv.left, uv.top, color)};
     for (int index : {0, 1, 2, 0, 2, 3}) vertices_.push_back(corners[index]);
     runs_.back().count += 6;
 }
 
-// On the page the last item used, when there is one, so the rectangle joins its batch.
-void UiRenderer::AddRectangle(const UiRect& rect, const Color& color) {
-    const unsigned texture =
-        runs_.empty() || runs_.back().texture == white_ ? texts_.FirstPage() : runs_.back().texture;
-    if (texture == 0) {
-        AddQuad(rect, color, white_, {0.0f, 0.0f, 1.0f, 1.0f});
+// `unit`: drawable pixels per canvas unit.
+void UiRenderer::AddImage(const UiRect& box, const UiDrawItem& item, float unit) {
+    if (!item.sprite.empty()) {
+        AddSprite(box, item, unit);
         return;
     }
-    const float solid = texts_.SolidUv();
-    AddQuad(rect, color, texture, {solid, solid, solid, solid});
+    if (box.width <= 0.0f || box.height <= 0.0f) return;
+    const glm::vec2 half(box.width * 0.5f, box.height * 0.5f);
+    const glm::vec2 centre(box.x + half.x, box.y + half.y);
+    const float radius = std::clamp(item.cornerRadius * unit, 0.0f, std::min(half.x, half.y));
+    constexpr UvRect none{0.0f, 0.0f, 0.0f, 0.0f};
+
+    const ImageShadow& shadow = item.imageShadow;
+    if (shadow.color.w > 0.0f && (shadow.softness > 0.0f || shadow.offset != glm::vec2(0.0f))) {
+        const float softness = std::max(shadow.softness * unit, 0.0f);
+        const glm::vec2 offset = shadow.offset * unit;
+        Shape shape;
+        shape.centre = centre + offset;
+        shape.halfSize = half;
+        shape.radius = radius;
+        shape.softness = softness;
+        shape.mode = Shaders::UiShadowMode;
+        const UiRect moved{box.x + offset.x, box.y + offset.y, box.width, box.height};
+        AddQuad(Grown(moved, softness + 1.0f), shadow.color, shadow.color, 0, none, shape);
+    }
+
+    Shape shape;
+    shape.centre = centre;
+    shape.halfSize = half;
+    shape.radius = radius;
+    shape.mode = Shaders::UiRectangleMode;
+    if (item.borderWidth > 0.0f && item.borderColor.w > 0.0f) {
+        shape.border = item.borderWidth * unit;
+        shape.borderColor = item.borderColor;
+    }
+    // A pixel more all round, for the smoothed edge; the shading runs over the box itself.
+    constexpr float Edge = 1.0f;
+    const float step = Edge / box.height;
+    AddQuad(Grown(box, Edge), Lerp(item.bottomColor, item.color, 1.0f + step),
+            Lerp(item.bottomColor, item.color, -step), 0, none, shape);
 }
 
-void UiRenderer::AddText(const UiRect& box, const UiDrawItem& item, int pixelSize) {
-    TextCache::Face face = texts_.At(gameFont_, pixelSize);
-    const TextBlock block = LayOutLine(item.text, face, glyphs_);
+void UiRenderer::AddSprite(const UiRect& box, const UiDrawItem& item, float unit) {
+    glm::vec2 size(box.width, box.height);
+    if (item.preserveAspect) {
+        const float aspect = sprites_.Aspect(item.sprite);
+        if (aspect <= 0.0f) return;
+        size = size.x / size.y > aspect ? glm::vec2(size.y * aspect, size.y) : glm::vec2(size.x, size.x / aspect);
+    }
+    const int width = std::clamp(static_cast<int>(std::lround(size.x)), 0, SvgRaster::MaxSide);
+    const int height = std::clamp(static_cast<int>(std::lround(size.y)), 0, SvgRaster::MaxSide);
+    if (width <= 0 || height <= 0) return;
+    const unsigned texture = sprites_.Texture(item.sprite, width, height);
+    if (texture == 0) return;
+    // Whole pixels, so the picture is not resampled between texels.
+    const UiRect placed{std::round(box.x + (box.width - static_cast<float>(width)) * 0.5f),
+                        std::round(box.y + (box.height - static_cast<float>(height)) * 0.5f), static_cast<float>(width),
+                        static_cast<float>(height)};
+
+    const ImageShadow& shadow = item.imageShadow;
+    if (shadow.color.w > 0.0f && (shadow.softness > 0.0f || shadow.offset != glm::vec2(0.0f))) {
+        const float softness = std::max(shadow.softness * unit, 0.0f);
+        const glm::vec2 offset = shadow.offset * unit;
+        Shape shape;
+        shape.halfSize = {1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height)};  // a pixel in uv
+        shape.softness = softness;
+        shape.mode = Shaders::UiSpriteShadowMode;
+        const float du = softness * shape.halfSize.x, dv = softness * shape.halfSize.y;
+        const UiRect moved{placed.x + offset.x, placed.y + offset.y, placed.width, placed.height};
+        AddQuad(Grown(moved, softness), shadow.color, shadow.color, texture, {-du, 1.0f + dv, 1.0f + du, -dv}, shape);
+    }
+    Shape shape;
+    shape.mode = Shaders::UiSpriteMode;
+    // Rows run top first, so the top edge samples v 0.
+    AddQuad(placed, item.color, item.color, texture, {0.0f, 1.0f, 1.0f, 0.0f}, shape);
+}
+
+void UiRenderer::AddText(const UiRect& box, const UiDrawItem& item, const glm::vec2& scale) {
+    FaceFonts* fonts = Usable(item.face);
+    if (fonts == nullptr) return;
+    const int pixelSize = TextPixelSize(item.fontSize, scale.y);
+    const float unit = item.unitScale * scale.y;
+    TextCache::Face face = texts_.At(fonts->fillId, pixelSize);
+    TextFlow flow;
+    flow.wrapWidth = item.wrap ? std::max(1, static_cast<int>(std::floor(box.width))) : 0;
+    flow.lineSpacing = item.lineSpacing;
+    flow.align = item.horizontal;
+    const TextBlock block = LayOutText(item.text, face, flow, glyphs_);
     if (block.width == 0) return;
     const glm::vec2 size(static_cast<float>(block.width), static_cast<float>(block.height));
     const UiRect placed = PlaceText(box, size, item.horizontal, item.vertical);
     const float top = placed.y + placed.height;
-    for (const PlacedGlyph& glyph : glyphs_) {
-        // The atlas made every glyph the layout was given.
-        const auto& atlas = static_cast<const AtlasGlyph&>(*glyph.glyph);
-        if (atlas.page == 0) continue;
-        const UiRect rect{placed.x + static_cast<float>(glyph.x), top - static_cast<float>(glyph.y + atlas.height),
-                          static_cast<float>(atlas.width), static_cast<float>(atlas.height)};
-        // Texture rows run top first, so the ink's top edge samples v0.
-        AddQuad(rect, item.color, atlas.page, {atlas.u0, atlas.v1, atlas.u1, atlas.v0});
+
+    int outline = 0;
+    if (item.outline.width > 0.0f && item.outline.color.w > 0.0f) {
+        outline = std::clamp(static_cast<int>(std::lround(item.outline.width * unit)), 1, MaxOutlinePixels);
     }
+    TextCache::Face rings = texts_.At(fonts->outlineId, pixelSize, outline);
+    if (outline > 0) rings.Line();  // brings the digits' rings in with the face's first use
+    const glm::vec2 shadowOffset(std::round(item.shadow.offset.x * unit), std::round(item.shadow.offset.y * unit));
+    const bool shadowed = item.shadow.color.w > 0.0f && shadowOffset != glm::vec2(0.0f);
+
+    UiRect ink;
+    bool inked = false;
+    // Back to front: the shadow of the outermost glyphs, the outline, then the glyphs themselves.
+    enum class Pass { Shadow, Outline, Fill };
+    for (Pass pass : {Pass::Shadow, Pass::Outline, Pass::Fill}) {
+        if (pass == Pass::Shadow && !shadowed) continue;
+        if (pass == Pass::Outline && outline == 0) continue;
+        const bool ring = pass == Pass::Outline || (pass == Pass::Shadow && outline > 0);
+        const Color& color =
+            pass == Pass::Shadow ? item.shadow.color : (pass == Pass::Outline ? item.outline.color : item.color);
+        const glm::vec2 offset = pass == Pass::Shadow ? shadowOffset : glm::vec2(0.0f);
+        for (const PlacedGlyph& glyph : glyphs_) {
+            // The atlas made every glyph the layout was given.
+            const auto& fill = static_cast<const AtlasGlyph&>(*glyph.glyph);
+            const UiRect at{placed.x + static_cast<float>(glyph.x), top - static_cast<float>(glyph.y + fill.height),
+                            static_cast<float>(fill.width), static_cast<float>(fill.height)};
+            const AtlasGlyph* drawn = &fill;
+            UiRect rect = at;
+            if (ring) {
+                drawn = static_cast<const AtlasGlyph*>(rings.Glyph(glyph.codepoint));
+                if (drawn == nullptr) continue;
+                // The ring is centred on the glyph's ink, whatever box the font gave it.
+                rect = {at.x + static_cast<float>((fill.width - drawn->width) / 2),
+                        at.y + static_cast<float>((fill.height - drawn->height) / 2), static_cast<float>(drawn->width),
+                        static_cast<float>(drawn->height)};
+            }
+            if (drawn->page == 0) continue;
+            if (pass != Pass::Shadow) Include(ink, inked, rect);
+            rect.x += offset.x;
+            rect.y += offset.y;
+            // Texture rows run top first, so the ink's top edge samples v0.
+            AddQuad(rect, color, color, drawn->page, {drawn->u0, drawn->v1, drawn->u1, drawn->v0}, Shape{});
+        }
+    }
+    if (!inked) return;
+    const UiRect window{ink.x / scale.x, ink.y / scale.y, ink.width / scale.x, ink.height / scale.y};
+    drawn_.push_back({item.graphic, window});
 }
 
 void UiRenderer::Draw(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight) {
     drawCalls_ = 0;
+    drawn_.clear();
     if (program_ == 0 || drawableWidth <= 0 || drawableHeight <= 0) return;
     texts_.BeginFrame();
+    sprites_.BeginFrame();
     vertices_.clear();
     runs_.clear();
     const glm::vec2 scale = DrawableScale(windowWidth, windowHeight, drawableWidth, drawableHeight);
@@ -158,9 +367,9 @@ void UiRenderer::Draw(int windowWidth, int windowHeight, int drawableWidth, int 
         for (const UiDrawItem& item : canvas->BuildDrawList()) {
             const UiRect box = ToDrawable(item.rect, scale);
             if (item.kind == UiDrawKind::Image) {
-                AddRectangle(box, item.color);
-            } else if (font_.IsOpen()) {
-                AddText(box, item, TextPixelSize(item.fontSize, scale.y));
+                AddImage(box, item, item.unitScale * scale.y);
+            } else {
+                AddText(box, item, scale);
             }
         }
     }
@@ -173,12 +382,12 @@ void UiRenderer::Draw(int windowWidth, int windowHeight, int drawableWidth, int 
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
-    // The frame's alpha stays 1, so a screenshot of it is opaque.
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    // Premultiplied colour; the frame's alpha stays 1, so a screenshot of it is opaque.
+    glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     for (const Run& run : runs_) {
-        glBindTexture(GL_TEXTURE_2D, run.texture);
+        glBindTexture(GL_TEXTURE_2D, run.texture != 0 ? run.texture : white_);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
         ++drawCalls_;
     }

@@ -1,25 +1,37 @@
 #pragma once
 // Draws the user interface over the scene: every active canvas back to front,
-// each draw list in order, alpha blended with no depth test. Images are
-// filled rectangles of their colour (sprites are not drawn yet); texts are
-// quads of glyphs from the atlas, tinted. Rectangles sample the atlas page's
-// solid texel, so consecutive items on one page share a draw call.
+// each draw list in order, premultiplied alpha blending with no depth test.
+// Images without a sprite are rounded rectangles worked out per pixel (edge
+// smoothing, border ring, vertical shading, soft shadow); sprites are SVG
+// pictures rendered at the size they are shown; texts are quads of glyphs
+// from the atlas, in lines, with outline and shadow glyphs behind them. One
+// program draws all three, so items share a draw call until the texture
+// changes (shapes sample none and never break a batch).
 
+#include <array>
 #include <cstddef>
 #include <filesystem>
 #include <vector>
 
 #include "platform/backend/desktop/GlyphLayout.h"
+#include "platform/backend/desktop/SpriteCache.h"
 #include "platform/backend/desktop/TextCache.h"
 #include "platform/backend/desktop/TtfFont.h"
 #include "platform/math/Color.h"
+#include "platform/ui/RectTransform.h"
 
 namespace Nuvra::Platform {
-struct UiRect;
+class Graphic;
 struct UiDrawItem;
 }  // namespace Nuvra::Platform
 
 namespace Nuvra::Platform::Desktop {
+
+/// A text of the last frame and the window pixels its glyphs and outline cover (origin bottom left, y up).
+struct DrawnText {
+    const Graphic* graphic = nullptr;
+    UiRect bounds;
+};
 
 class UiRenderer {
 public:
@@ -28,10 +40,11 @@ public:
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
 
-    /// Builds the program and buffers in the current context and opens the game's font.
-    /// False (logged) when the program fails; without the font, texts are left out (logged).
+    /// Builds the program and buffers in the current context, opens the faces and finds the
+    /// sprites in `assetsFolder`/ui. False (logged) when the program fails; a face that does
+    /// not open is logged once and drawn with the game's font (icons are left out).
     bool Init(const std::filesystem::path& assetsFolder);
-    /// Frees the GL objects and the atlas pages; the context must still be current.
+    /// Frees the GL objects, the atlas pages and the sprites; the context must still be current.
     void Shutdown();
 
     /// Draws the canvases into the bound target of `drawableWidth` x `drawableHeight` pixels;
@@ -40,6 +53,9 @@ public:
 
     std::size_t DrawCalls() const { return drawCalls_; }
     const TextCache& Texts() const { return texts_; }
+    const SpriteCache& Sprites() const { return sprites_; }
+    /// The texts the last Draw drew, in drawing order; texts with no ink are not in it.
+    const std::vector<DrawnText>& DrawnTexts() const { return drawn_; }
 
 private:
     // Atlas pages as one-channel textures.
@@ -49,28 +65,56 @@ private:
         void Upload(unsigned page, int x, int y, const AlphaBitmap& bitmap) override;
         void ReleasePage(unsigned page) override;
     };
+    // Sprites as premultiplied RGBA textures.
+    class GlSpriteTextures final : public SpriteTextures {
+    public:
+        unsigned Create(const RgbaBitmap& bitmap) override;
+        void Release(unsigned texture) override;
+    };
+    // A face's glyphs and, in an instance of their own, its outlines.
+    struct FaceFonts {
+        TtfFont fill, outline;
+        TextCache::FontId fillId = 0, outlineId = 0;
+    };
     struct UvRect {
         float left, bottom, right, top;
+    };
+    // What a quad draws besides its colour; see the interface shaders.
+    struct Shape {
+        glm::vec2 centre{0.0f}, halfSize{0.0f};
+        float radius = 0.0f, border = 0.0f, softness = 0.0f, mode = 0.0f;
+        Color borderColor{0.0f};
     };
     struct Vertex {
         float x, y, u, v;
         Color color;
+        Color border;
+        float shapeX, shapeY, halfWidth, halfHeight;
+        float radius, borderWidth, softness, mode;
     };
     struct Run {
-        unsigned texture = 0;
+        unsigned texture = 0;   // 0: nothing sampled yet, any texture will do
         std::size_t first = 0;  // vertex
         std::size_t count = 0;
     };
 
-    void AddQuad(const UiRect& rect, const Color& color, unsigned texture, const UvRect& uv);
-    void AddRectangle(const UiRect& rect, const Color& color);
-    void AddText(const UiRect& box, const UiDrawItem& item, int pixelSize);
+    // `bottom` is the colour of the quad's lower edge, `color` its upper one.
+    void AddQuad(const UiRect& rect, const Color& color, const Color& bottom, unsigned texture, const UvRect& uv,
+                 const Shape& shape);
+    void AddImage(const UiRect& box, const UiDrawItem& item, float unit);
+    void AddSprite(const UiRect& box, const UiDrawItem& item, float unit);
+    void AddText(const UiRect& box, const UiDrawItem& item, const glm::vec2& scale);
+    // The face a text is drawn with after fallbacks; null when it cannot be drawn.
+    FaceFonts* Usable(FontFace face);
 
-    TtfFont font_;
+    std::array<FaceFonts, 3> faces_;
+    std::array<bool, 3> opened_{};
     GlAtlasTextures pages_;
     TextCache texts_;
-    TextCache::FontId gameFont_ = 0;
+    GlSpriteTextures spriteTextures_;
+    SpriteCache sprites_;
     std::vector<PlacedGlyph> glyphs_;  // the text being drawn
+    std::vector<DrawnText> drawn_;
     unsigned program_ = 0;
     int targetUniform_ = -1;
     unsigned vao_ = 0, buffer_ = 0, white_ = 0;

@@ -1,5 +1,6 @@
-// Laying out a line from glyph metrics: UTF-8 decoding, pens, kerning, the
-// block's size from ink and advances, and no allocation once storage is reused.
+// Laying out text from glyph metrics: UTF-8 decoding, pens, kerning, the
+// block's size from ink and advances, lines broken at '\n' and wrapped at
+// spaces, each aligned, and no allocation once storage is reused.
 
 #include <gtest/gtest.h>
 
@@ -121,15 +122,98 @@ TEST(GlyphLayoutTest, NothingDrawableIsAnEmptyBlock) {
     EXPECT_TRUE(glyphs.empty());
 }
 
+// Every letter a 10 pixel square on the baseline, advancing 10; a space advances 10 with no ink.
+class MonoSource final : public GlyphSource {
+public:
+    LineMetrics Line() override { return {16, 20}; }
+    const GlyphBox* Glyph(char32_t codepoint) override { return codepoint == U' ' ? &space_ : &letter_; }
+    int Kerning(char32_t, char32_t) override { return 0; }
+
+private:
+    GlyphBox letter_{0, 10, 10, 10, 10};
+    GlyphBox space_{0, 0, 0, 0, 10};
+};
+
+// The lines a layout drew, each as "x:letters" from its first glyph; empty lines as "".
+std::vector<std::string> Lines(const std::vector<PlacedGlyph>& glyphs, const TextBlock& block, int step) {
+    std::vector<std::string> lines(static_cast<std::size_t>((block.height - 20) / step + 1));
+    for (const PlacedGlyph& glyph : glyphs) {
+        const int top = glyph.y - 6;  // the ascent less the letter's height
+        EXPECT_EQ(top % step, 0) << "glyphs sit on their line's baseline";
+        std::string& line = lines.at(static_cast<std::size_t>(top / step));
+        if (line.empty()) line = std::to_string(glyph.x) + ":";
+        line += static_cast<char>(glyph.codepoint);
+    }
+    return lines;
+}
+
+TEST(GlyphLayoutTest, LinesBreakAtNewlinesAndWrapAtSpacesEachAligned) {
+    using HA = Nuvra::Platform::HorizontalAlign;
+    const struct {
+        const char* text;
+        int wrap;
+        HA align;
+        int width;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"aaa bbb ccc", 0, HA::Left, 110, {"0:aaabbbccc"}},              // no wrap: one line, blanks kept
+        {"aaa bbb ccc", 70, HA::Left, 70, {"0:aaabbb", "0:ccc"}},        // a line exactly as wide fits
+        {"aaa bbb ccc", 69, HA::Left, 30, {"0:aaa", "0:bbb", "0:ccc"}},  // a pixel less does not
+        {"aaa bbb ccc", 70, HA::Center, 70, {"0:aaabbb", "20:ccc"}},     // each line across the block
+        {"aaa bbb ccc", 70, HA::Right, 70, {"0:aaabbb", "40:ccc"}},
+        {"aaaaaaaa bb", 30, HA::Left, 80, {"0:aaaaaaaa", "0:bb"}},  // a longer word stays whole
+        {"bb aaaaaaaa", 30, HA::Left, 80, {"0:bb", "0:aaaaaaaa"}},
+        {"aa    bb", 40, HA::Right, 20, {"0:aa", "0:bb"}},                     // spaces at a break are not drawn
+        {"aaa\nbb", 0, HA::Right, 30, {"0:aaa", "10:bb"}},                     // a newline breaks without wrapping
+        {"a\n\nb", 100, HA::Left, 10, {"0:a", "", "0:b"}},                     // an empty line keeps its height
+        {"aa bb\ncc dd", 30, HA::Left, 20, {"0:aa", "0:bb", "0:cc", "0:dd"}},  // wrapping within paragraphs
+        {"  aa bb", 40, HA::Left, 40, {"20:aa", "0:bb"}},                      // leading blanks stay
+    };
+    MonoSource source;
+    std::vector<PlacedGlyph> glyphs;
+    for (const auto& test : cases) {
+        const TextBlock block = LayOutText(test.text, source, {test.wrap, 1.0f, test.align}, glyphs);
+        EXPECT_EQ(block.width, test.width) << test.text << " at " << test.wrap;
+        EXPECT_EQ(block.height, 20 * static_cast<int>(test.lines.size())) << test.text << " at " << test.wrap;
+        EXPECT_EQ(Lines(glyphs, block, 20), test.lines) << test.text << " at " << test.wrap;
+    }
+}
+
+TEST(GlyphLayoutTest, LineSpacingSetsTheBaselineStepAndInkStaysInTheBlock) {
+    MonoSource mono;
+    std::vector<PlacedGlyph> glyphs;
+    const TextBlock spaced = LayOutText("aa bb cc", mono, {20, 1.5f, Nuvra::Platform::HorizontalAlign::Left}, glyphs);
+    EXPECT_EQ(spaced.height, 30 * 2 + 20) << "three lines 30 apart";
+    EXPECT_EQ(Lines(glyphs, spaced, 30), (std::vector<std::string>{"0:aa", "0:bb", "0:cc"}));
+    const TextBlock tight = LayOutText("a\nb", mono, {0, 0.0f, Nuvra::Platform::HorizontalAlign::Left}, glyphs);
+    EXPECT_EQ(tight.height, 1 + 20) << "never less than a pixel between lines";
+
+    // Ink above the first line and left of a pen widens the block and moves every glyph into it.
+    FakeSource source;
+    const TextBlock block = LayOutText("^a\nja", source, {0, 1.0f, Nuvra::Platform::HorizontalAlign::Left}, glyphs);
+    ASSERT_EQ(glyphs.size(), 4u);
+    for (const PlacedGlyph& glyph : glyphs) {
+        EXPECT_GE(glyph.x, 0);
+        EXPECT_GE(glyph.y, 0);
+        EXPECT_LE(glyph.x + glyph.glyph->width, block.width);
+        EXPECT_LE(glyph.y + glyph.glyph->height, block.height);
+    }
+    EXPECT_EQ(block.height, 3 + 20 + 20) << "the caret reaches 3 above the top";
+    EXPECT_EQ(glyphs[2].x, 0) << "the j's ink starts its line";
+    EXPECT_TRUE(LayOutText("\n", source, {}, glyphs).width == 0 && glyphs.empty()) << "nothing to draw";
+}
+
 TEST(GlyphLayoutTest, ReusedStorageAllocatesNothing) {
     FakeSource source;
     std::vector<PlacedGlyph> glyphs;
     const std::string longest = "ab ja f a^ ab ja f a^";
     LayOutLine(longest, source, glyphs);
+    LayOutText(longest, source, {}, glyphs);
     RolvexTest::AllocationCounter counter;
     for (int frame = 0; frame < 10; ++frame) {
         LayOutLine(longest, source, glyphs);
         LayOutLine("aa", source, glyphs);
+        LayOutText("ab ja f\na^ ab ja f a^", source, {30, 1.2f, Nuvra::Platform::HorizontalAlign::Center}, glyphs);
     }
     EXPECT_EQ(counter.Count(), 0);
 }

@@ -39,9 +39,19 @@ public:
         ++kernings;
         return -1;
     }
+    // A ring is the glyph's square grown by the width on every side.
+    bool RenderOutline(char32_t codepoint, int pixelSize, int outline, GlyphBox& box, AlphaBitmap& bitmap) override {
+        ringed.emplace_back(codepoint, outline);
+        const int side = pixelSize + 2 * outline;
+        box = {-outline, pixelSize + outline, side, side, pixelSize + 1};
+        bitmap.width = bitmap.height = side;
+        bitmap.pixels.assign(static_cast<std::size_t>(side * side), 255);
+        return true;
+    }
     static std::uint8_t Ink(char32_t codepoint) { return static_cast<std::uint8_t>(1 + codepoint % 250); }
 
     std::vector<std::pair<char32_t, int>> rendered;
+    std::vector<std::pair<char32_t, int>> ringed;  // codepoint, outline width
     int lines = 0, kernings = 0;
     bool kerns = true;
 };
@@ -116,6 +126,25 @@ TEST_F(TextCacheTest, GlyphsLandWhereTheirCoordinatesPoint) {
     const float solid = cache.SolidUv();
     EXPECT_EQ(pages.Texel(cache.FirstPage(), solid, solid), 255) << "the solid texel for rectangles";
     EXPECT_EQ(cache.PageCount(), 1u);
+}
+
+TEST_F(TextCacheTest, OutlinesAreKeptApartFromTheirGlyphsOncePerWidth) {
+    const AtlasGlyph& glyph = Get(U'a');
+    const auto* ring = static_cast<const AtlasGlyph*>(cache.At(font, 10, 2).Glyph(U'a'));
+    ASSERT_NE(ring, nullptr);
+    EXPECT_NE(ring, &glyph);
+    EXPECT_EQ(ring->width, glyph.width + 4) << "grown by the width on each side";
+    ExpectInk(*ring, 255);
+    ExpectInk(glyph, FakeFont::Ink(U'a'));
+    EXPECT_EQ(cache.At(font, 10, 2).Glyph(U'a'), ring) << "asked again: the same ring";
+    EXPECT_NE(cache.At(font, 10, 3).Glyph(U'a'), ring) << "another width is another ring";
+    EXPECT_EQ(cache.At(font, 10, TextCache::MaxOutline + 50).Glyph(U'a'),
+              cache.At(font, 10, TextCache::MaxOutline).Glyph(U'a'))
+        << "widths past the limit are drawn at it";
+    EXPECT_EQ(fakeFont.ringed,
+              (std::vector<std::pair<char32_t, int>>{{U'a', 2}, {U'a', 3}, {U'a', TextCache::MaxOutline}}));
+    EXPECT_EQ(fakeFont.rendered.size(), 1u) << "rings never rasterise the glyph again";
+    EXPECT_EQ(cache.At(font, 10, 0).Glyph(U'a'), &glyph) << "width 0 is the glyph";
 }
 
 TEST_F(TextCacheTest, AGlyphThatCannotRenderIsNotTriedAgain) {

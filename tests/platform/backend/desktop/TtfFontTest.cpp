@@ -103,6 +103,34 @@ TEST(TtfFontTest, ACodepointTheFontLacksDrawsItsFallback) {
     EXPECT_LT(font.Kerning(U'A', U'V', 30), 0) << "the font's kerning table pulls A and V together";
 }
 
+TEST(TtfFontTest, AnOutlineGrowsTheInkByItsWidthOnEverySideInEveryFace) {
+    const struct {
+        FontFace face;
+        char32_t codepoint;
+    } cases[] = {
+        {FontFace::Ui, U'8'}, {FontFace::Display, U'8'}, {FontFace::Display, U'W'}, {FontFace::Icons, U'\uF091'}};
+    for (const auto& test : cases) {
+        TtfFont fill, ringed;
+        ASSERT_TRUE(fill.Open(FaceFile(test.face, ROLVEX_ASSETS)));
+        ASSERT_TRUE(ringed.Open(FaceFile(test.face, ROLVEX_ASSETS)));
+        EXPECT_TRUE(fill.Provides(test.codepoint));
+        GlyphBox glyph, ring;
+        AlphaBitmap glyphInk, ringInk;
+        ASSERT_TRUE(fill.RenderGlyph(test.codepoint, 40, glyph, glyphInk));
+        for (int outline : {1, 3, 6}) {
+            ASSERT_TRUE(ringed.RenderOutline(test.codepoint, 40, outline, ring, ringInk));
+            EXPECT_EQ(ringInk.width, ring.width);
+            EXPECT_EQ(ringInk.pixels.size(), static_cast<std::size_t>(ring.width * ring.height));
+            EXPECT_NEAR(ring.width, glyph.width + 2 * outline, 2) << static_cast<int>(test.codepoint) << " " << outline;
+            EXPECT_NEAR(ring.height, glyph.height + 2 * outline, 2)
+                << static_cast<int>(test.codepoint) << " " << outline;
+            EXPECT_EQ(ring.advance, glyph.advance);
+        }
+        ASSERT_TRUE(ringed.RenderGlyph(test.codepoint, 40, ring, ringInk));
+        EXPECT_EQ(ring.width, glyph.width) << "the outline instance still renders plain glyphs";
+    }
+}
+
 TEST(TtfFontTest, FailsSafelyWithoutAFont) {
     Log::SetEcho(false);
     TtfFont font;
@@ -111,6 +139,7 @@ TEST(TtfFontTest, FailsSafelyWithoutAFont) {
     EXPECT_FALSE(font.Rasterize("text", 20, bitmap));
     GlyphBox box;
     EXPECT_FALSE(font.RenderGlyph(U'a', 20, box, bitmap));
+    EXPECT_FALSE(font.RenderOutline(U'a', 20, 2, box, bitmap));
     EXPECT_FALSE(font.Provides(U'a'));
     EXPECT_EQ(font.Line(20).height, 0);
     Log::SetEcho(true);

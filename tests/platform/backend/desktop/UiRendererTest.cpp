@@ -1,11 +1,16 @@
 // The interface drawn with GL offscreen: a string drawn again adds nothing to
 // the atlas, allocates nothing, batches with the rectangles on its page, and
-// its glyphs reach the frame.
+// its glyphs reach the frame; rounded shapes are smooth, shaded, bordered and
+// shadowed; sprites are rendered once per size; the drawn texts are reported
+// where their ink is.
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
+#include <string>
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -104,6 +109,213 @@ TEST(UiRendererTest, AStringDrawnAgainAddsNothingToTheAtlasAndAllocatesNothing) 
     engine.Shutdown();
     backend.Shutdown();
     Log::SetEcho(true);
+}
+
+// A window, an engine and a renderer for one test; a canvas at the default reference, so one
+// canvas unit is half a pixel.
+class UiLooksTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("LP_NUM_THREADS", "0", 1);
+        Log::SetEcho(false);
+        config_.width = Width;
+        config_.height = Height;
+        config_.assetsFolder = ROLVEX_ASSETS;
+        config_.uncapped = true;
+        backend_ = std::make_unique<DesktopBackend>(config_);
+        engine_ = std::make_unique<Engine>(*backend_);
+        ASSERT_TRUE(backend_->Init(*engine_));
+        canvas_ = GameObject::Create("canvas")->AddComponent<Canvas>();
+        ASSERT_TRUE(ui_.Init(ROLVEX_ASSETS));
+    }
+    void TearDown() override {
+        ui_.Shutdown();
+        engine_->Shutdown();
+        backend_->Shutdown();
+        Log::SetEcho(true);
+    }
+
+    // An element centred at `position` (canvas units from the screen's centre).
+    GameObject* Element(const char* name, glm::vec2 position, glm::vec2 size) {
+        GameObject* object = GameObject::Create(name, &canvas_->GetGameObject().GetTransform());
+        auto* rect = object->AddComponent<RectTransform>();
+        rect->SetAnchoredPosition(position);
+        rect->SetSizeDelta(size);
+        return object;
+    }
+    Text* Label(const char* name, glm::vec2 position, glm::vec2 size, const char* content, int fontSize) {
+        Text* text = Element(name, position, size)->AddComponent<Text>();
+        text->SetContent(content);
+        text->SetFontSize(fontSize);
+        text->SetAlignment(HorizontalAlign::Center, VerticalAlign::Middle);
+        return text;
+    }
+    // Clears to black and draws one frame of this test's renderer.
+    void Frame() {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ui_.Draw(Width, Height, Width, Height);
+        glReadPixels(0, 0, Width, Height, GL_RGBA, GL_UNSIGNED_BYTE, frame_.data());
+    }
+    // The frame's pixel at (x, y), window pixels from the bottom left.
+    const unsigned char* At(int x, int y) const { return &frame_[static_cast<std::size_t>((y * Width + x) * 4)]; }
+    bool Lit(int x, int y) const { return At(x, y)[0] > 0 || At(x, y)[1] > 0 || At(x, y)[2] > 0; }
+    int LitIn(int left, int bottom, int right, int top) const {
+        int lit = 0;
+        for (int y = std::max(bottom, 0); y < std::min(top, Height); ++y)
+            for (int x = std::max(left, 0); x < std::min(right, Width); ++x) lit += Lit(x, y) ? 1 : 0;
+        return lit;
+    }
+    const DrawnText* Drawn(const Graphic* graphic) const {
+        for (const DrawnText& drawn : ui_.DrawnTexts())
+            if (drawn.graphic == graphic) return &drawn;
+        return nullptr;
+    }
+
+#if defined(__SANITIZE_ADDRESS__)
+    // The software GL driver keeps what its shader compiler made until exit; not ours to free.
+    __lsan::ScopedDisabler driverAllocations_;
+#endif
+    DesktopConfig config_;
+    std::unique_ptr<DesktopBackend> backend_;
+    std::unique_ptr<Engine> engine_;
+    Canvas* canvas_ = nullptr;
+    UiRenderer ui_;
+    std::vector<unsigned char> frame_ = std::vector<unsigned char>(static_cast<std::size_t>(Width * Height * 4));
+};
+
+TEST_F(UiLooksTest, DrawnTextsHoldEveryTextsInkAndOutlinesGrowThemByTheirWidth) {
+    Text* plain = Label("plain", {0.0f, 600.0f}, {800.0f, 160.0f}, "Best 2048", 72);
+    Text* ringed = Label("ringed", {0.0f, 300.0f}, {800.0f, 160.0f}, "Best 2048", 72);
+    ringed->SetOutline({{1.0f, 0.0f, 0.0f, 1.0f}, 8.0f});  // 4 pixels
+    ringed->SetShadow({{0.0f, 0.0f, 1.0f, 1.0f}, {0.0f, -30.0f}});
+    Text* display = Label("display", {0.0f, 0.0f}, {800.0f, 160.0f}, "12,480", 96);
+    display->SetFace(FontFace::Display);
+    Text* paragraph = Label("paragraph", {0.0f, -400.0f}, {600.0f, 400.0f},
+                            "Roll along the lanes and collect every gem you can reach", 48);
+    paragraph->SetWrap(true);
+    paragraph->SetLineSpacing(1.2f);
+    Text* icons = Label("icons", {0.0f, -750.0f}, {600.0f, 120.0f}, "\uF091 \uF013", 64);
+    icons->SetFace(FontFace::Icons);
+    Frame();
+
+    ASSERT_EQ(ui_.DrawnTexts().size(), 5u);
+    const Graphic* order[] = {plain, ringed, display, paragraph, icons};
+    for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(ui_.DrawnTexts()[i].graphic, order[i]) << "in drawing order";
+    for (const DrawnText& drawn : ui_.DrawnTexts()) {
+        const std::string name = drawn.graphic->GetGameObject().Name();
+        const UiRect& b = drawn.bounds;
+        const int left = static_cast<int>(b.x), bottom = static_cast<int>(b.y);
+        const int right = static_cast<int>(b.x + b.width), top = static_cast<int>(b.y + b.height);
+        EXPECT_GT(LitIn(left, bottom, right, top), 100) << name << ": ink inside";
+        // Nothing lit in a band around the bounds, shadows apart (the blue one is below).
+        constexpr int Band = 4;
+        EXPECT_EQ(LitIn(left - Band, top, right + Band, top + Band), 0) << name << ": above";
+        EXPECT_EQ(LitIn(left - Band, bottom, left, top), 0) << name << ": left";
+        EXPECT_EQ(LitIn(right, bottom, right + Band, top), 0) << name << ": right";
+        if (drawn.graphic != ringed) {
+            EXPECT_EQ(LitIn(left - Band, bottom - Band, right + Band, bottom), 0) << name << ": below";
+        }
+        // And the bounds are tight: ink within two pixels of every edge.
+        EXPECT_GT(LitIn(left, top - 2, right, top), 0) << name << ": top edge";
+        EXPECT_GT(LitIn(left, bottom, right, bottom + 2), 0) << name << ": bottom edge";
+        EXPECT_GT(LitIn(left, bottom, left + 2, top), 0) << name << ": left edge";
+        EXPECT_GT(LitIn(right - 2, bottom, right, top), 0) << name << ": right edge";
+    }
+    const UiRect a = Drawn(plain)->bounds, b = Drawn(ringed)->bounds;
+    EXPECT_NEAR(b.width - a.width, 2 * 4, 2) << "the outline adds its width on both sides";
+    EXPECT_NEAR(b.height - a.height, 2 * 4, 2);
+    EXPECT_NEAR(b.x + b.width / 2, a.x + a.width / 2, 1) << "centred on the glyphs";
+    EXPECT_GT(LitIn(static_cast<int>(b.x), static_cast<int>(b.y) - 15, static_cast<int>(b.x + b.width),
+                    static_cast<int>(b.y)),
+              0)
+        << "the shadow falls below, outside the bounds";
+    const UiRect p = Drawn(paragraph)->bounds;
+    EXPECT_LE(p.width, 300.0f) << "wrapped to its rectangle's 300 pixels";
+    EXPECT_GE(p.height, 3 * 24.0f) << "over several lines";
+}
+
+TEST_F(UiLooksTest, RoundedShapesAreSmoothShadedBorderedAndShadowed) {
+    auto* panel = Element("panel", {0.0f, 0.0f}, {400.0f, 400.0f})->AddComponent<Image>();  // 200 pixels
+    panel->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
+    panel->SetBottomTint({0.2f, 0.2f, 0.2f, 1.0f});
+    panel->SetCornerRadius(80.0f);                                        // 40 pixels
+    panel->SetBorder({0.0f, 1.0f, 0.0f, 1.0f}, 8.0f);                     // 4 pixels, green
+    panel->SetShadow({{0.0f, 0.0f, 1.0f, 1.0f}, 20.0f, {0.0f, -60.0f}});  // blue, 30 pixels down
+    Frame();
+    constexpr int Left = 170, Bottom = 380, Side = 200;  // the panel in window pixels
+    const auto green = [&](int x, int y) { return At(x, y)[1] > 200 && At(x, y)[0] < 60; };
+    EXPECT_TRUE(green(Left + 1, Bottom + Side / 2)) << "the border ring inside the left edge";
+    EXPECT_TRUE(green(Left + Side / 2, Bottom + Side - 2)) << "and the top";
+    EXPECT_FALSE(green(Left + 8, Bottom + Side / 2)) << "only its width";
+    const unsigned char* high = At(Left + Side / 2, Bottom + Side - 10);
+    const unsigned char* low = At(Left + Side / 2, Bottom + 10);
+    EXPECT_GT(high[0], 230) << "white at the top";
+    EXPECT_LT(low[0], 80) << "shaded darker towards the bottom";
+    EXPECT_GT(low[0], 40);
+    EXPECT_FALSE(Lit(Left + 3, Bottom + Side - 3)) << "the corner is cut round";
+    // Along the diagonal into the top left corner the edge passes through partly covered pixels.
+    int partial = 0;
+    for (int step = 0; step < 20; ++step) {
+        const unsigned char* pixel = At(Left + 5 + step, Bottom + Side - 5 - step);
+        partial += pixel[1] > 10 && pixel[1] < 245 ? 1 : 0;
+    }
+    EXPECT_GE(partial, 1) << "a smoothed edge, not a staircase";
+    const unsigned char* shadow = At(Left + Side / 2, Bottom - 20);
+    EXPECT_GT(shadow[2], 40) << "the shadow shows below the panel";
+    EXPECT_EQ(shadow[0], 0);
+    EXPECT_FALSE(Lit(Left + Side / 2, Bottom + Side + 10)) << "but not above it: it is moved down";
+    EXPECT_LT(At(Left + Side / 2, Bottom - 55)[2], shadow[2]) << "and fades out";
+}
+
+TEST_F(UiLooksTest, SpritesAreRenderedOncePerSizeMissingOnesDrawNothingAndFramesBatchAndAllocateNothing) {
+    auto* panel = Element("panel", {0.0f, 600.0f}, {800.0f, 300.0f})->AddComponent<Image>();
+    panel->SetColor({0.2f, 0.2f, 0.3f, 1.0f});
+    panel->SetCornerRadius(40.0f);
+    panel->SetShadow({{0.0f, 0.0f, 0.0f, 0.5f}, 20.0f, {0.0f, -10.0f}});
+    Text* label = Label("label", {0.0f, 600.0f}, {800.0f, 300.0f}, "Score 10", 72);
+    label->SetOutline({{0.0f, 0.0f, 0.0f, 1.0f}, 4.0f});
+    label->SetShadow({{0.0f, 0.0f, 0.0f, 0.5f}, {4.0f, -4.0f}});
+    GameObject* gemObject = Element("gem", {0.0f, -200.0f}, {600.0f, 200.0f});  // 300x100 pixels
+    auto* gem = gemObject->AddComponent<Image>();
+    gem->SetSprite("gem");
+    gem->SetPreserveAspect(true);
+    gem->SetShadow({{0.0f, 0.0f, 0.0f, 0.5f}, 8.0f, {6.0f, -6.0f}});
+    auto* missing = Element("missing", {0.0f, -600.0f}, {200.0f, 200.0f})->AddComponent<Image>();
+    missing->SetSprite("no-such-sprite");
+
+    int warnings = 0;
+    auto handler = Log::MessageEvent::Handler::FromCallable(
+        [&](const std::string&, const std::string&, LogType type) { warnings += type == LogType::Warning; });
+    engine_->Step();  // the backend draws the interface too, with its own renderer
+    Log::MessageReceived().Subscribe(handler);
+    Frame();
+    Frame();
+    EXPECT_EQ(warnings, 1) << "the missing sprite is said once";
+    Log::MessageReceived().Unsubscribe(handler);
+    EXPECT_EQ(LitIn(220, 130, 320, 230), 0) << "and nothing is drawn for it";
+    EXPECT_EQ(ui_.Sprites().Renders(), 1u);
+    EXPECT_EQ(ui_.DrawCalls(), 2u) << "panel, shadows, outline and text on the atlas page; the sprite on its own";
+    // The gem keeps its square proportions: 100 pixels in the middle of the 300 wide rectangle.
+    EXPECT_GT(LitIn(230, 340, 310, 420), 3000) << "the gem is drawn";
+    EXPECT_EQ(LitIn(120, 330, 215, 430), 0) << "left of the square is empty";
+    EXPECT_EQ(LitIn(335, 330, 420, 430), 0) << "right of it too";
+
+    {
+        RolvexTest::AllocationCounter counter;
+        for (int frame = 0; frame < 5; ++frame) ui_.Draw(Width, Height, Width, Height);
+        label->SetContent("Score 99");  // digits with their outlines came with the face
+        for (int frame = 0; frame < 5; ++frame) ui_.Draw(Width, Height, Width, Height);
+        EXPECT_EQ(counter.Count(), 0);
+    }
+    EXPECT_EQ(ui_.Sprites().Renders(), 1u) << "never rendered again at the same size";
+    gemObject->GetComponent<RectTransform>()->SetSizeDelta({600.0f, 300.0f});
+    Frame();
+    Frame();
+    EXPECT_GT(LitIn(220, 330, 320, 430), 5000) << "larger now";
+    EXPECT_EQ(ui_.Sprites().Renders(), 2u) << "a new size is rendered once";
 }
 
 }  // namespace
