@@ -71,6 +71,7 @@ struct Options {
     int ambient = 0;
     std::string window;
     std::string screenshot;
+    std::string dumpTexts;
     double fixedStep = 0.0;
     bool uncapped = false;
     std::string platform = "android";
@@ -311,6 +312,7 @@ int RunDesktop(const Options& options, const GameAssets& assets) {
     }
     config.assetsFolder = assets.Folder;
     config.screenshotFile = options.screenshot;
+    config.textsFile = options.dumpTexts;
     config.fixedStep = options.fixedStep;
     config.uncapped = options.uncapped;
     config.exitAfterShutdown = true;
@@ -367,6 +369,9 @@ int main(int argc, char** argv) {
     app.add_flag("--uncapped", options.uncapped, "Draw frames as fast as they can be drawn: no vsync, no pacing (measuring)")
         ->excludes(headless);
     app.add_option("--screenshot", options.screenshot, "Write the last frame drawn to FILE as PNG at exit")->excludes(headless);
+    app.add_option("--dump-texts", options.dumpTexts,
+                   "Write the texts of the last frame drawn, with their bounds in window pixels, to FILE as JSON at exit")
+        ->excludes(headless);
     app.add_option("--platform", options.platform,
                    "Phone platform the game behaves as: android, ios or other (the development substitutes)")
         ->check(CLI::IsMember({"android", "ios", "other"}));

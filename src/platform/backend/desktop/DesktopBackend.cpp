@@ -1,5 +1,12 @@
 #include "platform/backend/desktop/DesktopBackend.h"
 
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/GameObject.h"
+#include "platform/ui/Text.h"
+
 #include <SDL.h>
 #include <epoxy/gl.h>
 
@@ -130,6 +137,15 @@ bool DesktopBackend::Shutdown() {
         }
         // Written once, however often Shutdown is called.
         config_.screenshotFile.clear();
+    }
+    if (!config_.textsFile.empty()) {
+        std::ofstream out(config_.textsFile);
+        out << lastTexts_ << "\n";
+        if (!out) {
+            Log::Error("cannot write the drawn texts to " + config_.textsFile.string());
+            ok = false;
+        }
+        config_.textsFile.clear();
     }
     if (mixerInstalled_) {
         if (&Audio::Mixer() == &mixer_) Audio::SetMixer(nullptr);
@@ -293,6 +309,23 @@ void DesktopBackend::Render(Engine& engine) {
     SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
     renderer_.SetSceneScale(scaler_.Scale());
     renderer_.Draw(engine, width, height, windowWidth, windowHeight);
+    if (!config_.textsFile.empty()) KeepDrawnTexts(windowWidth, windowHeight);
+}
+
+// Layout checks read this at exit, when the texts' objects are gone; only with the option set.
+void DesktopBackend::KeepDrawnTexts(int windowWidth, int windowHeight) {
+    nlohmann::ordered_json texts = nlohmann::ordered_json::array();
+    for (const DrawnText& drawn : renderer_.DrawnTexts()) {
+        const auto* text = dynamic_cast<const Text*>(drawn.graphic);
+        if (text == nullptr) continue;
+        texts.push_back({{"name", text->GetGameObject().Name()},
+                         {"text", text->Content()},
+                         {"x", drawn.bounds.x},
+                         {"y", drawn.bounds.y},
+                         {"width", drawn.bounds.width},
+                         {"height", drawn.bounds.height}});
+    }
+    lastTexts_ = nlohmann::ordered_json{{"window", {windowWidth, windowHeight}}, {"texts", texts}}.dump();
 }
 
 // Loading SDL2_mixer and opening the device take a dozen milliseconds the first frame

@@ -12,6 +12,7 @@
 //   backend.Shutdown();               // screenshot, then closes everything
 
 #include <cstdint>
+#include <string>
 
 #include "platform/backend/desktop/DesktopConfig.h"
 #include "platform/backend/desktop/FingerIds.h"
@@ -71,6 +72,8 @@ public:
     double SecondsSinceInit() const { return Now() - initTime_; }
 
 private:
+    void KeepDrawnTexts(int windowWidth, int windowHeight);
+    std::string lastTexts_;
     double Now() const;
     void ToggleFullscreen();
     void SyncScreenSize();

@@ -24,6 +24,8 @@ struct DesktopConfig {
     std::filesystem::path assetsFolder;
     /// When set, the last rendered frame is written here as PNG at shutdown.
     std::filesystem::path screenshotFile;
+    /// When set, the texts of the last frame drawn, with their ink bounds, are written there as JSON at exit.
+    std::filesystem::path textsFile;
     /// Towards the one directional light, in camera space (+X right, +Y up, +Z ahead; any
     /// length). The scene model has no light, so it follows the view: from the upper left,
     /// behind the camera, every camera pose shows lit faces.

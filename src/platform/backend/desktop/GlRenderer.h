@@ -47,6 +47,7 @@ public:
     const RenderQueue& Queue() const { return queue_; }
     /// Strings rendered for the interface.
     const TextCache& Texts() const { return ui_.Texts(); }
+    const std::vector<DrawnText>& DrawnTexts() const { return ui_.DrawnTexts(); }
     /// Draw calls of the last frame, the interface's included.
     std::size_t DrawCalls() const { return drawCalls_; }
 
