@@ -97,8 +97,8 @@ def main():
     hero = box(180, 480, 360, 720)
     coloured = sum(1 for p in hero if max(p) - min(p) > 0.35 and not (p[1] > p[0] and p[1] > p[2]))
     checks.append(("hero visible", coloured > 400, f"{coloured} hero pixels"))
-    # The score is white text at the top centre.
-    score = box(170, 20, 370, 100)
+    # The score is white text at the top left, off the lanes.
+    score = box(10, 15, 230, 90)
     white = sum(1 for p in score if min(p) > 0.93)
     checks.append(("score text drawn", white > 40, f"{white} white pixels"))
 
