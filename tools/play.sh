@@ -6,6 +6,6 @@ cd "$(dirname "$0")/.."
 tools/install-deps.sh
 cmake --preset release
 cmake --build --preset release -j "$(nproc)" --target rolvex
-# Until the menus exist a run starts at once; arrows or A/D (or a click on either half) steer.
-if [ "$#" -eq 0 ]; then set -- --autostart; fi
+# The splash, then the main menu: PLAY starts a run; taps on either half of the screen, the
+# arrows or A/D steer; Escape closes the top screen or asks before quitting.
 exec build/release/src/rolvex "$@"
