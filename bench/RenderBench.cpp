@@ -3,7 +3,9 @@
 // window: clear and present, and one flat full-screen quad (a constant colour,
 // no work per pixel). The three alternate in blocks, so a change in the
 // machine's load falls on all of them alike. Every frame is finished on the GPU
-// before it is timed. Run pinned to two cores:
+// before it is timed. The game is measured in three scenes: a run with the
+// in-game screen over it, the main menu open over the drum, and the game-over
+// screen over a stopped run. Run pinned to two cores:
 //   SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy taskset -c 0,1 rolvex_render_bench [blocks] [frames per block]
 
 #include <algorithm>
@@ -23,7 +25,10 @@
 #include "platform/core/Engine.h"
 #include "platform/math/Random.h"
 #include "platform/storage/Preferences.h"
+#include "gameplay/GameManager.h"
 #include "scenes/GameScenes.h"
+#include "screens/GameCanvas.h"
+#include "services/ThirdPartyManager.h"
 
 using namespace Nuvra::Platform;
 using namespace Nuvra::Games::Rolvex;
@@ -92,7 +97,32 @@ private:
     Engine& engine_;
 };
 
-bool Measure(const RolvexBench::GameAssets& assets, int width, int height, int blocks, int frames, Blocks& out) {
+enum class Scenario { Run, Menu, GameOver };
+constexpr std::array<const char*, 3> ScenarioNames{"run", "menu", "game over"};
+
+// Opens the screens the scenario shows, as the buttons would. The bench has no outside
+// services: their object goes, so that its give-up cannot open the menu again mid-measure.
+bool Stage(Scenario scenario, Engine& engine) {
+    GameCanvas* canvas = GameCanvas::Instance();
+    GameManager* manager = GameManager::Instance();
+    if (canvas == nullptr || manager == nullptr) return false;
+    if (ThirdPartyManager* services = ThirdPartyManager::Instance()) GameObject::Destroy(&services->GetGameObject());
+    engine.Step();
+    canvas->PanelMainMenu()->Open();
+    engine.Step();
+    if (scenario == Scenario::Menu) return true;
+    canvas->PanelMainMenu()->Close();
+    manager->StartGame();
+    canvas->PanelGame()->Open();
+    if (scenario == Scenario::GameOver) {
+        for (int i = 0; i < 60; ++i) engine.Step();
+        manager->EndGame();  // the in-game screen opens the game-over screen
+    }
+    return true;
+}
+
+bool Measure(const RolvexBench::GameAssets& assets, Scenario scenario, int width, int height, int blocks, int frames,
+             Blocks& out) {
     Desktop::DesktopConfig config;
     config.width = width;
     config.height = height;
@@ -104,14 +134,24 @@ bool Measure(const RolvexBench::GameAssets& assets, int width, int height, int b
     Engine engine(backend);
     if (!backend.Init(engine)) return false;
     Random::InitState(1);
-    const MainSceneParts parts = LoadMainScene(
-        assets.Game, assets.Scene, SceneOptions{static_cast<int>(assets.Game.charactersShopData.size()) - 1});
+    SceneOptions options{static_cast<int>(assets.Game.charactersShopData.size()) - 1};
+    options.Screens = &assets.Screens;
+    const MainSceneParts parts = LoadMainScene(assets.Game, assets.Scene, options);
     if (parts.Recorder == nullptr) return false;
-    GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(*parts.Drum, *parts.Hero);
+    if (scenario == Scenario::Run) {
+        // It hears the start of the run it plays; a crash would leave the game-over screen up.
+        BotSettings bot;
+        bot.StartsRuns = false;
+        GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(*parts.Drum, *parts.Hero, bot);
+    }
+    if (!Stage(scenario, engine)) return false;
 
     Bench bench(backend, engine);
-    // A run under way, pools filled, every shader built.
-    bool ok = bench.Block(Game, 120) >= 0.0 && bench.Block(Clear, 10) >= 0.0 && bench.Block(Flat, 10) >= 0.0;
+    // A run under way, pools filled, every shader built, and the screens' openings over: they
+    // play in real time, which runs ahead of the fixed step here.
+    bool ok = bench.Block(Clear, 10) >= 0.0 && bench.Block(Flat, 10) >= 0.0;
+    const auto warmUp = Clock::now();
+    while (ok && Clock::now() - warmUp < std::chrono::seconds(1)) ok = bench.Block(Game, 60) >= 0.0;
     for (int b = 0; ok && b < blocks; ++b) {
         for (Kind kind : {Clear, Flat, Game}) {
             double logic = 0.0;
@@ -127,7 +167,7 @@ bool Measure(const RolvexBench::GameAssets& assets, int width, int height, int b
     return ok;
 }
 
-void PrintSize(int width, int height, const Blocks& blocks) {
+void PrintSize(int width, int height, Scenario scenario, const Blocks& blocks) {
     std::vector<double> ratios;
     for (std::size_t b = 0; b < blocks.seconds[Game].size(); ++b) {
         ratios.push_back(blocks.seconds[Game][b] / blocks.seconds[Flat][b]);
@@ -136,7 +176,8 @@ void PrintSize(int width, int height, const Blocks& blocks) {
         std::vector<double> fps;
         for (double seconds : blocks.seconds[kind]) fps.push_back(1.0 / seconds);
         const Spread f = SpreadOf(fps);
-        std::printf("%4dx%-4d %-10s %7.1f %7.1f-%-7.1f %8.2f", width, height, KindNames[kind], f.median, f.least, f.most,
+        const char* name = kind == Game ? ScenarioNames[static_cast<std::size_t>(scenario)] : KindNames[kind];
+        std::printf("%4dx%-4d %-10s %7.1f %7.1f-%-7.1f %8.2f", width, height, name, f.median, f.least, f.most,
                     1e3 / f.median);
         if (kind == Game) {
             const Spread r = SpreadOf(ratios);
@@ -164,13 +205,14 @@ int main(int argc, char** argv) {
                 "min-max", "logic ms", "allocs");
     int status = 0;
     for (const auto& size : {std::pair{540, 960}, std::pair{1080, 1920}}) {
-        Blocks measured;
-        if (!Measure(*assets, size.first, size.second, blocks, frames, measured)) {
-            std::fprintf(stderr, "cannot run the desktop backend at %dx%d\n", size.first, size.second);
-            status = 1;
-            break;
+        for (Scenario scenario : {Scenario::Run, Scenario::Menu, Scenario::GameOver}) {
+            Blocks measured;
+            if (!Measure(*assets, scenario, size.first, size.second, blocks, frames, measured)) {
+                std::fprintf(stderr, "cannot run the desktop backend at %dx%d\n", size.first, size.second);
+                return 1;
+            }
+            PrintSize(size.first, size.second, scenario, measured);
         }
-        PrintSize(size.first, size.second, measured);
     }
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);

@@ -29,6 +29,7 @@ inline constexpr float UiRectangleMode = 1.0f;
 inline constexpr float UiShadowMode = 2.0f;
 inline constexpr float UiSpriteMode = 3.0f;
 inline constexpr float UiSpriteShadowMode = 4.0f;
+inline constexpr int UiModeCount = 5;
 
 inline constexpr const char* MeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
@@ -210,39 +211,40 @@ float RoundedBox(vec2 p, vec2 halfSize, float radius) {
     return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
 }
 float Inside(vec2 uv) { return step(0.0, uv.x) * step(0.0, uv.y) * step(uv.x, 1.0) * step(uv.y, 1.0); }
+// Built once per mode (UI_MODE defined ahead of this text): a software rasteriser
+// runs every branch of a shader for every pixel, so no mode pays for another's work.
 void main() {
-    int mode = int(vParams.w + 0.5);
-    if (mode == 0) {
-        float a = vColor.a * texture(uTexture, vUv).r;
-        oColor = vec4(vColor.rgb * a, a);
-    } else if (mode == 3) {
-        oColor = texture(uTexture, vUv) * vec4(vColor.rgb * vColor.a, vColor.a);
-    } else if (mode == 4) {
-        vec2 spread = vShape.zw * vParams.z * 0.5;
-        float a = 0.0;
-        for (int y = -1; y <= 1; ++y) {
-            for (int x = -1; x <= 1; ++x) {
-                vec2 uv = vUv + spread * vec2(float(x), float(y));
-                a += texture(uTexture, uv).a * Inside(uv);
-            }
-        }
-        a *= vColor.a / 9.0;
-        oColor = vec4(vColor.rgb * a, a);
-    } else {
-        float d = RoundedBox(vShape.xy, vShape.zw, vParams.x);
-        if (mode == 1) {
-            float coverage = clamp(0.5 - d, 0.0, 1.0);
-            vec4 fill = vec4(vColor.rgb * vColor.a, vColor.a);
-            vec4 ring = vec4(vBorder.rgb * vBorder.a, vBorder.a);
-            float inRing = vParams.y > 0.0 ? clamp(d + vParams.y + 0.5, 0.0, 1.0) : 0.0;
-            // The ring lies over the fill, so a translucent one tints it instead of cutting through.
-            oColor = (fill * (1.0 - inRing * ring.a) + ring * inRing) * coverage;
-        } else {
-            float soft = max(vParams.z, 0.5);
-            float a = vColor.a * (1.0 - smoothstep(-soft, soft, d));
-            oColor = vec4(vColor.rgb * a, a);
+#if UI_MODE == 0
+    float a = vColor.a * texture(uTexture, vUv).r;
+    oColor = vec4(vColor.rgb * a, a);
+#elif UI_MODE == 3
+    oColor = texture(uTexture, vUv) * vec4(vColor.rgb * vColor.a, vColor.a);
+#elif UI_MODE == 4
+    vec2 spread = vShape.zw * vParams.z * 0.5;
+    float a = 0.0;
+    for (int y = -1; y <= 1; ++y) {
+        for (int x = -1; x <= 1; ++x) {
+            vec2 uv = vUv + spread * vec2(float(x), float(y));
+            a += texture(uTexture, uv).a * Inside(uv);
         }
     }
+    a *= vColor.a / 9.0;
+    oColor = vec4(vColor.rgb * a, a);
+#else
+    float d = RoundedBox(vShape.xy, vShape.zw, vParams.x);
+#if UI_MODE == 1
+    float coverage = clamp(0.5 - d, 0.0, 1.0);
+    vec4 fill = vec4(vColor.rgb * vColor.a, vColor.a);
+    vec4 ring = vec4(vBorder.rgb * vBorder.a, vBorder.a);
+    float inRing = vParams.y > 0.0 ? clamp(d + vParams.y + 0.5, 0.0, 1.0) : 0.0;
+    // The ring lies over the fill, so a translucent one tints it instead of cutting through.
+    oColor = (fill * (1.0 - inRing * ring.a) + ring * inRing) * coverage;
+#else
+    float soft = max(vParams.z, 0.5);
+    float a = vColor.a * (1.0 - smoothstep(-soft, soft, d));
+    oColor = vec4(vColor.rgb * a, a);
+#endif
+#endif
 }
 )";
 

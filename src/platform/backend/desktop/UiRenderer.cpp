@@ -17,9 +17,10 @@
 namespace Nuvra::Platform::Desktop {
 namespace {
 
-// A page holds the Latin glyphs of a screen's few sizes; four bound the atlas at 4 MiB. ES 3.0
-// guarantees textures of 2048 texels, so the size needs no check.
-constexpr int AtlasPageSize = 1024;
+// A page holds the Latin glyphs of several screens' sizes, outlines included, at a tall
+// phone's resolution, where a title's glyphs are hundreds of pixels high; four bound the
+// atlas at 16 MiB. ES 3.0 guarantees textures of 2048 texels, so the size needs no check.
+constexpr int AtlasPageSize = 2048;
 constexpr std::size_t AtlasPages = 4;
 // A few screens' sprites, each at the sizes it is shown at.
 constexpr std::size_t SpriteTexturesKept = 48;
@@ -118,11 +119,16 @@ UiRenderer::UiRenderer() : texts_(pages_, AtlasPageSize, AtlasPages), sprites_(s
 }
 
 bool UiRenderer::Init(const std::filesystem::path& assetsFolder) {
-    program_ = LinkProgram(Shaders::UiVertex, Shaders::UiFragment, "interface");
-    if (program_ == 0) return false;
-    targetUniform_ = glGetUniformLocation(program_, "uTarget");
-    glUseProgram(program_);
-    glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
+    for (int mode = 0; mode < Shaders::UiModeCount; ++mode) {
+        const std::string fragment = "#define UI_MODE " + std::to_string(mode) + "\n" + Shaders::UiFragment;
+        ModeProgram& program = programs_[static_cast<std::size_t>(mode)];
+        program.program = LinkProgram(Shaders::UiVertex, fragment.c_str(), "interface");
+        if (program.program == 0) return false;
+        program.target = glGetUniformLocation(program.program, "uTarget");
+        glUseProgram(program.program);
+        glUniform1i(glGetUniformLocation(program.program, "uTexture"), 0);
+    }
+    program_ = programs_[0].program;
 
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
@@ -173,7 +179,10 @@ void UiRenderer::Shutdown() {
     glDeleteTextures(1, &white_);
     glDeleteBuffers(1, &buffer_);
     glDeleteVertexArrays(1, &vao_);
-    glDeleteProgram(program_);
+    for (ModeProgram& program : programs_) {
+        glDeleteProgram(program.program);
+        program = {};
+    }
     white_ = buffer_ = vao_ = program_ = 0;
     capacity_ = 0;
 }
@@ -188,8 +197,10 @@ UiRenderer::FaceFonts* UiRenderer::Usable(FontFace face) {
 
 void UiRenderer::AddQuad(const UiRect& rect, const Color& color, const Color& bottom, unsigned texture,
                          const UvRect& uv, const Shape& shape) {
-    if (runs_.empty() || (texture != 0 && runs_.back().texture != 0 && runs_.back().texture != texture)) {
-        runs_.push_back({texture, vertices_.size(), 0});
+    const int mode = static_cast<int>(shape.mode);
+    if (runs_.empty() || runs_.back().mode != mode ||
+        (texture != 0 && runs_.back().texture != 0 && runs_.back().texture != texture)) {
+        runs_.push_back({texture, vertices_.size(), 0, mode});
     } else if (texture != 0) {
         runs_.back().texture = texture;
     }
@@ -376,8 +387,10 @@ void UiRenderer::Draw(int windowWidth, int windowHeight, int drawableWidth, int 
     if (vertices_.empty()) return;
 
     UploadStream(buffer_, capacity_, vertices_.data(), vertices_.size() * sizeof(Vertex));
-    glUseProgram(program_);
-    glUniform2f(targetUniform_, static_cast<float>(drawableWidth), static_cast<float>(drawableHeight));
+    for (const ModeProgram& program : programs_) {
+        glUseProgram(program.program);
+        glUniform2f(program.target, static_cast<float>(drawableWidth), static_cast<float>(drawableHeight));
+    }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
@@ -386,7 +399,12 @@ void UiRenderer::Draw(int windowWidth, int windowHeight, int drawableWidth, int 
     glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
+    int bound = -1;
     for (const Run& run : runs_) {
+        if (run.mode != bound) {
+            glUseProgram(programs_[static_cast<std::size_t>(run.mode)].program);
+            bound = run.mode;
+        }
         glBindTexture(GL_TEXTURE_2D, run.texture != 0 ? run.texture : white_);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
         ++drawCalls_;

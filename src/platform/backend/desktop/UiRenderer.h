@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/backend/desktop/GlShaders.h"
 #include "platform/backend/desktop/GlyphLayout.h"
 #include "platform/backend/desktop/SpriteCache.h"
 #include "platform/backend/desktop/TextCache.h"
@@ -96,6 +97,11 @@ private:
         unsigned texture = 0;   // 0: nothing sampled yet, any texture will do
         std::size_t first = 0;  // vertex
         std::size_t count = 0;
+        int mode = 0;           // the program that draws it
+    };
+    struct ModeProgram {
+        unsigned program = 0;
+        int target = -1;
     };
 
     // `bottom` is the colour of the quad's lower edge, `color` its upper one.
@@ -115,8 +121,8 @@ private:
     SpriteCache sprites_;
     std::vector<PlacedGlyph> glyphs_;  // the text being drawn
     std::vector<DrawnText> drawn_;
-    unsigned program_ = 0;
-    int targetUniform_ = -1;
+    unsigned program_ = 0;  // the first mode's; non-zero once Init has built them all
+    std::array<ModeProgram, Shaders::UiModeCount> programs_{};
     unsigned vao_ = 0, buffer_ = 0, white_ = 0;
     std::size_t capacity_ = 0;  // bytes
     std::vector<Vertex> vertices_;

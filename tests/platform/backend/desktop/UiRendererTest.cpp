@@ -86,7 +86,7 @@ TEST(UiRendererTest, AStringDrawnAgainAddsNothingToTheAtlasAndAllocatesNothing) 
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     ui.Draw(Width, Height, Width, Height);
-    EXPECT_EQ(ui.DrawCalls(), 1u) << "the panel joins the text's page once the page exists";
+    EXPECT_EQ(ui.DrawCalls(), 2u) << "one call for the panel, one for the text's page";
     EXPECT_GT(BrightPixels(Width / 2 - 150, Height / 2 - 30, 300, 60), 500) << "the label's glyphs are drawn";
     EXPECT_EQ(BrightPixels(0, 0, Width, 200), 0) << "and nothing else is bright";
 
@@ -297,7 +297,9 @@ TEST_F(UiLooksTest, SpritesAreRenderedOncePerSizeMissingOnesDrawNothingAndFrames
     Log::MessageReceived().Unsubscribe(handler);
     EXPECT_EQ(LitIn(220, 130, 320, 230), 0) << "and nothing is drawn for it";
     EXPECT_EQ(ui_.Sprites().Renders(), 1u);
-    EXPECT_EQ(ui_.DrawCalls(), 2u) << "panel, shadows, outline and text on the atlas page; the sprite on its own";
+    // A program per kind of quad, so a software rasteriser runs no other kind's work per pixel:
+    // the panel's shadow, the panel, outline and text on the atlas page, the sprite's shadow, the sprite.
+    EXPECT_EQ(ui_.DrawCalls(), 5u);
     // The gem keeps its square proportions: 100 pixels in the middle of the 300 wide rectangle.
     EXPECT_GT(LitIn(230, 340, 310, 420), 3000) << "the gem is drawn";
     EXPECT_EQ(LitIn(120, 330, 215, 430), 0) << "left of the square is empty";
