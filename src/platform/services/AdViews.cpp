@@ -182,8 +182,9 @@ BannerStripView* BannerStripView::Create(AdSize size, AdEdge edge, const std::st
     const float badge = height * 0.4f;
     Box("Badge", s, {{0, 1}, {0, 1}, {0, 1}, {2, -2}, {badge * 1.4f, badge}}, {0.98f, 0.8f, 0.2f, 1.0f}, false);
     Label("Badge label", s, {{0, 1}, {0, 1}, {0, 1}, {2, -2}, {badge * 1.4f, badge}}, "Ad", badge * 0.8f, Dark);
+    // Small enough that a full-length unit name fits a phone's width.
     Label("Message", s, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {badge, 0}, {-badge * 3.0f, 0}}, "Test ad: " + adUnit,
-          height * 0.3f, Dark);
+          height * 0.17f, Dark);
 
     auto* view = root->AddComponent<BannerStripView>();
     view->canvas_ = canvas;
