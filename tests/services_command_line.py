@@ -61,6 +61,13 @@ def main():
               "the score achievements the best passed, no more")
         check(0 < summary["rewardsPaid"] <= summary["rewardedShown"], "rewards only for shown videos")
         check(summary["adFailures"] == 0, "a friendly world fills every request")
+        # The whole session went through the screens: a menu, a run and a game over for every run.
+        opens = summary["screenOpens"]
+        check(summary["screens"][:3] == ["PanelMainMenu", "PanelGame", "PanelGameOver"],
+              f"the screens in the order a player meets them: {summary['screens']}")
+        check(opens.get("PanelGame") == summary["runs"] and opens.get("PanelGameOver") == summary["crashes"],
+              "one in-game screen per run, one game-over screen per crash")
+        check(opens.get("PanelAdsBlock", 0) == due, "the ads block at every third run end")
 
         before = folder_digest(work / "friendly")
         status, out, err = run(game, "services", "dump", "--data-dir", str(work / "friendly"))

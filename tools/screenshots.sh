@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Writes the README's pictures into docs/: every screen of the layout at a
+# phone's two sizes, and the game itself (a run, the menu over the drum).
+# Usage: tools/screenshots.sh [path/to/rolvex]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+game=${1:-build/release/src/rolvex}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+mkdir -p docs/screens
+for screen in PanelMainMenu PanelGame PanelGameOver PanelSettings PanelRateUs Splash; do
+  for window in 540x960 1080x1920; do
+    "$game" --ui-test="$screen" --window "$window" --frames 30 --data-dir "$work/data" \
+      --screenshot "docs/screens/$screen-$window.png" >/dev/null 2>&1
+  done
+done
+# The run: the bot well into it, in the desert; the menu once the services have started.
+"$game" --frames 900 --fixed-step 0.0166667 --autoplay --seed 3 --ambient 1 --data-dir "$work/run" \
+  --screenshot docs/screenshot.png >/dev/null 2>&1
+"$game" --frames 420 --fixed-step 0.0166667 --seed 3 --data-dir "$work/menu" \
+  --services tools/worlds/screenshots.json --screenshot docs/screens/menu-over-the-game.png >/dev/null 2>&1
+ls -l docs/screenshot.png docs/screens
