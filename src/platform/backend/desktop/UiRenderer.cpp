@@ -63,6 +63,13 @@ UiRect Grown(const UiRect& rect, float by) {
     return {rect.x - by, rect.y - by, rect.width + 2.0f * by, rect.height + 2.0f * by};
 }
 
+// The overlap of two rectangles; empty (zero or negative size) when they do not meet.
+UiRect Intersection(const UiRect& a, const UiRect& b) {
+    const float left = std::max(a.x, b.x), bottom = std::max(a.y, b.y);
+    const float right = std::min(a.x + a.width, b.x + b.width), top = std::min(a.y + a.height, b.y + b.height);
+    return {left, bottom, right - left, top - bottom};
+}
+
 void Include(UiRect& bounds, bool& any, const UiRect& rect) {
     if (!any) {
         bounds = rect;
@@ -247,7 +254,23 @@ void UiRenderer::AddImage(const UiRect& box, const UiDrawItem& item, float unit)
         shape.softness = softness;
         shape.mode = Shaders::UiShadowMode;
         const UiRect moved{box.x + offset.x, box.y + offset.y, box.width, box.height};
-        AddQuad(Grown(moved, softness + 1.0f), shadow.color, shadow.color, 0, none, shape);
+        const UiRect spread = Grown(moved, softness + 1.0f);
+        // Under an opaque shape the shadow is painted over at once: only the band around it is drawn.
+        const bool opaque = item.color.w >= 1.0f && item.bottomColor.w >= 1.0f;
+        const UiRect hidden = opaque ? Intersection(spread, Grown(box, -(radius + 1.0f))) : UiRect{};
+        if (hidden.width <= 0.0f || hidden.height <= 0.0f) {
+            AddQuad(spread, shadow.color, shadow.color, 0, none, shape);
+        } else {
+            const float top = spread.y + spread.height, hiddenTop = hidden.y + hidden.height;
+            const UiRect bands[4] = {{spread.x, spread.y, spread.width, hidden.y - spread.y},
+                                     {spread.x, hiddenTop, spread.width, top - hiddenTop},
+                                     {spread.x, hidden.y, hidden.x - spread.x, hidden.height},
+                                     {hidden.x + hidden.width, hidden.y,
+                                      spread.x + spread.width - hidden.x - hidden.width, hidden.height}};
+            for (const UiRect& band : bands) {
+                if (band.width > 0.0f && band.height > 0.0f) AddQuad(band, shadow.color, shadow.color, 0, none, shape);
+            }
+        }
     }
 
     Shape shape;
