@@ -237,17 +237,23 @@ void AssembleGame(const Options& options, const GameAssets& assets, SessionTools
                                return;
                            }
                            if (parts.Canvas != nullptr) HearScreens(*parts.Canvas, *tools.recorder);
-                           // The pilot goes through the screens' buttons as a player does; the bot steers.
-                           if (options.autoplay) {
-                               BotSettings bot = options.bot;
-                               bot.StartsRuns = false;
-                               GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(*parts.Drum, *parts.Hero, bot);
+                           // The pilot goes through the screens' buttons as a player does; the bot
+                           // plans the way and steers with the pilot's taps on the in-game screen.
+                           if (!options.autoplay && !options.autostart) return;
+                           MenuPilot* pilot = GameObject::Create("MenuPilot")
+                                                  ->AddComponent<MenuPilot>(parts.Pilot, options.autoplay
+                                                                                             ? MenuPilot::Style::Player
+                                                                                             : MenuPilot::Style::Quick);
+                           if (!options.autoplay) return;
+                           BotSettings bot = options.bot;
+                           bot.StartsRuns = false;
+                           if (parts.Canvas != nullptr) {
+                               const WeakRef<MenuPilot> finger(pilot);
+                               bot.Finger = [finger](int direction) {
+                                   if (MenuPilot* live = finger.Get()) live->TapLane(direction);
+                               };
                            }
-                           if (options.autoplay || options.autostart) {
-                               GameObject::Create("MenuPilot")
-                                   ->AddComponent<MenuPilot>(parts.Pilot, options.autoplay ? MenuPilot::Style::Player
-                                                                                       : MenuPilot::Style::Quick);
-                           }
+                           GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(*parts.Drum, *parts.Hero, bot);
                        }};
     scene.Screens = &assets.Screens;
     scene.FirstAmbient = options.ambient;

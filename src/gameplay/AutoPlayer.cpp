@@ -99,13 +99,17 @@ bool AutoPlayer::Known(std::size_t piece) const {
 }
 
 void AutoPlayer::Tap(int direction) {
-    InputManager* input = InputManager::Instance();
-    if (input == nullptr) return;
-    // A left tap moves to the lane numbered one higher.
-    if (direction > 0) {
-        input->TapLeftButton();
+    if (settings_.Finger) {
+        settings_.Finger(direction);
     } else {
-        input->TapRightButton();
+        InputManager* input = InputManager::Instance();
+        if (input == nullptr) return;
+        // A left tap moves to the lane numbered one higher.
+        if (direction > 0) {
+            input->TapLeftButton();
+        } else {
+            input->TapRightButton();
+        }
     }
     tapCooldown_ = TapInterval;
     DrawTapError();

@@ -6,6 +6,7 @@
 // plans only with the obstacles it has seen for long enough, and its taps
 // land a little early or late.
 
+#include <functional>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -29,6 +30,8 @@ struct BotSettings {
     float JitterMs = 0.0f;
     /// Starts each run itself; off, it plays the runs something else starts (the screens, through their buttons).
     bool StartsRuns = true;
+    /// Where its taps go (+1 left, -1 right): the screen's tap areas, as a finger's; empty, the input manager.
+    std::function<void(int direction)> Finger = nullptr;
 };
 
 class AutoPlayer : public Nuvra::Platform::Behaviour {

@@ -219,6 +219,8 @@ MainSceneParts BuildScreens(const ScreenDefs& screens, CameraController& camera)
         panels.PanelGame = root.AddComponent<PanelGame>(PanelGameParts{
             tree.Get<NuvraButton>("TapLeft"), tree.Get<NuvraButton>("TapRight"), tree.Get<Text>("Score"),
             tree.Get<Text>("Gems")});
+        parts.Pilot.TapLeft = tree.Get<NuvraButton>("TapLeft");
+        parts.Pilot.TapRight = tree.Get<NuvraButton>("TapRight");
     });
     UiBuilder::BuildScreen(Screen(screens, "PanelMainMenu"), canvas, [&](GameObject& root, const UiTree& tree) {
         panels.PanelMainMenu = root.AddComponent<PanelMainMenu>(PanelMainMenuParts{

@@ -19,6 +19,7 @@ using Nuvra::UI::NuvraPanel;
 namespace {
 // A finger of its own, so the pilot's presses never pair with the mouse's.
 constexpr int PilotPointer = 9;
+constexpr int SteeringPointer = 8;
 // How long a player looks at a screen before tapping.
 constexpr float MenuLook = 0.6f;
 constexpr float GameOverLook = 1.2f;
@@ -32,7 +33,23 @@ MenuPilot::MenuPilot(PilotTargets targets, Style style)
       _start(targets.Start),
       _goToMainMenu(targets.GoToMainMenu),
       _reward(targets.Reward),
-      _style(style) {}
+      _style(style),
+      _tapLeft(targets.TapLeft),
+      _tapRight(targets.TapRight) {}
+
+void MenuPilot::TapLane(int direction) {
+    NuvraButton* half = direction > 0 ? _tapLeft.Get() : _tapRight.Get();
+    if (half == nullptr || !half->GetGameObject().ActiveInHierarchy() || _laneReleasePending) return;
+    const auto* rect = half->GetComponent<Nuvra::Platform::RectTransform>();
+    if (rect == nullptr) return;
+    const glm::vec2 centre = rect->ScreenRect().Center();
+    const Nuvra::Platform::Graphic* hit = Nuvra::Platform::EventSystem::Raycast(centre);
+    if (hit == nullptr || !hit->GetTransform().IsChildOf(half->GetTransform())) return;
+    _lanePressedAt = {centre.x, static_cast<float>(Nuvra::Platform::Screen::Height()) - centre.y};
+    Nuvra::Platform::EventSystem::QueuePointer(
+        {Nuvra::Platform::PointerKind::Press, _lanePressedAt.x, _lanePressedAt.y, SteeringPointer}, SteeringPointer);
+    _laneReleasePending = true;
+}
 
 void MenuPilot::Start() {
     if (NuvraPanel* menu = _mainMenu.Get()) Listen<&MenuPilot::OnMainMenuOpen>(menu->OnOpen);
@@ -85,6 +102,12 @@ void MenuPilot::Press(const glm::vec2& screenPoint) {
 }
 
 void MenuPilot::Update() {
+    if (_laneReleasePending) {
+        Nuvra::Platform::EventSystem::QueuePointer(
+            {Nuvra::Platform::PointerKind::Release, _lanePressedAt.x, _lanePressedAt.y, SteeringPointer},
+            SteeringPointer);
+        _laneReleasePending = false;
+    }
     if (_releasePending) {
         // A frame after the press: a quick tap, which the button reports as a click.
         Nuvra::Platform::EventSystem::QueuePointer(

@@ -31,6 +31,9 @@ struct PilotTargets {
     Nuvra::UI::NuvraButton* Start = nullptr;
     Nuvra::UI::NuvraButton* GoToMainMenu = nullptr;
     Nuvra::UI::NuvraButton* Reward = nullptr;
+    /// The in-game screen's two halves, for a bot's steering taps.
+    Nuvra::UI::NuvraButton* TapLeft = nullptr;
+    Nuvra::UI::NuvraButton* TapRight = nullptr;
 };
 
 class MenuPilot : public Nuvra::Platform::Behaviour {
@@ -43,6 +46,10 @@ public:
     };
 
     MenuPilot(PilotTargets targets, Style style);
+
+    /// A steering tap on the in-game screen's left (+1) or right (-1) half, with a finger of its
+    /// own: pressed now, released a frame later. Nothing while that half cannot be reached.
+    void TapLane(int direction);
 
     /// Taps queued since the launch, by what they were meant for.
     std::uint64_t StartTaps() const { return _startTaps; }
@@ -78,6 +85,10 @@ private:
     std::uint64_t _rewardTaps = 0;
     std::uint64_t _mainMenuTaps = 0;
     std::uint64_t _adsClosed = 0;
+    Nuvra::Platform::WeakRef<Nuvra::UI::NuvraButton> _tapLeft;
+    Nuvra::Platform::WeakRef<Nuvra::UI::NuvraButton> _tapRight;
+    bool _laneReleasePending = false;
+    glm::vec2 _lanePressedAt{0.0f};
 };
 
 }  // namespace Nuvra::Games::Rolvex

@@ -89,7 +89,7 @@ TEST_F(AutoPlayerTest, PerfectByDefaultAndWithAReactionShorterThanTheView) {
     // The slowest and the fastest hero; 100 ms still leaves seconds of warning
     // from the top of the screen, so a bot that sees what is on screen survives.
     for (const int hero : {0, 4}) {
-        for (const BotSettings bot : {BotSettings{}, BotSettings{100.0f, 0.0f}}) {
+        for (const BotSettings& bot : {BotSettings{}, BotSettings{100.0f, 0.0f}}) {
             const BotRun run = Play(bot, 7, hero, LongRun, 1);
             EXPECT_EQ(run.crashes, 0u) << "hero " << hero << ", reaction " << bot.ReactionMs << " ms: " << run.summary;
         }

@@ -29,7 +29,10 @@
 #include "progress/SaveDataManager.h"
 #include "scenes/GameAssets.h"
 #include "scenes/GameScenes.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/PlayerController.h"
 #include "screens/GameCanvas.h"
+#include "screens/MenuPilot.h"
 #include "support/AllocationCounter.h"
 #include "support/HeadlessFixture.h"
 
@@ -88,6 +91,7 @@ protected:
         Services::OutsideWorld::Install(Services::MakeSimulatedWorld(world, options));
         SceneOptions scene;
         scene.Screens = &assets_.Screens;
+        scene.OnBuilt = [this](const MainSceneParts& parts) { parts_ = parts; };
         RegisterGameScenes(assets_.Game, assets_.Scene, std::move(scene));
         Application::SetPlaying(true);
         Nuvra::Platform::SceneManager::LoadScene(SplashSceneName);
@@ -166,6 +170,7 @@ protected:
 
     Nuvra::Tests::TempFolder folder_;
     GameAssets assets_;
+    MainSceneParts parts_;
 };
 
 TEST_F(SessionTest, APlayersSessionThroughTheScreensIsAllInTheSaveAfterARestart) {
@@ -223,6 +228,31 @@ TEST_F(SessionTest, AVideoClosedBeforeItsEndPaysNothingAndTheOfferStays) {
     EXPECT_EQ(SaveDataManager::Instance()->Gems(), gemsBefore);
     EXPECT_TRUE(ButtonOf(Canvas().PanelGameOver(), "RewardButton").GetGameObject().ActiveInHierarchy())
         << "it can be taken again";
+}
+
+// A bot's steering goes through the in-game screen's halves as a finger's taps do, and
+// a half that something covers takes none.
+TEST_F(SessionTest, ThePilotsSteeringTapsTheInGameScreensHalves) {
+    Launch(assets_.Services, 6);
+    ASSERT_TRUE(MenuOpens());
+    Tap(ButtonOf(Canvas().PanelMainMenu(), "StartButton"));
+    ASSERT_TRUE(IsOpen(Canvas().PanelGame()));
+    // Steering only: no screen for it to move on.
+    PilotTargets halves;
+    halves.TapLeft = parts_.Pilot.TapLeft;
+    halves.TapRight = parts_.Pilot.TapRight;
+    auto* pilot = GameObject::Create("Pilot")->AddComponent<MenuPilot>(halves, MenuPilot::Style::Quick);
+    const int lane = parts_.Hero->CurrentLane();
+    pilot->TapLane(+1);
+    Frames(2);  // the press lands in the next frame's pointer phase
+    EXPECT_EQ(parts_.Hero->CurrentLane(), lane + 1) << "a left tap moves one lane up";
+    pilot->TapLane(-1);
+    Frames(2);
+    EXPECT_EQ(parts_.Hero->CurrentLane(), lane);
+    GameManager::OnAdsBlockOpen.Raise();  // the overlay covers the screen
+    pilot->TapLane(+1);
+    Frames(2);
+    EXPECT_EQ(parts_.Hero->CurrentLane(), lane) << "a covered half takes no tap";
 }
 
 // Once a screen has settled, its frames allocate nothing: the menu waiting for
