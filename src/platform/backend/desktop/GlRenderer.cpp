@@ -276,14 +276,15 @@ void GlRenderer::Draw(const Engine& engine, int width, int height, int windowWid
                         PrepareScene(sceneWidth, sceneHeight);
     if (scaled) {
         glViewport(0, 0, sceneWidth, sceneHeight);
-        DrawScene(engine, aspect);
+        DrawScene(engine, aspect, nullptr);  // the interface is not drawn at the scene's scale
         PrepareTarget(width, height);
         glViewport(0, 0, width, height);
         DrawUpscaled();
     } else {
         PrepareTarget(width, height);
         glViewport(0, 0, width, height);
-        DrawScene(engine, aspect);
+        const Occluders occluders{windowWidth, windowHeight, width, height};
+        DrawScene(engine, aspect, &occluders);
     }
     ui_.Draw(windowWidth, windowHeight, width, height);
     drawCalls_ += ui_.DrawCalls();
@@ -297,7 +298,7 @@ void GlRenderer::Draw(const Engine& engine, int width, int height, int windowWid
     drewFrame_ = true;
 }
 
-void GlRenderer::DrawScene(const Engine& engine, float aspect) {
+void GlRenderer::DrawScene(const Engine& engine, float aspect, const Occluders* occluders) {
     const Camera* camera = Camera::Main();
     glm::mat4 view(1.0f);
     glm::mat4 projection = glm::perspectiveLH_NO(glm::radians(DefaultFieldOfView), aspect, 0.3f, 1000.0f);
@@ -313,6 +314,11 @@ void GlRenderer::DrawScene(const Engine& engine, float aspect) {
     // With a sky every pixel is drawn by an opaque mesh or by the sky, so clearing the colour
     // would only write the whole frame once more.
     glClear(sky ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The interface's opaque panels at the nearest depth: nothing of the scene is shaded under them.
+    if (occluders != nullptr) {
+        ui_.DrawOccluders(occluders->windowWidth, occluders->windowHeight, occluders->drawableWidth,
+                          occluders->drawableHeight);
+    }
 
     if (camera != nullptr) {
         const glm::vec3 eye = camera->GetTransform().Position();

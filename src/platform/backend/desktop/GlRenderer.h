@@ -76,7 +76,12 @@ private:
     void BuildParticleQuad();
     void PrepareTarget(int width, int height);
     bool PrepareScene(int width, int height);
-    void DrawScene(const Engine& engine, float aspect);
+    /// The window and drawable the interface's occluders are laid out for.
+    struct Occluders {
+        int windowWidth, windowHeight, drawableWidth, drawableHeight;
+    };
+    /// With `occluders`, the interface's opaque panels go into the depth buffer right after the clear.
+    void DrawScene(const Engine& engine, float aspect, const Occluders* occluders);
     void DrawUpscaled();
     void DrawSky(const glm::mat4& view, const glm::mat4& projection, bool behindMeshes);
     void DrawSkyGrid(const glm::mat4& clipToWorld, const glm::vec3& top, const glm::vec3& horizon,

@@ -170,6 +170,20 @@ void main() {
 // Interface quads in drawable pixels (y up). One program draws glyphs, shapes
 // and sprites, chosen per vertex, so a screen's items batch into a few draw
 // calls: shapes sample nothing and join whatever texture is bound.
+// The opaque middles of the interface's panels, written to the depth buffer before the scene
+// at the nearest depth, so the scene's pixels a panel will cover are never shaded.
+inline constexpr const char* OccluderVertex = R"(
+layout(location = 0) in vec2 aPosition;
+uniform vec2 uTarget;
+void main() { gl_Position = vec4(aPosition / uTarget * 2.0 - 1.0, -1.0, 1.0); }
+)";
+
+inline constexpr const char* OccluderFragment = R"(
+precision mediump float;
+layout(location = 0) out vec4 oColor;
+void main() { oColor = vec4(0.0); }
+)";
+
 inline constexpr const char* UiVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;

@@ -136,6 +136,17 @@ bool UiRenderer::Init(const std::filesystem::path& assetsFolder) {
         glUniform1i(glGetUniformLocation(program.program, "uTexture"), 0);
     }
     program_ = programs_[0].program;
+    occluderProgram_.program = LinkProgram(Shaders::OccluderVertex, Shaders::OccluderFragment, "occluders");
+    if (occluderProgram_.program != 0) {
+        occluderProgram_.target = glGetUniformLocation(occluderProgram_.program, "uTarget");
+        glGenVertexArrays(1, &occluderVao_);
+        glBindVertexArray(occluderVao_);
+        glGenBuffers(1, &occluderBuffer_);
+        glBindBuffer(GL_ARRAY_BUFFER, occluderBuffer_);
+        glEnableVertexAttribArray(Shaders::UiPositionSlot);
+        glVertexAttribPointer(Shaders::UiPositionSlot, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), BufferOffset(0));
+        glBindVertexArray(0);
+    }
 
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
@@ -190,6 +201,12 @@ void UiRenderer::Shutdown() {
         glDeleteProgram(program.program);
         program = {};
     }
+    glDeleteProgram(occluderProgram_.program);
+    occluderProgram_ = {};
+    glDeleteBuffers(1, &occluderBuffer_);
+    glDeleteVertexArrays(1, &occluderVao_);
+    occluderBuffer_ = occluderVao_ = 0;
+    occluderCapacity_ = 0;
     white_ = buffer_ = vao_ = program_ = 0;
     capacity_ = 0;
 }
@@ -388,6 +405,47 @@ void UiRenderer::AddText(const UiRect& box, const UiDrawItem& item, const glm::v
     drawn_.push_back({item.graphic, window});
 }
 
+void UiRenderer::DrawOccluders(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight) {
+    listsBuilt_ = false;
+    if (occluderProgram_.program == 0 || drawableWidth <= 0 || drawableHeight <= 0) return;
+    occluders_.clear();
+    const glm::vec2 scale = DrawableScale(windowWidth, windowHeight, drawableWidth, drawableHeight);
+    for (Canvas* canvas : Canvas::ActiveCanvases()) {
+        for (const UiDrawItem& item : canvas->BuildDrawList()) {
+            if (item.kind != UiDrawKind::Image || !item.sprite.empty() || item.color.w < 1.0f ||
+                item.bottomColor.w < 1.0f) {
+                continue;
+            }
+            // Inside the corners and the smoothed edge: what the panel paints over whole.
+            const UiRect box = ToDrawable(item.rect, scale);
+            const float inset = item.cornerRadius * item.unitScale * scale.y + 1.0f;
+            const float left = std::ceil(box.x + inset), bottom = std::ceil(box.y + inset);
+            const float right = std::floor(box.x + box.width - inset), top = std::floor(box.y + box.height - inset);
+            // Small ones save less than they cost to draw.
+            if (right - left < 32.0f || top - bottom < 32.0f) continue;
+            for (float v : {left, bottom, right, bottom, right, top, left, bottom, right, top, left, top}) {
+                occluders_.push_back(v);
+            }
+        }
+    }
+    listsBuilt_ = true;
+    if (occluders_.empty()) return;
+    UploadStream(occluderBuffer_, occluderCapacity_, occluders_.data(), occluders_.size() * sizeof(float));
+    glUseProgram(occluderProgram_.program);
+    glUniform2f(occluderProgram_.target, static_cast<float>(drawableWidth), static_cast<float>(drawableHeight));
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(occluderVao_);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(occluders_.size() / 2));
+    glBindVertexArray(0);
+    glDepthFunc(GL_LESS);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
 void UiRenderer::Draw(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight) {
     drawCalls_ = 0;
     drawn_.clear();
@@ -397,8 +455,10 @@ void UiRenderer::Draw(int windowWidth, int windowHeight, int drawableWidth, int 
     vertices_.clear();
     runs_.clear();
     const glm::vec2 scale = DrawableScale(windowWidth, windowHeight, drawableWidth, drawableHeight);
+    const bool built = listsBuilt_;
+    listsBuilt_ = false;
     for (Canvas* canvas : Canvas::ActiveCanvases()) {
-        for (const UiDrawItem& item : canvas->BuildDrawList()) {
+        for (const UiDrawItem& item : built ? canvas->DrawList() : canvas->BuildDrawList()) {
             const UiRect box = ToDrawable(item.rect, scale);
             if (item.kind == UiDrawKind::Image) {
                 AddImage(box, item, item.unitScale * scale.y);

@@ -48,6 +48,11 @@ public:
     /// Frees the GL objects, the atlas pages and the sprites; the context must still be current.
     void Shutdown();
 
+    /// Before the scene: builds this frame's draw lists and writes the opaque middles of the
+    /// panels to the depth buffer at the nearest depth (colour untouched), so the scene skips
+    /// what they will cover. Draw then uses the same lists.
+    void DrawOccluders(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);
+
     /// Draws the canvases into the bound target of `drawableWidth` x `drawableHeight` pixels;
     /// the draw lists are in window pixels, scaled by drawable / window.
     void Draw(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);
@@ -123,6 +128,11 @@ private:
     std::vector<DrawnText> drawn_;
     unsigned program_ = 0;  // the first mode's; non-zero once Init has built them all
     std::array<ModeProgram, Shaders::UiModeCount> programs_{};
+    ModeProgram occluderProgram_;
+    std::vector<float> occluders_;  // two floats a vertex, six vertices a rectangle
+    unsigned occluderVao_ = 0, occluderBuffer_ = 0;
+    std::size_t occluderCapacity_ = 0;  // bytes
+    bool listsBuilt_ = false;           // by DrawOccluders, for this frame's Draw
     unsigned vao_ = 0, buffer_ = 0, white_ = 0;
     std::size_t capacity_ = 0;  // bytes
     std::vector<Vertex> vertices_;

@@ -19,6 +19,7 @@
 
 #include "platform/app/Log.h"
 #include "platform/backend/desktop/DesktopBackend.h"
+#include "platform/backend/desktop/GlUtil.h"
 #include "platform/backend/desktop/UiRenderer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -321,3 +322,67 @@ TEST_F(UiLooksTest, SpritesAreRenderedOncePerSizeMissingOnesDrawNothingAndFrames
 }
 
 }  // namespace
+
+namespace Nuvra::Platform::Desktop {
+namespace {
+
+// The scene behind the interface, as the renderer draws it: depth-tested, here one red
+// full-screen triangle halfway into the depth range.
+void DrawSceneBehind() {
+    static const char* vertex = R"(
+layout(location = 0) in vec2 aPosition;
+void main() { gl_Position = vec4(aPosition, 0.0, 1.0); }
+)";
+    static const char* fragment = R"(
+precision mediump float;
+layout(location = 0) out vec4 oColor;
+void main() { oColor = vec4(1.0, 0.0, 0.0, 1.0); }
+)";
+    const unsigned program = LinkProgram(vertex, fragment, "scene stand-in");
+    ASSERT_NE(program, 0u);
+    const float corners[] = {-1.0f, -1.0f, 3.0f, -1.0f, -1.0f, 3.0f};
+    GLuint vao = 0, buffer = 0;
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glGenBuffers(1, &buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glUseProgram(program);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDeleteBuffers(1, &buffer);
+    glDeleteVertexArrays(1, &vao);
+    glDeleteProgram(program);
+}
+
+}  // namespace
+}  // namespace Nuvra::Platform::Desktop
+
+// Only what an opaque panel paints over whole is kept from the scene: a translucent panel, a
+// panel's rounded corners and its edge still show the scene through them.
+TEST_F(UiLooksTest, OpaquePanelsKeepTheSceneFromBeingShadedUnderThemAndNothingElseDoes) {
+    Image* opaque = Element("opaque", {-250.0f, 400.0f}, {400.0f, 400.0f})->AddComponent<Image>();
+    opaque->SetColor({0.0f, 0.0f, 1.0f, 1.0f});
+    opaque->SetCornerRadius(80.0f);
+    Image* glass = Element("glass", {250.0f, 400.0f}, {400.0f, 400.0f})->AddComponent<Image>();
+    glass->SetColor({0.0f, 0.0f, 1.0f, 0.5f});
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ui_.DrawOccluders(Width, Height, Width, Height);
+    Nuvra::Platform::Desktop::DrawSceneBehind();
+    glReadPixels(0, 0, Width, Height, GL_RGBA, GL_UNSIGNED_BYTE, frame_.data());
+    // 540x960 shows the 1080x1920 canvas at half size: the opaque panel spans x 45-245, y 580-780.
+    const auto red = [this](int x, int y) { return At(x, y)[0] > 200; };
+    EXPECT_FALSE(red(145, 680)) << "the scene is not drawn in the opaque panel's middle";
+    EXPECT_TRUE(red(50, 585)) << "its rounded corner lets the scene through";
+    EXPECT_TRUE(red(395, 680)) << "a translucent panel occludes nothing";
+    EXPECT_TRUE(red(270, 200)) << "nor does the rest of the screen";
+    // The interface then draws from the same lists, over the scene.
+    ui_.Draw(Width, Height, Width, Height);
+    glReadPixels(0, 0, Width, Height, GL_RGBA, GL_UNSIGNED_BYTE, frame_.data());
+    EXPECT_GT(At(145, 680)[2], 200) << "the panel covers its middle";
+}
