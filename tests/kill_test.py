@@ -1,0 +1,74 @@
+#!/usr/bin/env python3
+"""Kills the game with SIGKILL at random moments while the bot plays and checks
+what a player would lose: after every kill the stored record still opens, and
+the gems, the best score and the heroes owned never go back past what an
+earlier kill found stored. Usage: kill_test.py path/to/rolvex [--count N] [--seed S]"""
+
+import argparse
+import json
+import os
+import random
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+
+def dump(game, data, env):
+    done = subprocess.run([game, "save", "dump", "--data-dir", data], env=env, capture_output=True, text=True,
+                          timeout=60)
+    return done.returncode, done.stdout, done.stderr
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("game")
+    parser.add_argument("--count", type=int, default=30)
+    parser.add_argument("--seed", type=int, default=1)
+    args = parser.parse_args()
+    draw = random.Random(args.seed)
+    env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
+    env["ASAN_OPTIONS"] = (env.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")
+    failures = 0
+    kept = {"Gems": 0, "HighestScore": 0, "BoughtHeroes": []}
+    stored = False  # a record has been found once: from then on there must always be one
+    with tempfile.TemporaryDirectory() as data:
+        for kill in range(args.count):
+            game = subprocess.Popen([args.game, "--headless", "--autoplay", "--bot-reaction", "250",
+                                     "--bot-jitter", "60", "--seed", str(draw.randrange(1 << 30)),
+                                     "--data-dir", data], env=env, stdout=subprocess.DEVNULL,
+                                    stderr=subprocess.DEVNULL)
+            time.sleep(draw.uniform(0.05, 1.5))
+            game.send_signal(signal.SIGKILL)
+            game.wait()
+            status, out, err = dump(args.game, data, env)
+            problems = []
+            if status == 1 and "no save record" in err and not stored:
+                print(f"ok   kill {kill + 1}: killed before the first save")
+                continue
+            stored = stored or status == 0
+            if status != 0:
+                problems.append(f"the record does not open: exit {status}: {err.strip()[-200:]}")
+            else:
+                record = json.loads(out)
+                for field in ("Gems", "HighestScore"):
+                    if record.get(field, 0) < kept[field]:
+                        problems.append(f"{field} went back from {kept[field]} to {record.get(field)}")
+                    kept[field] = max(kept[field], record.get(field, 0))
+                owned = record.get("BoughtHeroes", [])
+                if any(hero not in owned for hero in kept["BoughtHeroes"]):
+                    problems.append(f"heroes lost: {kept['BoughtHeroes']} then {owned}")
+                kept["BoughtHeroes"] = owned
+                if "warning" in err:
+                    problems.append(f"the stored record needed repair: {err.strip()[-200:]}")
+            verdict = "ok  " if not problems else "FAIL"
+            print(f"{verdict} kill {kill + 1}: gems {kept['Gems']}, best {kept['HighestScore']}"
+                  + ("; " + "; ".join(problems) if problems else ""))
+            failures += bool(problems)
+    print(f"{failures} failures in {args.count} kills")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
