@@ -388,10 +388,17 @@ void RegisterGameScenes(const GameDefinitions& definitions, const SceneDefs& sce
 }
 
 MainSceneParts LoadMainScene(const GameDefinitions& definitions, const SceneDefs& scene, SceneOptions options) {
-    RegisterGameScenes(definitions, scene, options);
+    // The parts as the build hands them over (the screens' among them); shared, as the
+    // registered builder outlives this call.
+    auto built = std::make_shared<MainSceneParts>();
+    options.OnBuilt = [built, then = std::move(options.OnBuilt)](const MainSceneParts& parts) {
+        *built = parts;
+        if (then) then(parts);
+    };
+    RegisterGameScenes(definitions, scene, std::move(options));
     Nuvra::Platform::Application::SetPlaying(true);
     SceneManager::LoadScene(MainSceneName);
-    MainSceneParts parts;
+    MainSceneParts parts = *built;
     parts.Drum = Nuvra::Platform::FindFirstObjectByType<PathGenerator>();
     parts.Hero = Nuvra::Platform::FindFirstObjectByType<PlayerController>();
     if (parts.Drum == nullptr || parts.Hero == nullptr) {

@@ -1,5 +1,6 @@
 // Hundreds of bot runs of the shipped main scene against the simulated outside
-// world, its ad events on the network's own thread: the game keeps finishing
+// world, its ad events on the network's own thread, one pass of them through the
+// game's screens as a player taps them: the game keeps finishing
 // runs, pays no reward the network did not report earned, keeps its handler
 // lists, its main-thread queue and its heap flat, and shuts down cleanly with
 // ad events still in flight.
@@ -40,7 +41,9 @@
 #include "scenes/GameAssets.h"
 #include "scenes/GameScenes.h"
 #include "scenes/RunRecorder.h"
+#include "screens/MenuPilot.h"
 #include "screens/RewardOffer.h"
+#include "services/ThirdPartyManager.h"
 #include "services/ThirdPartyManager.h"
 #include "support/StaticEventHandlers.h"
 
@@ -78,11 +81,18 @@ Services::ServicesWorld HostileWorld() {
     return world ? world.Value() : Services::ServicesWorld{};
 }
 
+// What a session's rewards were: asked for and paid.
+struct RewardTally {
+    std::uint64_t paid = 0;
+    void OnRewardedFinished(bool isSuccess) { paid += isSuccess ? 1 : 0; }
+};
+
 // One soak session: the shipped scene, the bot, the reward offer taken every
-// time and the simulated world, on one engine.
+// time and the simulated world, on one engine. `throughTheScreens`: the game's
+// screens, with the bot steering and tapping through them as a player does.
 class Session {
 public:
-    Session(const GameAssets& assets, Services::ServicesWorld world, std::uint64_t seed)
+    Session(const GameAssets& assets, Services::ServicesWorld world, std::uint64_t seed, bool throughTheScreens = false)
         : backend_(1.0 / 60.0), engine_(backend_) {
         backend_.SetRealTimeFollowsFrames(true);
         EXPECT_TRUE(Nuvra::Platform::Preferences::Open(folder_.Path()));
@@ -101,12 +111,24 @@ public:
         Services::OutsideWorld::Install(std::move(services));
 
         const int fastestHero = static_cast<int>(assets.Game.charactersShopData.size()) - 1;
-        const MainSceneParts parts = LoadMainScene(assets.Game, assets.Scene, SceneOptions{fastestHero});
+        SceneOptions scene{fastestHero};
+        if (throughTheScreens) scene.Screens = &assets.Screens;
+        const MainSceneParts parts = LoadMainScene(assets.Game, assets.Scene, scene);
         recorder_ = parts.Recorder;
         if (recorder_ == nullptr) return;
-        GameObject::Create("AutoPlayer")
-            ->AddComponent<AutoPlayer>(*parts.Drum, *parts.Hero, BotSettings{250.0f, 60.0f});
-        offer_ = GameObject::Create("RewardOffer")->AddComponent<RewardOffer>(true);
+        BotSettings bot{250.0f, 60.0f};
+        if (throughTheScreens) {
+            pilot_ = GameObject::Create("MenuPilot")->AddComponent<MenuPilot>(parts.Pilot, MenuPilot::Style::Player);
+            const Nuvra::Platform::WeakRef<MenuPilot> finger(pilot_);
+            bot.StartsRuns = false;
+            bot.Finger = [finger](int direction) {
+                if (MenuPilot* live = finger.Get()) live->TapLane(direction);
+            };
+            tallies_.Listen<&RewardTally::OnRewardedFinished>(ThirdPartyManager::OnRewardedFinishedCallback, &tally_);
+        } else {
+            offer_ = GameObject::Create("RewardOffer")->AddComponent<RewardOffer>(true);
+        }
+        GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(*parts.Drum, *parts.Hero, bot);
     }
     ~Session() {
         Shutdown();
@@ -138,6 +160,7 @@ public:
         if (!shutDown_) {
             shutDown_ = true;
             engine_.Shutdown();
+            tallies_.Clear();
             Nuvra::Platform::MainThreadDispatcher::Clear();
             Nuvra::Platform::Preferences::Close();
         }
@@ -149,7 +172,9 @@ public:
     std::size_t MaxPendingSeen() const { return maxPending_; }
     std::size_t BaselineHandlers() const { return baselineHandlers_; }
     Services::AdCounts Counts() const { return network_->Counts(); }
-    const RewardOffer& Offer() const { return *offer_; }
+    /// Reward videos the bot asked for, and rewards the game paid.
+    std::uint64_t VideosAsked() const { return offer_ != nullptr ? offer_->VideosAsked() : pilot_->RewardTaps(); }
+    std::uint64_t RewardsPaid() const { return offer_ != nullptr ? offer_->RewardsPaid() : tally_.paid; }
 
 private:
     void Step() {
@@ -164,6 +189,9 @@ private:
     std::shared_ptr<Services::SimulatedAdNetwork> network_;
     RunRecorder* recorder_ = nullptr;
     RewardOffer* offer_ = nullptr;
+    MenuPilot* pilot_ = nullptr;
+    RewardTally tally_;
+    Nuvra::Platform::Subscriptions tallies_;
     std::uint64_t frames_ = 0;
     std::size_t maxPending_ = 0;
     std::size_t baselineHandlers_ = 0;
@@ -175,6 +203,7 @@ struct SoakPass {
     Services::ServicesWorld (*world)(const GameAssets&);
     bool playersSkip;
     bool interstitialsShown;  // the world fills interstitials: some must be seen
+    bool throughTheScreens = false;
 };
 
 void PrintTo(const SoakPass& pass, std::ostream* out) { *out << pass.name; }
@@ -206,7 +235,7 @@ protected:
 TEST_P(ServicesSoakTest, RunsGoOnAndNothingGrows) {
     ASSERT_NE(assets_, nullptr);
     const SoakPass& pass = GetParam();
-    Session session(*assets_, pass.world(*assets_), 7);
+    Session session(*assets_, pass.world(*assets_), 7, pass.throughTheScreens);
     ASSERT_TRUE(session.Ready());
 
     const std::uint64_t tenth = std::max<std::uint64_t>(RunsPerPass / 10, 2);
@@ -227,27 +256,26 @@ TEST_P(ServicesSoakTest, RunsGoOnAndNothingGrows) {
     heapEnd = HeapInUse();
 
     const Services::AdCounts counts = session.Counts();
-    const RewardOffer& offer = session.Offer();
     std::printf(
         "[ soak     ] %s: %llu runs in %llu frames; videos asked %llu, "
         "shown %d, rewards earned %d, paid %llu; "
         "interstitials %d; load failures %d; dispatcher at most %zu\n",
         pass.name, static_cast<unsigned long long>(session.RunsEnded()),
-        static_cast<unsigned long long>(session.Frames()), static_cast<unsigned long long>(offer.VideosAsked()),
-        counts.RewardedShown, counts.RewardsEarned, static_cast<unsigned long long>(offer.RewardsPaid()),
+        static_cast<unsigned long long>(session.Frames()), static_cast<unsigned long long>(session.VideosAsked()),
+        counts.RewardedShown, counts.RewardsEarned, static_cast<unsigned long long>(session.RewardsPaid()),
         counts.InterstitialsShown, counts.LoadFailures, session.MaxPendingSeen());
 
     // Offers stand after about half the runs; one skipped or lost video must not
     // stop the rest.
-    EXPECT_GE(offer.VideosAsked(), RunsPerPass / 4) << "the bot takes the offers";
-    EXPECT_LE(offer.RewardsPaid(), static_cast<std::uint64_t>(counts.RewardsEarned))
+    EXPECT_GE(session.VideosAsked(), RunsPerPass / 4) << "the bot takes the offers";
+    EXPECT_LE(session.RewardsPaid(), static_cast<std::uint64_t>(counts.RewardsEarned))
         << "a reward paid twice or unearned";
     if (pass.playersSkip) {
-        EXPECT_EQ(offer.RewardsPaid(), 0u) << "skipped videos pay nothing";
+        EXPECT_EQ(session.RewardsPaid(), 0u) << "skipped videos pay nothing";
     } else {
-        EXPECT_GT(offer.RewardsPaid(), 0u) << "videos watched to the end pay";
+        EXPECT_GT(session.RewardsPaid(), 0u) << "videos watched to the end pay";
         // Only the last video's reward may still be on its way.
-        EXPECT_GE(offer.RewardsPaid() + 1, static_cast<std::uint64_t>(counts.RewardsEarned)) << "an earned reward lost";
+        EXPECT_GE(session.RewardsPaid() + 1, static_cast<std::uint64_t>(counts.RewardsEarned)) << "an earned reward lost";
     }
     if (pass.interstitialsShown) {
         EXPECT_GT(counts.InterstitialsShown, 0);
@@ -277,7 +305,8 @@ TEST_P(ServicesSoakTest, RunsGoOnAndNothingGrows) {
 INSTANTIATE_TEST_SUITE_P(Worlds, ServicesSoakTest,
                          ::testing::Values(SoakPass{"HostilePlayersSkip", Hostile, true, false},
                                            SoakPass{"HostilePlayersWatch", HostileWatched, false, false},
-                                           SoakPass{"Friendly", Friendly, false, true}),
+                                           SoakPass{"Friendly", Friendly, false, true},
+                                           SoakPass{"HostileThroughTheScreens", HostileWatched, false, false, true}),
                          [](const ::testing::TestParamInfo<SoakPass>& param) { return param.param.name; });
 
 // The engine going down at every moment of a run's end: the frame it ended in,
