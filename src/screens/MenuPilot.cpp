@@ -37,14 +37,21 @@ MenuPilot::MenuPilot(PilotTargets targets, Style style)
       _tapLeft(targets.TapLeft),
       _tapRight(targets.TapRight) {}
 
+// What a finger on the button's centre would touch there, and where that is; null when the
+// button is not on screen.
+const Nuvra::Platform::Graphic* MenuPilot::TouchedAt(const NuvraButton* button, glm::vec2& centre) {
+    if (button == nullptr || !button->GetGameObject().ActiveInHierarchy()) return nullptr;
+    const auto* rect = button->GetComponent<Nuvra::Platform::RectTransform>();
+    if (rect == nullptr) return nullptr;
+    centre = rect->ScreenRect().Center();
+    return Nuvra::Platform::EventSystem::Raycast(centre);
+}
+
 void MenuPilot::TapLane(int direction) {
-    NuvraButton* half = direction > 0 ? _tapLeft.Get() : _tapRight.Get();
-    if (half == nullptr || !half->GetGameObject().ActiveInHierarchy() || _laneReleasePending) return;
-    const auto* rect = half->GetComponent<Nuvra::Platform::RectTransform>();
-    if (rect == nullptr) return;
-    const glm::vec2 centre = rect->ScreenRect().Center();
-    const Nuvra::Platform::Graphic* hit = Nuvra::Platform::EventSystem::Raycast(centre);
-    if (hit == nullptr || !hit->GetTransform().IsChildOf(half->GetTransform())) return;
+    const NuvraButton* half = direction > 0 ? _tapLeft.Get() : _tapRight.Get();
+    glm::vec2 centre{0.0f};
+    const Nuvra::Platform::Graphic* hit = TouchedAt(half, centre);
+    if (_laneReleasePending || hit == nullptr || !hit->GetTransform().IsChildOf(half->GetTransform())) return;
     _lanePressedAt = {centre.x, static_cast<float>(Nuvra::Platform::Screen::Height()) - centre.y};
     Nuvra::Platform::EventSystem::QueuePointer(
         {Nuvra::Platform::PointerKind::Press, _lanePressedAt.x, _lanePressedAt.y, SteeringPointer}, SteeringPointer);
@@ -69,12 +76,9 @@ bool MenuPilot::IsOpen(const NuvraPanel* panel) {
 }
 
 bool MenuPilot::Tap(NuvraButton* button) {
-    if (button == nullptr || !button->GetGameObject().ActiveInHierarchy()) return false;
-    const auto* rect = button->GetComponent<Nuvra::Platform::RectTransform>();
-    if (rect == nullptr) return false;
-    const glm::vec2 centre = rect->ScreenRect().Center();
+    glm::vec2 centre{0.0f};
     // Only what a finger at that point would reach: covered buttons wait.
-    const Nuvra::Platform::Graphic* hit = Nuvra::Platform::EventSystem::Raycast(centre);
+    const Nuvra::Platform::Graphic* hit = TouchedAt(button, centre);
     if (hit == nullptr) return false;
     if (!hit->GetTransform().IsChildOf(button->GetTransform())) {
         CloseFinishedAd(*hit);

@@ -67,6 +67,7 @@ private:
     void OnGameOverOpen();
     /// Queues a press on the button's centre when the pointer would reach it there.
     bool Tap(Nuvra::UI::NuvraButton* button);
+    static const Nuvra::Platform::Graphic* TouchedAt(const Nuvra::UI::NuvraButton* button, glm::vec2& centre);
     void CloseFinishedAd(const Nuvra::Platform::Graphic& cover);
     void Press(const glm::vec2& screenPoint);
     static bool IsOpen(const Nuvra::UI::NuvraPanel* panel);
