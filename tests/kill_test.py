@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Kills the game with SIGKILL at random moments while the bot plays and checks
-what a player would lose: after every kill the stored record still opens, and
-the gems, the best score and the heroes owned never go back past what an
-earlier kill found stored. Usage: kill_test.py path/to/rolvex [--count N] [--seed S]"""
+what a player would lose: after every kill the stored record still opens (a
+save cut off mid-write is reported as such by `save dump`, and the game's next
+start completes or undoes it), and the gems, the best score and the heroes
+owned never go back past what an earlier kill found stored. Usage: kill_test.py path/to/rolvex [--count N] [--seed S]"""
 
 import argparse
 import json
@@ -33,6 +34,7 @@ def main():
     failures = 0
     kept = {"Gems": 0, "HighestScore": 0, "BoughtHeroes": []}
     stored = False  # a record has been found once: from then on there must always be one
+    cut_saves = 0
     with tempfile.TemporaryDirectory() as data:
         for kill in range(args.count):
             game = subprocess.Popen([args.game, "--headless", "--autoplay", "--bot-reaction", "250",
@@ -44,6 +46,12 @@ def main():
             game.wait()
             status, out, err = dump(args.game, data, env)
             problems = []
+            if status == 1 and "stopped mid-save" in err:
+                cut_saves += 1
+                # A kill during a save leaves it half done: the next start of the game completes or undoes it.
+                subprocess.run([args.game, "--headless", "--frames", "1", "--data-dir", data], env=env,
+                               capture_output=True, timeout=120)
+                status, out, err = dump(args.game, data, env)
             if status == 1 and "no save record" in err and not stored:
                 print(f"ok   kill {kill + 1}: killed before the first save")
                 continue
@@ -66,7 +74,7 @@ def main():
             print(f"{verdict} kill {kill + 1}: gems {kept['Gems']}, best {kept['HighestScore']}"
                   + ("; " + "; ".join(problems) if problems else ""))
             failures += bool(problems)
-    print(f"{failures} failures in {args.count} kills")
+    print(f"{failures} failures in {args.count} kills ({cut_saves} cut a save off mid-write)")
     return 1 if failures else 0
 
 

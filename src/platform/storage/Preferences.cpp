@@ -73,6 +73,12 @@ struct Checkup {
 // A failed call: damage when SQLite says the file is corrupt or not a database,
 // anything else (busy, locked, no permission, I/O) leaves the file alone.
 Checkup Failed(int code, sqlite3* db) {
+    // A reader cannot roll back what a writer left half done; the game's own open does.
+    if (code == SQLITE_READONLY_ROLLBACK) {
+        return {Health::Unusable,
+                "it holds a write that was cut off (the game was stopped mid-save); the game finishes or undoes it "
+                "when it next opens the store"};
+    }
     const int primary = code & 0xff;
     const bool damaged = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
     return {damaged ? Health::Damaged : Health::Unusable, SqliteMessage(db)};
