@@ -294,5 +294,46 @@ TEST_F(PreferencesTest, FirstUseOpensTheDataFolder) {
     EXPECT_EQ(RawRows(data / "prefs.sqlite"), (Rows{{"k", "v"}}));
 }
 
+// A copy of the store as a killed writer leaves it: the file with some pages already
+// overwritten and the journal that can undo them, and no process holding a lock.
+void CopyMidWrite(const std::filesystem::path& from, const std::filesystem::path& to) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((from / "prefs.sqlite").string().c_str(), &db), SQLITE_OK);
+    // A tiny cache spills the transaction's pages into the file before it commits.
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA cache_size = 1; BEGIN IMMEDIATE;", nullptr, nullptr, nullptr), SQLITE_OK);
+    for (int i = 0; i < 200; ++i) {
+        const std::string row = "INSERT OR REPLACE INTO prefs VALUES('filler" + std::to_string(i) + "', '" +
+                                std::string(500, 'x') + "')";
+        ASSERT_EQ(sqlite3_exec(db, row.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    std::filesystem::create_directories(to);
+    for (const char* name : {"prefs.sqlite", "prefs.sqlite-journal"}) {
+        ASSERT_TRUE(std::filesystem::exists(from / name)) << name;
+        std::filesystem::copy_file(from / name, to / name, std::filesystem::copy_options::overwrite_existing);
+    }
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+// A reader cannot undo a save that was cut off; it says so and leaves the store as
+// it is, and the next read-write open (the game's) undoes it and reads the last save.
+TEST_F(PreferencesTest, ASaveCutOffMidWriteIsSaidByAReaderAndUndoneByTheNextOpen) {
+    Preferences::SetString("k", "saved");
+    ASSERT_TRUE(Preferences::Save());
+    Preferences::Close();
+    const std::filesystem::path killed = folder_.Path() / "killed";
+    CopyMidWrite(folder_.Path(), killed);
+    const std::string file = Tests::ReadAll(killed / "prefs.sqlite");
+
+    EXPECT_FALSE(Preferences::Open(killed, Preferences::Mode::ReadOnly));
+    EXPECT_TRUE(log_.Has(LogType::Error, "stopped mid-save"));
+    EXPECT_TRUE(Tests::ReadAll(killed / "prefs.sqlite") == file) << "the reader changed nothing";
+
+    ASSERT_TRUE(Preferences::Open(killed));
+    EXPECT_EQ(Preferences::GetString("k"), "saved");
+    EXPECT_FALSE(Preferences::HasKey("filler0")) << "the cut-off write was undone";
+    EXPECT_FALSE(std::filesystem::exists(killed / "prefs.sqlite.damaged")) << "not taken for damage";
+}
+
 }  // namespace
 }  // namespace Nuvra::Platform
