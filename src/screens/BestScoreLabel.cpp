@@ -1,10 +1,9 @@
 #include "screens/BestScoreLabel.h"
 
-#include <cstdio>
-
 #include "gameplay/ScoreManager.h"
 #include "platform/ui/Text.h"
 #include "progress/SaveDataManager.h"
+#include "screens/ScreenText.h"
 
 namespace Nuvra::Games::Rolvex {
 
@@ -18,13 +17,8 @@ BestScoreLabel::BestScoreLabel(Nuvra::Platform::Text& text) : _text(&text) {
 void BestScoreLabel::Awake() { Listen<&BestScoreLabel::Refresh>(ScoreManager::OnHighScoreChange); }
 
 void BestScoreLabel::Refresh() {
-    Nuvra::Platform::Text* text = _text.Get();
-    if (text == nullptr) return;
     const SaveDataManager* save = SaveDataManager::Instance();
-    char number[16];
-    std::snprintf(number, sizeof number, "%d", save != nullptr ? save->HighestScore() : 0);
-    _shown.assign(_label).append(number);
-    if (_shown != text->Content()) text->SetContent(_shown);
+    WriteNumber(_text.Get(), save != nullptr ? save->HighestScore() : 0, _label.c_str());
 }
 
 }  // namespace Nuvra::Games::Rolvex

@@ -27,7 +27,6 @@ protected:
 private:
     Nuvra::Platform::WeakRef<Nuvra::Platform::Text> _text;
     std::string _label;
-    std::string _shown;  // reused, so a refresh of a short number allocates nothing
 };
 
 }  // namespace Nuvra::Games::Rolvex
