@@ -244,16 +244,7 @@ void AssembleGame(const Options& options, const GameAssets& assets, SessionTools
                                                   ->AddComponent<MenuPilot>(parts.Pilot, options.autoplay
                                                                                              ? MenuPilot::Style::Player
                                                                                              : MenuPilot::Style::Quick);
-                           if (!options.autoplay) return;
-                           BotSettings bot = options.bot;
-                           bot.StartsRuns = false;
-                           if (parts.Canvas != nullptr) {
-                               const WeakRef<MenuPilot> finger(pilot);
-                               bot.Finger = [finger](int direction) {
-                                   if (MenuPilot* live = finger.Get()) live->TapLane(direction);
-                               };
-                           }
-                           GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(*parts.Drum, *parts.Hero, bot);
+                           if (options.autoplay) AddBot(parts, options.bot, pilot);
                        }};
     scene.Screens = &assets.Screens;
     scene.FirstAmbient = options.ambient;

@@ -5,6 +5,7 @@
 #include "definitions/Game.h"
 #include "economy/AchievementsManager.h"
 #include "gameplay/Audio.h"
+#include "gameplay/AutoPlayer.h"
 #include "gameplay/CameraController.h"
 #include "gameplay/Decorations.h"
 #include "gameplay/GameManager.h"
@@ -376,6 +377,17 @@ void HearScreens(GameCanvas& canvas, RunRecorder& recorder) {
     if (auto* panel = canvas.PanelRateUs()) recorder.HearScreen("PanelRateUs", panel->OnOpen);
     // The overlay raises no OnOpen of its own; the run's hand-off opens it.
     recorder.HearScreen("PanelAdsBlock", GameManager::OnAdsBlockOpen);
+}
+
+AutoPlayer* AddBot(const MainSceneParts& parts, BotSettings settings, MenuPilot* pilot) {
+    if (pilot != nullptr) {
+        settings.StartsRuns = false;
+        const Nuvra::Platform::WeakRef<MenuPilot> finger(pilot);
+        settings.Finger = [finger](int direction) {
+            if (MenuPilot* live = finger.Get()) live->TapLane(direction);
+        };
+    }
+    return GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(*parts.Drum, *parts.Hero, std::move(settings));
 }
 
 void RegisterGameScenes(const GameDefinitions& definitions, const SceneDefs& scene, SceneOptions options) {

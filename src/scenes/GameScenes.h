@@ -52,6 +52,13 @@ void RegisterGameScenes(const GameDefinitions& definitions, const SceneDefs& sce
 /// The screens' names as the summary reports their openings, with each one's OnOpen.
 void HearScreens(GameCanvas& canvas, RunRecorder& recorder);
 
+class AutoPlayer;
+struct BotSettings;
+
+/// The bot on a built main scene. With a pilot it plays the runs the screens start
+/// and steers with the pilot's taps on the in-game screen; without one it starts its own.
+AutoPlayer* AddBot(const MainSceneParts& parts, BotSettings settings, MenuPilot* pilot);
+
 /// Registers and loads the main scene in the running engine, as playing, and
 /// adds a run recorder. Empty parts (the reason logged) when the scene has no
 /// drum or hero.

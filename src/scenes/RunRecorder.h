@@ -26,6 +26,8 @@ public:
     std::uint64_t Crashes() const { return crashes_; }
     std::uint64_t Pieces() const { return pieces_; }
     int LastScore() const;
+    /// Rewarded videos reported watched to their end (the game pays each one).
+    std::uint64_t RewardsPaid() const { return rewardsPaid_; }
     /// Counts the openings of a screen under `name`, for the summary's `screens`
     /// (names in the order first opened) and `screenOpens` (openings of each).
     void HearScreen(std::string name, Nuvra::Platform::Event<>& opened);

@@ -44,7 +44,6 @@
 #include "screens/MenuPilot.h"
 #include "screens/RewardOffer.h"
 #include "services/ThirdPartyManager.h"
-#include "services/ThirdPartyManager.h"
 #include "support/StaticEventHandlers.h"
 
 namespace RolvexTest {
@@ -81,12 +80,6 @@ Services::ServicesWorld HostileWorld() {
     return world ? world.Value() : Services::ServicesWorld{};
 }
 
-// What a session's rewards were: asked for and paid.
-struct RewardTally {
-    std::uint64_t paid = 0;
-    void OnRewardedFinished(bool isSuccess) { paid += isSuccess ? 1 : 0; }
-};
-
 // One soak session: the shipped scene, the bot, the reward offer taken every
 // time and the simulated world, on one engine. `throughTheScreens`: the game's
 // screens, with the bot steering and tapping through them as a player does.
@@ -116,19 +109,12 @@ public:
         const MainSceneParts parts = LoadMainScene(assets.Game, assets.Scene, scene);
         recorder_ = parts.Recorder;
         if (recorder_ == nullptr) return;
-        BotSettings bot{250.0f, 60.0f};
         if (throughTheScreens) {
             pilot_ = GameObject::Create("MenuPilot")->AddComponent<MenuPilot>(parts.Pilot, MenuPilot::Style::Player);
-            const Nuvra::Platform::WeakRef<MenuPilot> finger(pilot_);
-            bot.StartsRuns = false;
-            bot.Finger = [finger](int direction) {
-                if (MenuPilot* live = finger.Get()) live->TapLane(direction);
-            };
-            tallies_.Listen<&RewardTally::OnRewardedFinished>(ThirdPartyManager::OnRewardedFinishedCallback, &tally_);
         } else {
             offer_ = GameObject::Create("RewardOffer")->AddComponent<RewardOffer>(true);
         }
-        GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(*parts.Drum, *parts.Hero, bot);
+        AddBot(parts, BotSettings{250.0f, 60.0f}, pilot_);
     }
     ~Session() {
         Shutdown();
@@ -160,7 +146,6 @@ public:
         if (!shutDown_) {
             shutDown_ = true;
             engine_.Shutdown();
-            tallies_.Clear();
             Nuvra::Platform::MainThreadDispatcher::Clear();
             Nuvra::Platform::Preferences::Close();
         }
@@ -174,7 +159,7 @@ public:
     Services::AdCounts Counts() const { return network_->Counts(); }
     /// Reward videos the bot asked for, and rewards the game paid.
     std::uint64_t VideosAsked() const { return offer_ != nullptr ? offer_->VideosAsked() : pilot_->RewardTaps(); }
-    std::uint64_t RewardsPaid() const { return offer_ != nullptr ? offer_->RewardsPaid() : tally_.paid; }
+    std::uint64_t RewardsPaid() const { return offer_ != nullptr ? offer_->RewardsPaid() : recorder_->RewardsPaid(); }
 
 private:
     void Step() {
@@ -190,8 +175,6 @@ private:
     RunRecorder* recorder_ = nullptr;
     RewardOffer* offer_ = nullptr;
     MenuPilot* pilot_ = nullptr;
-    RewardTally tally_;
-    Nuvra::Platform::Subscriptions tallies_;
     std::uint64_t frames_ = 0;
     std::size_t maxPending_ = 0;
     std::size_t baselineHandlers_ = 0;
