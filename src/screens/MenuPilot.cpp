@@ -17,7 +17,7 @@ using Nuvra::UI::NuvraButton;
 using Nuvra::UI::NuvraPanel;
 
 namespace {
-// A finger of its own, so the pilot's presses never pair with the mouse's.
+// Fingers of their own, so the pilot's presses never pair with the mouse's or each other's.
 constexpr int PilotPointer = 9;
 constexpr int SteeringPointer = 8;
 // How long a player looks at a screen before tapping.
@@ -35,7 +35,23 @@ MenuPilot::MenuPilot(PilotTargets targets, Style style)
       _reward(targets.Reward),
       _style(style),
       _tapLeft(targets.TapLeft),
-      _tapRight(targets.TapRight) {}
+      _tapRight(targets.TapRight) {
+    _buttons.pointer = PilotPointer;
+    _steering.pointer = SteeringPointer;
+}
+
+void MenuPilot::Finger::Press(const glm::vec2& screenPoint) {
+    at = {screenPoint.x, static_cast<float>(Nuvra::Platform::Screen::Height()) - screenPoint.y};
+    Nuvra::Platform::EventSystem::QueuePointer({Nuvra::Platform::PointerKind::Press, at.x, at.y, pointer}, pointer);
+    held = true;
+}
+
+bool MenuPilot::Finger::Lift() {
+    if (!held) return false;
+    Nuvra::Platform::EventSystem::QueuePointer({Nuvra::Platform::PointerKind::Release, at.x, at.y, pointer}, pointer);
+    held = false;
+    return true;
+}
 
 // What a finger on the button's centre would touch there, and where that is; null when the
 // button is not on screen.
@@ -51,11 +67,8 @@ void MenuPilot::TapLane(int direction) {
     const NuvraButton* half = direction > 0 ? _tapLeft.Get() : _tapRight.Get();
     glm::vec2 centre{0.0f};
     const Nuvra::Platform::Graphic* hit = TouchedAt(half, centre);
-    if (_laneReleasePending || hit == nullptr || !hit->GetTransform().IsChildOf(half->GetTransform())) return;
-    _lanePressedAt = {centre.x, static_cast<float>(Nuvra::Platform::Screen::Height()) - centre.y};
-    Nuvra::Platform::EventSystem::QueuePointer(
-        {Nuvra::Platform::PointerKind::Press, _lanePressedAt.x, _lanePressedAt.y, SteeringPointer}, SteeringPointer);
-    _laneReleasePending = true;
+    if (_steering.held || hit == nullptr || !hit->GetTransform().IsChildOf(half->GetTransform())) return;
+    _steering.Press(centre);
 }
 
 void MenuPilot::Start() {
@@ -84,7 +97,7 @@ bool MenuPilot::Tap(NuvraButton* button) {
         CloseFinishedAd(*hit);
         return false;
     }
-    Press(centre);
+    _buttons.Press(centre);
     return true;
 }
 
@@ -94,31 +107,14 @@ void MenuPilot::CloseFinishedAd(const Nuvra::Platform::Graphic& cover) {
     while (root->Parent() != nullptr) root = root->Parent();
     const auto* ad = root->GetGameObject().GetComponent<Nuvra::Platform::Services::FullScreenAdView>();
     if (ad == nullptr || ad->Elapsed() < static_cast<double>(ad->GetSettings().length)) return;
-    Press(ad->CloseButtonRect().Center());
+    _buttons.Press(ad->CloseButtonRect().Center());
     ++_adsClosed;
 }
 
-void MenuPilot::Press(const glm::vec2& screenPoint) {
-    _pressedAt = {screenPoint.x, static_cast<float>(Nuvra::Platform::Screen::Height()) - screenPoint.y};
-    Nuvra::Platform::EventSystem::QueuePointer(
-        {Nuvra::Platform::PointerKind::Press, _pressedAt.x, _pressedAt.y, PilotPointer}, PilotPointer);
-    _releasePending = true;
-}
-
 void MenuPilot::Update() {
-    if (_laneReleasePending) {
-        Nuvra::Platform::EventSystem::QueuePointer(
-            {Nuvra::Platform::PointerKind::Release, _lanePressedAt.x, _lanePressedAt.y, SteeringPointer},
-            SteeringPointer);
-        _laneReleasePending = false;
-    }
-    if (_releasePending) {
-        // A frame after the press: a quick tap, which the button reports as a click.
-        Nuvra::Platform::EventSystem::QueuePointer(
-            {Nuvra::Platform::PointerKind::Release, _pressedAt.x, _pressedAt.y, PilotPointer}, PilotPointer);
-        _releasePending = false;
-        return;
-    }
+    _steering.Lift();
+    // A frame after the press: a quick tap, which the button reports as a click.
+    if (_buttons.Lift()) return;
     _wait -= Nuvra::Platform::Time::UnscaledDeltaTime();
     if (_wait > 0.0f) return;
     if (IsOpen(_gameOver.Get())) {

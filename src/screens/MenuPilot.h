@@ -63,13 +63,22 @@ protected:
     void Update() override;
 
 private:
+    /// One finger: a press queued now at a screen point, its release queued at the next Lift().
+    struct Finger {
+        int pointer = 0;
+        bool held = false;
+        glm::vec2 at{0.0f};  // window pixels of the held press
+        void Press(const glm::vec2& screenPoint);
+        /// True when it let a press go.
+        bool Lift();
+    };
+
     void OnMainMenuOpen();
     void OnGameOverOpen();
     /// Queues a press on the button's centre when the pointer would reach it there.
     bool Tap(Nuvra::UI::NuvraButton* button);
     static const Nuvra::Platform::Graphic* TouchedAt(const Nuvra::UI::NuvraButton* button, glm::vec2& centre);
     void CloseFinishedAd(const Nuvra::Platform::Graphic& cover);
-    void Press(const glm::vec2& screenPoint);
     static bool IsOpen(const Nuvra::UI::NuvraPanel* panel);
 
     Nuvra::Platform::WeakRef<Nuvra::UI::NuvraPanel> _mainMenu;
@@ -80,16 +89,14 @@ private:
     Style _style;
     float _wait = 0.0f;           // unscaled seconds before the next look
     bool _rewardTried = false;    // on this showing of the game-over screen
-    bool _releasePending = false;
-    glm::vec2 _pressedAt{0.0f};   // window pixels of the held press
+    Finger _buttons;              // the screens' buttons
+    Finger _steering;             // the in-game screen's halves
     std::uint64_t _startTaps = 0;
     std::uint64_t _rewardTaps = 0;
     std::uint64_t _mainMenuTaps = 0;
     std::uint64_t _adsClosed = 0;
     Nuvra::Platform::WeakRef<Nuvra::UI::NuvraButton> _tapLeft;
     Nuvra::Platform::WeakRef<Nuvra::UI::NuvraButton> _tapRight;
-    bool _laneReleasePending = false;
-    glm::vec2 _lanePressedAt{0.0f};
 };
 
 }  // namespace Nuvra::Games::Rolvex
