@@ -29,7 +29,11 @@ inline constexpr float UiRectangleMode = 1.0f;
 inline constexpr float UiShadowMode = 2.0f;
 inline constexpr float UiSpriteMode = 3.0f;
 inline constexpr float UiSpriteShadowMode = 4.0f;
-inline constexpr int UiModeCount = 5;
+// The inside of a large rounded rectangle, away from its corners and ring: colour only.
+inline constexpr float UiFillMode = 5.0f;
+// The same, opaque: drawn without blending.
+inline constexpr float UiOpaqueFillMode = 6.0f;
+inline constexpr int UiModeCount = 7;
 
 inline constexpr const char* MeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
@@ -244,6 +248,8 @@ void main() {
     }
     a *= vColor.a / 9.0;
     oColor = vec4(vColor.rgb * a, a);
+#elif UI_MODE == 5 || UI_MODE == 6
+    oColor = vec4(vColor.rgb * vColor.a, vColor.a);
 #else
     float d = RoundedBox(vShape.xy, vShape.zw, vParams.x);
 #if UI_MODE == 1

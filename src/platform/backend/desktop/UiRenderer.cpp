@@ -26,6 +26,8 @@ constexpr std::size_t AtlasPages = 4;
 constexpr std::size_t SpriteTexturesKept = 48;
 // Outlines wider than this read as blobs; they are drawn at it.
 constexpr int MaxOutlinePixels = 32;
+// Smaller insides are not worth a draw of their own.
+constexpr float MinFillSide = 24.0f;
 
 const char* FaceName(FontFace face) {
     switch (face) {
@@ -301,9 +303,27 @@ void UiRenderer::AddImage(const UiRect& box, const UiDrawItem& item, float unit)
     }
     // A pixel more all round, for the smoothed edge; the shading runs over the box itself.
     constexpr float Edge = 1.0f;
-    const float step = Edge / box.height;
-    AddQuad(Grown(box, Edge), Lerp(item.bottomColor, item.color, 1.0f + step),
-            Lerp(item.bottomColor, item.color, -step), 0, none, shape);
+    const auto shade = [&](float y) { return Lerp(item.bottomColor, item.color, (y - box.y) / box.height); };
+    const UiRect outer = Grown(box, Edge);
+    // Inside the corners and the ring a pixel takes the interpolated colour alone: on a
+    // software rasteriser a large panel's distance sums cost several flat fills.
+    const float inset = std::ceil(std::max(radius, shape.border) + Edge);
+    const UiRect inner = Grown(box, -inset);
+    if (inner.width < MinFillSide || inner.height < MinFillSide) {
+        AddQuad(outer, shade(outer.y + outer.height), shade(outer.y), 0, none, shape);
+        return;
+    }
+    const float innerTop = inner.y + inner.height, outerTop = outer.y + outer.height;
+    const UiRect frame[4] = {{outer.x, outer.y, outer.width, inner.y - outer.y},
+                             {outer.x, innerTop, outer.width, outerTop - innerTop},
+                             {outer.x, inner.y, inner.x - outer.x, inner.height},
+                             {inner.x + inner.width, inner.y, outer.x + outer.width - inner.x - inner.width,
+                              inner.height}};
+    for (const UiRect& piece : frame) AddQuad(piece, shade(piece.y + piece.height), shade(piece.y), 0, none, shape);
+    Shape fill;
+    const bool opaque = item.color.w >= 1.0f && item.bottomColor.w >= 1.0f;
+    fill.mode = opaque ? Shaders::UiOpaqueFillMode : Shaders::UiFillMode;
+    AddQuad(inner, shade(innerTop), shade(inner.y), 0, none, fill);
 }
 
 void UiRenderer::AddSprite(const UiRect& box, const UiDrawItem& item, float unit) {
@@ -483,9 +503,16 @@ void UiRenderer::Draw(int windowWidth, int windowHeight, int drawableWidth, int 
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     int bound = -1;
+    constexpr int OpaqueFill = static_cast<int>(Shaders::UiOpaqueFillMode);
     for (const Run& run : runs_) {
         if (run.mode != bound) {
             glUseProgram(programs_[static_cast<std::size_t>(run.mode)].program);
+            // Blending reads every pixel back; an opaque fill has nothing to blend with.
+            if (run.mode == OpaqueFill) {
+                glDisable(GL_BLEND);
+            } else if (bound == OpaqueFill || bound < 0) {
+                glEnable(GL_BLEND);
+            }
             bound = run.mode;
         }
         glBindTexture(GL_TEXTURE_2D, run.texture != 0 ? run.texture : white_);
@@ -493,6 +520,7 @@ void UiRenderer::Draw(int windowWidth, int windowHeight, int drawableWidth, int 
         ++drawCalls_;
     }
     glBindVertexArray(0);
+    glEnable(GL_BLEND);
     glDepthMask(GL_TRUE);
 }
 

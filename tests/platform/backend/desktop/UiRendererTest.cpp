@@ -87,7 +87,7 @@ TEST(UiRendererTest, AStringDrawnAgainAddsNothingToTheAtlasAndAllocatesNothing) 
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     ui.Draw(Width, Height, Width, Height);
-    EXPECT_EQ(ui.DrawCalls(), 2u) << "one call for the panel, one for the text's page";
+    EXPECT_EQ(ui.DrawCalls(), 3u) << "the panel's rim and its inside, one call for the text's page";
     EXPECT_GT(BrightPixels(Width / 2 - 150, Height / 2 - 30, 300, 60), 500) << "the label's glyphs are drawn";
     EXPECT_EQ(BrightPixels(0, 0, Width, 200), 0) << "and nothing else is bright";
 
@@ -256,6 +256,12 @@ TEST_F(UiLooksTest, RoundedShapesAreSmoothShadedBorderedAndShadowed) {
     EXPECT_GT(high[0], 230) << "white at the top";
     EXPECT_LT(low[0], 80) << "shaded darker towards the bottom";
     EXPECT_GT(low[0], 40);
+    // The rim (distances) and the inside (colour alone) are drawn apart: no seam between them.
+    for (int y : {Bottom + 60, Bottom + Side / 2, Bottom + 140}) {
+        const unsigned char* rim = At(Left + 20, y);
+        const unsigned char* inside = At(Left + Side / 2, y);
+        for (int c = 0; c < 3; ++c) EXPECT_NEAR(rim[c], inside[c], 2) << "row " << y << ", channel " << c;
+    }
     EXPECT_FALSE(Lit(Left + 3, Bottom + Side - 3)) << "the corner is cut round";
     // Along the diagonal into the top left corner the edge passes through partly covered pixels.
     int partial = 0;
@@ -299,8 +305,9 @@ TEST_F(UiLooksTest, SpritesAreRenderedOncePerSizeMissingOnesDrawNothingAndFrames
     EXPECT_EQ(LitIn(220, 130, 320, 230), 0) << "and nothing is drawn for it";
     EXPECT_EQ(ui_.Sprites().Renders(), 1u);
     // A program per kind of quad, so a software rasteriser runs no other kind's work per pixel:
-    // the panel's shadow, the panel, outline and text on the atlas page, the sprite's shadow, the sprite.
-    EXPECT_EQ(ui_.DrawCalls(), 5u);
+    // the panel's shadow, the panel's rim, its inside, outline and text on the atlas page, the
+    // sprite's shadow, the sprite.
+    EXPECT_EQ(ui_.DrawCalls(), 6u);
     // The gem keeps its square proportions: 100 pixels in the middle of the 300 wide rectangle.
     EXPECT_GT(LitIn(230, 340, 310, 420), 3000) << "the gem is drawn";
     EXPECT_EQ(LitIn(120, 330, 215, 430), 0) << "left of the square is empty";
