@@ -122,9 +122,10 @@ bool GlRenderer::UpscaleProgramReady() {
 
 void GlRenderer::BuildMeshes() {
     glGenBuffers(1, &instanceBuffer_);
-    for (std::size_t shape = 1; shape < meshes_.size(); ++shape) {
-        const MeshData data = BuildMesh(static_cast<MeshShape>(shape));
-        GpuMesh& mesh = meshes_[shape];
+    for (std::size_t meshSlot = MeshDetailCount; meshSlot < meshes_.size(); ++meshSlot) {
+        const MeshData data =
+            BuildMesh(static_cast<MeshShape>(meshSlot / MeshDetailCount), static_cast<MeshDetail>(meshSlot % MeshDetailCount));
+        GpuMesh& mesh = meshes_[meshSlot];
         mesh.indexCount = static_cast<int>(data.indices.size());
         glGenVertexArrays(1, &mesh.vao);
         glBindVertexArray(mesh.vao);
@@ -274,6 +275,7 @@ void GlRenderer::Draw(const Engine& engine, int width, int height, int windowWid
     const int sceneHeight = ScaledSide(height, sceneScale_);
     const bool scaled = (sceneWidth != width || sceneHeight != height) && UpscaleProgramReady() &&
                         PrepareScene(sceneWidth, sceneHeight);
+    scenePixelsHigh_ = static_cast<float>(scaled ? sceneHeight : height);
     if (scaled) {
         glViewport(0, 0, sceneWidth, sceneHeight);
         DrawScene(engine, aspect, nullptr);  // the interface is not drawn at the scene's scale
@@ -323,7 +325,9 @@ void GlRenderer::DrawScene(const Engine& engine, float aspect, const Occluders* 
     if (camera != nullptr) {
         const glm::vec3 eye = camera->GetTransform().Position();
         const glm::mat4 viewProjection = projection * view;
-        queue_.Collect(engine, eye, camera->GetTransform().Forward(), &viewProjection);
+        // Pixels one unit spans one unit away, vertically: what a shape's size on screen is read by.
+        const float pixelsPerUnit = projection[1][1] * 0.5f * scenePixelsHigh_;
+        queue_.Collect(engine, eye, camera->GetTransform().Forward(), &viewProjection, pixelsPerUnit);
         DrawOpaque(view, projection, eye);
         // After the opaque meshes, so the depth test rejects the sky they cover unshaded.
         if (sky) DrawSky(view, projection, true);
@@ -432,7 +436,8 @@ void GlRenderer::DrawBlended() {
 }
 
 void GlRenderer::DrawBatch(const MeshBatch& batch) {
-    const GpuMesh& mesh = meshes_[static_cast<std::size_t>(batch.shape)];
+    const GpuMesh& mesh =
+        meshes_[static_cast<std::size_t>(batch.shape) * MeshDetailCount + static_cast<std::size_t>(batch.detail)];
     if (mesh.indexCount == 0 || batch.count == 0) return;
     glBindVertexArray(mesh.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);

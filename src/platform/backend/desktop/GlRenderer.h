@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/backend/desktop/DesktopConfig.h"
+#include "platform/backend/desktop/MeshData.h"
 #include "platform/backend/desktop/RenderQueue.h"
 #include "platform/backend/desktop/UiRenderer.h"
 
@@ -99,7 +100,8 @@ private:
     ParticleProgram particleProgram_;
     bool particleProgramFailed_ = false;
     bool upscaleProgramFailed_ = false;
-    std::array<GpuMesh, 7> meshes_{};
+    std::array<GpuMesh, 7 * MeshDetailCount> meshes_{};  // by shape, then detail
+    float scenePixelsHigh_ = 0.0f;
     unsigned instanceBuffer_ = 0;
     std::size_t instanceCapacity_ = 0;  // bytes
     unsigned particleVao_ = 0, particleQuad_ = 0, particleBuffer_ = 0;

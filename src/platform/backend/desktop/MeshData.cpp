@@ -33,38 +33,38 @@ void Square(MeshData& mesh, const glm::vec3& centre, const glm::vec3& u, const g
 // Cosine and sine around the circle, taken by index so the last segment
 // closes on exactly the first position.
 struct Circle {
+    int segments = RoundSegments;
     std::array<float, RoundSegments> cos{};
     std::array<float, RoundSegments> sin{};
-    Circle() {
-        for (int s = 0; s < RoundSegments; ++s) {
-            const float angle = 2.0f * Pi * static_cast<float>(s) / RoundSegments;
+    explicit Circle(int count) : segments(count) {
+        for (int s = 0; s < segments; ++s) {
+            const float angle = 2.0f * Pi * static_cast<float>(s) / static_cast<float>(segments);
             cos[static_cast<std::size_t>(s)] = std::cos(angle);
             sin[static_cast<std::size_t>(s)] = std::sin(angle);
         }
     }
     glm::vec3 Rim(int s, float y) const {
-        const auto i = static_cast<std::size_t>(s % RoundSegments);
+        const auto i = static_cast<std::size_t>(s % segments);
         return {Half * cos[i], y, Half * sin[i]};
     }
     glm::vec3 Radial(int s) const {
-        const auto i = static_cast<std::size_t>(s % RoundSegments);
+        const auto i = static_cast<std::size_t>(s % segments);
         return {cos[i], 0.0f, sin[i]};
     }
+    std::uint16_t Wrap(std::uint16_t first, int s) const { return static_cast<std::uint16_t>(first + s % segments); }
 };
-
-std::uint16_t Wrap(std::uint16_t first, int s) { return static_cast<std::uint16_t>(first + s % RoundSegments); }
 
 // A flat disc of rim vertices at height y facing up (+Y) or down.
 void Cap(MeshData& mesh, const Circle& circle, float y, bool up) {
     const glm::vec3 normal{0.0f, up ? 1.0f : -1.0f, 0.0f};
     const std::uint16_t centre = Add(mesh, {0.0f, y, 0.0f}, normal);
     const auto first = static_cast<std::uint16_t>(mesh.vertices.size());
-    for (int s = 0; s < RoundSegments; ++s) Add(mesh, circle.Rim(s, y), normal);
-    for (int s = 0; s < RoundSegments; ++s) {
+    for (int s = 0; s < circle.segments; ++s) Add(mesh, circle.Rim(s, y), normal);
+    for (int s = 0; s < circle.segments; ++s) {
         if (up) {
-            Triangle(mesh, centre, Wrap(first, s + 1), Wrap(first, s));
+            Triangle(mesh, centre, circle.Wrap(first, s + 1), circle.Wrap(first, s));
         } else {
-            Triangle(mesh, centre, Wrap(first, s), Wrap(first, s + 1));
+            Triangle(mesh, centre, circle.Wrap(first, s), circle.Wrap(first, s + 1));
         }
     }
 }
@@ -81,46 +81,47 @@ MeshData Box() {
     return mesh;
 }
 
-MeshData Sphere() {
+MeshData Sphere(const RoundCuts& cuts) {
     MeshData mesh;
-    const Circle circle;
+    const Circle circle(cuts.segments);
+    const int rings = cuts.rings;
     const std::uint16_t top = Add(mesh, {0.0f, Half, 0.0f}, {0.0f, 1.0f, 0.0f});
-    // Rings 1 .. SphereRings-1 between the poles, each RoundSegments vertices.
-    for (int r = 1; r < SphereRings; ++r) {
-        const float polar = Pi * static_cast<float>(r) / SphereRings;
+    // Rings 1 .. rings-1 between the poles, each a circle of vertices.
+    for (int r = 1; r < rings; ++r) {
+        const float polar = Pi * static_cast<float>(r) / static_cast<float>(rings);
         const float ringRadius = std::sin(polar);
         const float height = std::cos(polar);
-        for (int s = 0; s < RoundSegments; ++s) {
+        for (int s = 0; s < circle.segments; ++s) {
             const glm::vec3 direction = circle.Radial(s) * ringRadius + glm::vec3(0.0f, height, 0.0f);
             Add(mesh, Half * glm::normalize(direction), direction);
         }
     }
     const std::uint16_t bottom = Add(mesh, {0.0f, -Half, 0.0f}, {0.0f, -1.0f, 0.0f});
-    auto ring = [](int r) { return static_cast<std::uint16_t>(1 + (r - 1) * RoundSegments); };
-    for (int s = 0; s < RoundSegments; ++s) Triangle(mesh, top, Wrap(ring(1), s + 1), Wrap(ring(1), s));
-    for (int r = 1; r + 1 < SphereRings; ++r) {
-        for (int s = 0; s < RoundSegments; ++s) {
-            const std::uint16_t a = Wrap(ring(r), s), b = Wrap(ring(r), s + 1);
-            const std::uint16_t c = Wrap(ring(r + 1), s + 1), d = Wrap(ring(r + 1), s);
+    auto ring = [&](int r) { return static_cast<std::uint16_t>(1 + (r - 1) * circle.segments); };
+    for (int s = 0; s < circle.segments; ++s) Triangle(mesh, top, circle.Wrap(ring(1), s + 1), circle.Wrap(ring(1), s));
+    for (int r = 1; r + 1 < rings; ++r) {
+        for (int s = 0; s < circle.segments; ++s) {
+            const std::uint16_t a = circle.Wrap(ring(r), s), b = circle.Wrap(ring(r), s + 1);
+            const std::uint16_t c = circle.Wrap(ring(r + 1), s + 1), d = circle.Wrap(ring(r + 1), s);
             Triangle(mesh, a, b, d);
             Triangle(mesh, b, c, d);
         }
     }
-    const std::uint16_t last = ring(SphereRings - 1);
-    for (int s = 0; s < RoundSegments; ++s) Triangle(mesh, Wrap(last, s), Wrap(last, s + 1), bottom);
+    const std::uint16_t last = ring(rings - 1);
+    for (int s = 0; s < circle.segments; ++s) Triangle(mesh, circle.Wrap(last, s), circle.Wrap(last, s + 1), bottom);
     return mesh;
 }
 
-MeshData Cylinder() {
+MeshData Cylinder(const RoundCuts& cuts) {
     MeshData mesh;
-    const Circle circle;
+    const Circle circle(cuts.segments);
     const auto upper = static_cast<std::uint16_t>(mesh.vertices.size());
-    for (int s = 0; s < RoundSegments; ++s) Add(mesh, circle.Rim(s, Half), circle.Radial(s));
+    for (int s = 0; s < circle.segments; ++s) Add(mesh, circle.Rim(s, Half), circle.Radial(s));
     const auto lower = static_cast<std::uint16_t>(mesh.vertices.size());
-    for (int s = 0; s < RoundSegments; ++s) Add(mesh, circle.Rim(s, -Half), circle.Radial(s));
-    for (int s = 0; s < RoundSegments; ++s) {
-        const std::uint16_t a = Wrap(upper, s), b = Wrap(upper, s + 1);
-        const std::uint16_t c = Wrap(lower, s + 1), d = Wrap(lower, s);
+    for (int s = 0; s < circle.segments; ++s) Add(mesh, circle.Rim(s, -Half), circle.Radial(s));
+    for (int s = 0; s < circle.segments; ++s) {
+        const std::uint16_t a = circle.Wrap(upper, s), b = circle.Wrap(upper, s + 1);
+        const std::uint16_t c = circle.Wrap(lower, s + 1), d = circle.Wrap(lower, s);
         Triangle(mesh, a, b, d);
         Triangle(mesh, b, c, d);
     }
@@ -129,19 +130,19 @@ MeshData Cylinder() {
     return mesh;
 }
 
-MeshData Cone() {
+MeshData Cone(const RoundCuts& cuts) {
     MeshData mesh;
-    const Circle circle;
+    const Circle circle(cuts.segments);
     // The side leans by radius over height; its normal tilts up by the same ratio.
     constexpr float height = 1.0f;
     auto sideNormal = [&](const glm::vec3& radial) { return radial * height + glm::vec3(0.0f, Half, 0.0f); };
     const auto rim = static_cast<std::uint16_t>(mesh.vertices.size());
-    for (int s = 0; s < RoundSegments; ++s) Add(mesh, circle.Rim(s, -Half), sideNormal(circle.Radial(s)));
-    for (int s = 0; s < RoundSegments; ++s) {
+    for (int s = 0; s < circle.segments; ++s) Add(mesh, circle.Rim(s, -Half), sideNormal(circle.Radial(s)));
+    for (int s = 0; s < circle.segments; ++s) {
         // One apex vertex per segment, facing the middle of it, so the tip shades smoothly.
         const glm::vec3 middle = glm::normalize(circle.Radial(s) + circle.Radial(s + 1));
         const std::uint16_t apex = Add(mesh, {0.0f, Half, 0.0f}, sideNormal(middle));
-        Triangle(mesh, apex, Wrap(rim, s + 1), Wrap(rim, s));
+        Triangle(mesh, apex, circle.Wrap(rim, s + 1), circle.Wrap(rim, s));
     }
     Cap(mesh, circle, -Half, false);
     return mesh;
@@ -149,13 +150,23 @@ MeshData Cone() {
 
 }  // namespace
 
-MeshData BuildMesh(MeshShape shape) {
+RoundCuts CutsOf(MeshDetail detail) {
+    switch (detail) {
+        case MeshDetail::Fine: return {RoundSegments, SphereRings};
+        case MeshDetail::Medium: return {20, 10};
+        case MeshDetail::Coarse: return {12, 6};
+    }
+    return {};
+}
+
+MeshData BuildMesh(MeshShape shape, MeshDetail detail) {
+    const RoundCuts cuts = CutsOf(detail);
     switch (shape) {
         case MeshShape::None: return {};
         case MeshShape::Box: return Box();
-        case MeshShape::Sphere: return Sphere();
-        case MeshShape::Cylinder: return Cylinder();
-        case MeshShape::Cone: return Cone();
+        case MeshShape::Sphere: return Sphere(cuts);
+        case MeshShape::Cylinder: return Cylinder(cuts);
+        case MeshShape::Cone: return Cone(cuts);
         case MeshShape::Plane: {
             MeshData mesh;
             Square(mesh, glm::vec3(0.0f), {0, 0, 1}, {1, 0, 0});

@@ -24,11 +24,21 @@ struct MeshData {
     std::vector<std::uint16_t> indices;  // three per triangle
 };
 
-/// Segments around the round shapes and rings of the sphere.
+/// Segments around the round shapes and rings of the sphere, at full detail.
 inline constexpr int RoundSegments = 32;
 inline constexpr int SphereRings = 16;
 
-/// The shape's mesh; empty for MeshShape::None.
-MeshData BuildMesh(MeshShape shape);
+/// How finely a round shape is cut: the renderer picks the level from its size on screen,
+/// since a far rock cut in 32 costs as much to set up as a near one and shows none of it.
+enum class MeshDetail { Fine, Medium, Coarse };
+inline constexpr int MeshDetailCount = 3;
+struct RoundCuts {
+    int segments = RoundSegments;
+    int rings = SphereRings;
+};
+RoundCuts CutsOf(MeshDetail detail);
+
+/// The shape's mesh; empty for MeshShape::None. Flat shapes are the same at every detail.
+MeshData BuildMesh(MeshShape shape, MeshDetail detail = MeshDetail::Fine);
 
 }  // namespace Nuvra::Platform::Desktop

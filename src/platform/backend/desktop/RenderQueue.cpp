@@ -33,12 +33,16 @@ std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& clip) {
     return planes;
 }
 
-// Every shape fits in the sphere round its unit cube; the model's longest axis scales it.
+// The model's longest axis: every shape fits in its unit cube.
+float LongestScale(const glm::mat4& model) {
+    return std::sqrt(std::max({glm::dot(glm::vec3(model[0]), glm::vec3(model[0])),
+                               glm::dot(glm::vec3(model[1]), glm::vec3(model[1])),
+                               glm::dot(glm::vec3(model[2]), glm::vec3(model[2]))}));
+}
+
+// Every shape fits in the sphere round its unit cube.
 bool OutsideView(const std::array<glm::vec4, 6>& planes, const glm::mat4& model) {
-    const float scale = std::sqrt(std::max({glm::dot(glm::vec3(model[0]), glm::vec3(model[0])),
-                                            glm::dot(glm::vec3(model[1]), glm::vec3(model[1])),
-                                            glm::dot(glm::vec3(model[2]), glm::vec3(model[2]))}));
-    const float radius = 0.8660254f * scale;
+    const float radius = 0.8660254f * LongestScale(model);
     const glm::vec3 centre(model[3]);
     for (const glm::vec4& plane : planes) {
         if (glm::dot(glm::vec3(plane), centre) + plane.w < -radius) return true;
@@ -58,7 +62,7 @@ void RenderQueue::KeepRoom() {
         blendedShapes_.reserve(renderers);
         order_.reserve(renderers);
         instances_.reserve(renderers);
-        opaqueBatches_.reserve(ShapeCount);
+        opaqueBatches_.reserve(GroupCount);
         blendedBatches_.reserve(renderers);
     }
     const std::size_t particles = ParticleSystem::ParticleRoomOfAll();
@@ -66,7 +70,7 @@ void RenderQueue::KeepRoom() {
 }
 
 void RenderQueue::Collect(const Engine& /*engine*/, const glm::vec3& eye, const glm::vec3& forward,
-                          const glm::mat4* viewProjection) {
+                          const glm::mat4* viewProjection, float pixelsPerUnit) {
     KeepRoom();
     const bool cull = viewProjection != nullptr;
     const std::array<glm::vec4, 6> planes = cull ? FrustumPlanes(*viewProjection) : std::array<glm::vec4, 6>{};
@@ -88,7 +92,19 @@ void RenderQueue::Collect(const Engine& /*engine*/, const glm::vec3& eye, const 
             blended_.push_back(instance);
             blendedShapes_.push_back(renderer->Mesh());
         } else {
-            opaque_[static_cast<std::size_t>(renderer->Mesh())].push_back(instance);
+            const MeshShape shape = renderer->Mesh();
+            MeshDetail detail = MeshDetail::Fine;
+            const bool round = shape == MeshShape::Sphere || shape == MeshShape::Cylinder || shape == MeshShape::Cone;
+            if (round && pixelsPerUnit > 0.0f) {
+                // Behind or beside the eye counts as near: never coarser than it looks.
+                const float depth = glm::dot(glm::vec3(model[3]) - eye, forward);
+                const float across = depth > 0.0f ? LongestScale(model) * pixelsPerUnit / depth : FineFromPixels;
+                detail = across >= FineFromPixels     ? MeshDetail::Fine
+                         : across >= MediumFromPixels ? MeshDetail::Medium
+                                                      : MeshDetail::Coarse;
+            }
+            opaque_[static_cast<std::size_t>(shape) * MeshDetailCount + static_cast<std::size_t>(detail)].push_back(
+                instance);
         }
     }
     for (const ParticleSystem* system : ParticleSystem::Enabled()) {
@@ -102,10 +118,11 @@ void RenderQueue::Collect(const Engine& /*engine*/, const glm::vec3& eye, const 
     instances_.clear();
     opaqueBatches_.clear();
     blendedBatches_.clear();
-    for (std::size_t shape = 0; shape < ShapeCount; ++shape) {
-        const std::vector<MeshInstance>& group = opaque_[shape];
+    for (std::size_t slot = 0; slot < GroupCount; ++slot) {
+        const std::vector<MeshInstance>& group = opaque_[slot];
         if (group.empty()) continue;
-        opaqueBatches_.push_back({static_cast<MeshShape>(shape), instances_.size(), group.size()});
+        opaqueBatches_.push_back({static_cast<MeshShape>(slot / MeshDetailCount),
+                                  static_cast<MeshDetail>(slot % MeshDetailCount), instances_.size(), group.size()});
         order_.clear();
         for (std::size_t i = 0; i < group.size(); ++i) {
             order_.push_back({glm::dot(glm::vec3(group[i].model[3]) - eye, forward), static_cast<std::uint32_t>(i)});
@@ -129,7 +146,7 @@ void RenderQueue::Collect(const Engine& /*engine*/, const glm::vec3& eye, const 
     for (const Ordered& entry : order_) {
         const MeshShape shape = blendedShapes_[entry.index];
         if (blendedBatches_.empty() || blendedBatches_.back().shape != shape) {
-            blendedBatches_.push_back({shape, instances_.size(), 0});
+            blendedBatches_.push_back({shape, MeshDetail::Fine, instances_.size(), 0});
         }
         ++blendedBatches_.back().count;
         instances_.push_back(blended_[entry.index]);

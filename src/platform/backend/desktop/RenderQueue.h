@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/math/Color.h"
+#include "platform/backend/desktop/MeshData.h"
 #include "platform/render/Mesh.h"
 
 namespace Nuvra::Platform {
@@ -39,6 +40,7 @@ struct ParticleInstance {
 /// A run of instances of one shape.
 struct MeshBatch {
     MeshShape shape = MeshShape::None;
+    MeshDetail detail = MeshDetail::Fine;
     std::size_t first = 0;
     std::size_t count = 0;
 };
@@ -49,9 +51,15 @@ glm::mat3 NormalMatrix(const glm::mat4& model);
 class RenderQueue {
 public:
     /// Gathers everything visible now; `eye` and `forward` (the camera's) order the meshes. With
-    /// `viewProjection`, meshes wholly outside its view are left out.
+    /// `viewProjection`, meshes wholly outside its view are left out. With `pixelsPerUnit` (pixels
+    /// a unit spans at a depth of one unit), opaque round shapes get the detail of their size on screen.
     void Collect(const Engine& engine, const glm::vec3& eye, const glm::vec3& forward,
-                 const glm::mat4* viewProjection = nullptr);
+                 const glm::mat4* viewProjection = nullptr, float pixelsPerUnit = 0.0f);
+
+    /// Round shapes at least this many pixels across are cut finely; smaller ones at medium
+    /// detail down to the coarse size, and coarsely below it.
+    static constexpr float FineFromPixels = 140.0f;
+    static constexpr float MediumFromPixels = 40.0f;
 
     /// Opaque instances grouped by shape, each group near to far (so hidden pixels fail the depth
     /// test before they are shaded), then blended ones far to near.
@@ -69,8 +77,9 @@ private:
         std::uint32_t index = 0;
     };
     static constexpr std::size_t ShapeCount = static_cast<std::size_t>(MeshShape::Quad) + 1;
+    static constexpr std::size_t GroupCount = ShapeCount * MeshDetailCount;
 
-    std::array<std::vector<MeshInstance>, ShapeCount> opaque_;
+    std::array<std::vector<MeshInstance>, GroupCount> opaque_;  // by shape, then detail
     std::vector<MeshInstance> blended_;
     std::vector<MeshShape> blendedShapes_;
     std::vector<Ordered> order_;

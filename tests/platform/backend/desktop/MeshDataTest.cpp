@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 #include <map>
 #include <tuple>
+#include <vector>
 
 #include "platform/backend/desktop/MeshData.h"
 
@@ -24,17 +25,21 @@ struct ShapeCase {
     glm::vec3 high;
 };
 
-constexpr std::size_t S = RoundSegments;
-constexpr std::size_t R = SphereRings;
-
-const ShapeCase Cases[] = {
-    {MeshShape::Box, "box", 24, 12, true, glm::vec3(-0.5f), glm::vec3(0.5f)},
-    {MeshShape::Sphere, "sphere", (R - 1) * S + 2, 2 * S * (R - 1), true, glm::vec3(-0.5f), glm::vec3(0.5f)},
-    {MeshShape::Cylinder, "cylinder", 4 * S + 2, 4 * S, true, glm::vec3(-0.5f), glm::vec3(0.5f)},
-    {MeshShape::Cone, "cone", 3 * S + 1, 2 * S, true, glm::vec3(-0.5f), glm::vec3(0.5f)},
-    {MeshShape::Plane, "plane", 4, 2, false, {-0.5f, 0.0f, -0.5f}, {0.5f, 0.0f, 0.5f}},
-    {MeshShape::Quad, "quad", 4, 2, false, {-0.5f, -0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}},
-};
+// Every shape at every detail: the round ones with that detail's cuts.
+std::vector<ShapeCase> CasesAt(MeshDetail detail) {
+    const RoundCuts cuts = CutsOf(detail);
+    const auto S = static_cast<std::size_t>(cuts.segments);
+    const auto R = static_cast<std::size_t>(cuts.rings);
+    return {
+        {MeshShape::Box, "box", 24, 12, true, glm::vec3(-0.5f), glm::vec3(0.5f)},
+        {MeshShape::Sphere, "sphere", (R - 1) * S + 2, 2 * S * (R - 1), true, glm::vec3(-0.5f), glm::vec3(0.5f)},
+        {MeshShape::Cylinder, "cylinder", 4 * S + 2, 4 * S, true, glm::vec3(-0.5f), glm::vec3(0.5f)},
+        {MeshShape::Cone, "cone", 3 * S + 1, 2 * S, true, glm::vec3(-0.5f), glm::vec3(0.5f)},
+        {MeshShape::Plane, "plane", 4, 2, false, {-0.5f, 0.0f, -0.5f}, {0.5f, 0.0f, 0.5f}},
+        {MeshShape::Quad, "quad", 4, 2, false, {-0.5f, -0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}},
+    };
+}
+constexpr MeshDetail AllDetails[] = {MeshDetail::Fine, MeshDetail::Medium, MeshDetail::Coarse};
 
 // Positions of split vertices (a box corner, a cap rim) compare equal after rounding.
 using Key = std::tuple<long, long, long>;
@@ -56,8 +61,9 @@ TEST(MeshDataTest, NoneHasNoGeometry) {
 }
 
 TEST(MeshDataTest, CountsAndBoundsOfEachShape) {
-    for (const ShapeCase& c : Cases) {
-        const MeshData mesh = BuildMesh(c.shape);
+    for (MeshDetail detail : AllDetails) for (const ShapeCase& c : CasesAt(detail)) {
+        SCOPED_TRACE(static_cast<int>(detail));
+        const MeshData mesh = BuildMesh(c.shape, detail);
         EXPECT_EQ(mesh.vertices.size(), c.vertices) << c.name;
         EXPECT_EQ(mesh.indices.size(), 3 * c.triangles) << c.name;
         glm::vec3 low(1e9f), high(-1e9f);
@@ -74,8 +80,9 @@ TEST(MeshDataTest, CountsAndBoundsOfEachShape) {
 }
 
 TEST(MeshDataTest, NormalsAreUnitAndTrianglesFaceThemWithArea) {
-    for (const ShapeCase& c : Cases) {
-        const MeshData mesh = BuildMesh(c.shape);
+    for (MeshDetail detail : AllDetails) for (const ShapeCase& c : CasesAt(detail)) {
+        SCOPED_TRACE(static_cast<int>(detail));
+        const MeshData mesh = BuildMesh(c.shape, detail);
         for (const MeshVertex& v : mesh.vertices) EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-5f) << c.name;
         for (std::size_t t = 0; t < mesh.indices.size() / 3; ++t) {
             const glm::vec3 face = FaceNormal(mesh, t);
@@ -90,9 +97,9 @@ TEST(MeshDataTest, NormalsAreUnitAndTrianglesFaceThemWithArea) {
 }
 
 TEST(MeshDataTest, SolidsFaceOutwards) {
-    for (const ShapeCase& c : Cases) {
+    for (MeshDetail detail : AllDetails) for (const ShapeCase& c : CasesAt(detail)) {
         if (!c.closed) continue;
-        const MeshData mesh = BuildMesh(c.shape);
+        const MeshData mesh = BuildMesh(c.shape, detail);
         for (std::size_t t = 0; t < mesh.indices.size() / 3; ++t) {
             const glm::vec3 a = mesh.vertices[mesh.indices[3 * t]].position;
             const glm::vec3 b = mesh.vertices[mesh.indices[3 * t + 1]].position;
@@ -104,9 +111,9 @@ TEST(MeshDataTest, SolidsFaceOutwards) {
 }
 
 TEST(MeshDataTest, SolidsAreClosedWithConsistentWinding) {
-    for (const ShapeCase& c : Cases) {
+    for (MeshDetail detail : AllDetails) for (const ShapeCase& c : CasesAt(detail)) {
         if (!c.closed) continue;
-        const MeshData mesh = BuildMesh(c.shape);
+        const MeshData mesh = BuildMesh(c.shape, detail);
         // Each directed edge once, and its reverse once: no holes, no flipped triangle.
         std::map<std::pair<Key, Key>, int> directed;
         for (std::size_t t = 0; t < mesh.indices.size() / 3; ++t) {

@@ -163,6 +163,41 @@ TEST_F(RenderQueueTest, MeshesOutsideTheViewAreLeftOutAndOpaqueOnesGoNearToFar) 
     EXPECT_EQ(queue.Instances().size(), 7u) << "without a view nothing is left out";
 }
 
+TEST_F(RenderQueueTest, RoundShapesAreCutByTheirSizeOnScreenAndBoxesAlwaysFinely) {
+    // 500 pixels per unit one unit away: a unit sphere 10 away spans 50 pixels.
+    constexpr float PixelsPerUnit = 500.0f;
+    struct Case {
+        MeshShape shape;
+        float scale, depth;
+        MeshDetail detail;
+    };
+    const Case cases[] = {
+        {MeshShape::Sphere, 1.0f, 2.0f, MeshDetail::Fine},      // 250 pixels
+        {MeshShape::Sphere, 1.0f, 5.0f, MeshDetail::Medium},    // 100
+        {MeshShape::Cylinder, 1.0f, 12.0f, MeshDetail::Medium}, // 41.7
+        {MeshShape::Cylinder, 1.0f, 13.0f, MeshDetail::Coarse}, // 38.5
+        {MeshShape::Cone, 0.5f, 20.0f, MeshDetail::Coarse},     // 12.5
+        {MeshShape::Sphere, 4.0f, 13.0f, MeshDetail::Fine},     // 154: a large far shape stays fine
+        {MeshShape::Box, 0.1f, 40.0f, MeshDetail::Fine},        // flat faces gain nothing from cuts
+        {MeshShape::Sphere, 1.0f, -3.0f, MeshDetail::Fine},     // behind the eye counts as near
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.depth);
+        MeshRenderer* placed = Place("shape", c.shape, opaque, {0, 0, c.depth});
+        placed->GetTransform().SetLocalScale(glm::vec3(c.scale));
+        queue.Collect(Engine(), glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, 1.0f), nullptr, PixelsPerUnit);
+        ASSERT_EQ(queue.OpaqueBatches().size(), 1u);
+        EXPECT_EQ(queue.OpaqueBatches()[0].shape, c.shape);
+        EXPECT_EQ(queue.OpaqueBatches()[0].detail, c.detail);
+        GameObject::DestroyImmediate(&placed->GetGameObject());
+    }
+    Place("near", MeshShape::Sphere, opaque, {0, 0, 2});
+    Place("far", MeshShape::Sphere, opaque, {0, 0, 30});
+    Collect();
+    ASSERT_EQ(queue.OpaqueBatches().size(), 1u) << "without a screen scale every shape is fine";
+    EXPECT_EQ(queue.OpaqueBatches()[0].detail, MeshDetail::Fine);
+}
+
 TEST_F(RenderQueueTest, InstancesCarryTheWorldMatrix) {
     GameObject* parent = GameObject::Create("parent");
     parent->GetTransform().SetPosition({1, 2, 3});
