@@ -308,6 +308,7 @@ int RunDesktop(const Options& options, const GameAssets& assets) {
         return ExitBadInput;
     }
     config.assetsFolder = assets.Folder;
+    config.cacheFolder = Application::PersistentDataPath() / "cache";
     config.screenshotFile = options.screenshot;
     config.textsFile = options.dumpTexts;
     config.fixedStep = options.fixedStep;

@@ -253,11 +253,14 @@ void Engine::Step() {
     tasks_.ResumeDue(time_.frameCount, time_.elapsed, backend_.RealTime());
     RunLateUpdates();
     MainThreadDispatcher::Drain();
-    RunSceneOperations();
     Sweep();
     backend_.Render(*this);
     backend_.UpdateAudio(*this);
     backend_.EndFrame(*this);
+    // Loads and unloads asked for in a frame are carried out once it is shown: a scene asked
+    // for in the first frame (behind the splash) does not hold that frame back.
+    RunSceneOperations();
+    Sweep();
 }
 
 std::uint64_t Engine::Run(std::uint64_t maxFrames) {

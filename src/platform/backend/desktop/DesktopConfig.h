@@ -46,6 +46,9 @@ struct DesktopConfig {
     /// interface stays at full resolution. 0 chooses from the frame time between
     /// 0.5 and 1, except with a fixed step, where frames must repeat: full size.
     float renderScale = 0.0f;
+    /// Where pictures already drawn are kept between starts (read back instead of drawn
+    /// again); empty keeps none.
+    std::filesystem::path cacheFolder;
 };
 
 /// Reads "WxH" (e.g. "540x960") into positive sizes of at most 16384; false leaves them unchanged.

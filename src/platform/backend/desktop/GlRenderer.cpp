@@ -61,7 +61,7 @@ bool GlRenderer::Init(const DesktopConfig& config, bool keepFrames) {
     BuildMeshes();
     BuildParticleQuad();
     glGenVertexArrays(1, &emptyVao_);
-    if (!ui_.Init(config.assetsFolder)) return false;
+    if (!ui_.Init(config.assetsFolder, config.cacheFolder)) return false;
     ready_ = true;
     return true;
 }
@@ -311,16 +311,22 @@ void GlRenderer::DrawScene(const Engine& engine, float aspect, const Occluders* 
     const bool sky = RenderSettings::SkyMaterial() && (camera == nullptr || camera->ClearMode() == CameraClear::Sky);
     const Color clear = camera != nullptr ? camera->ClearColor() : RenderSettings::FogColor();
 
+    // A window-wide opaque panel (the splash) hides the whole scene: it is not drawn, except once
+    // after the first frame, so that its programs are ready when the panel goes.
+    const bool covered =
+        occluders != nullptr && ui_.BuildOccluders(occluders->windowWidth, occluders->windowHeight,
+                                                   occluders->drawableWidth, occluders->drawableHeight);
+    if (covered && (!drewFrame_ || sceneWarm_)) {
+        ++scenesHidden_;
+        return;
+    }
     glDepthMask(GL_TRUE);
     glClearColor(clear.x, clear.y, clear.z, 1.0f);
     // With a sky every pixel is drawn by an opaque mesh or by the sky, so clearing the colour
     // would only write the whole frame once more.
     glClear(sky ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // The interface's opaque panels at the nearest depth: nothing of the scene is shaded under them.
-    if (occluders != nullptr) {
-        ui_.DrawOccluders(occluders->windowWidth, occluders->windowHeight, occluders->drawableWidth,
-                          occluders->drawableHeight);
-    }
+    if (occluders != nullptr) ui_.DrawBuiltOccluders(occluders->drawableWidth, occluders->drawableHeight);
 
     if (camera != nullptr) {
         const glm::vec3 eye = camera->GetTransform().Position();
@@ -329,6 +335,7 @@ void GlRenderer::DrawScene(const Engine& engine, float aspect, const Occluders* 
         const float pixelsPerUnit = projection[1][1] * 0.5f * scenePixelsHigh_;
         queue_.Collect(engine, eye, camera->GetTransform().Forward(), &viewProjection, pixelsPerUnit);
         DrawOpaque(view, projection, eye);
+        sceneWarm_ = true;
         // After the opaque meshes, so the depth test rejects the sky they cover unshaded.
         if (sky) DrawSky(view, projection, true);
         DrawBlended();

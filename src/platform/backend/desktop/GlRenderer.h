@@ -51,6 +51,8 @@ public:
     const std::vector<DrawnText>& DrawnTexts() const { return ui_.DrawnTexts(); }
     /// Draw calls of the last frame, the interface's included.
     std::size_t DrawCalls() const { return drawCalls_; }
+    /// Frames in which an opaque panel over the whole window hid the scene, so it was not drawn.
+    std::uint64_t ScenesHidden() const { return scenesHidden_; }
 
 private:
     struct GpuMesh {
@@ -102,6 +104,8 @@ private:
     bool upscaleProgramFailed_ = false;
     std::array<GpuMesh, 7 * MeshDetailCount> meshes_{};  // by shape, then detail
     float scenePixelsHigh_ = 0.0f;
+    bool sceneWarm_ = false;           // the scene's programs have drawn once
+    std::uint64_t scenesHidden_ = 0;   // frames whose scene an opaque panel hid whole
     unsigned instanceBuffer_ = 0;
     std::size_t instanceCapacity_ = 0;  // bytes
     unsigned particleVao_ = 0, particleQuad_ = 0, particleBuffer_ = 0;

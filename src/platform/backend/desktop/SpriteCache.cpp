@@ -1,6 +1,9 @@
 #include "platform/backend/desktop/SpriteCache.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "platform/app/Log.h"
 
@@ -34,21 +37,41 @@ SpriteCache::Picture* SpriteCache::Find(std::string_view name) {
         const auto oldest = std::min_element(pictures_.begin(), pictures_.end(),
                                              [](const Picture& a, const Picture& b) { return a.lastUse < b.lastUse; });
         if (oldest->lastUse == frame_) return nullptr;
-        DropTexturesOf(oldest->raster.get());
+        DropTexturesOf(oldest->id);
         pictures_.erase(oldest);
     }
     Picture& picture = pictures_.emplace_back();
     picture.name.assign(name);
+    picture.id = nextId_++;
     picture.lastUse = frame_;
-    auto raster = std::make_unique<SvgRaster>();
+    const std::filesystem::path file = folder_ / (picture.name + ".svg");
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    picture.hash = SpriteDiskCache::HashOf(bytes);
+    if (in && !bytes.empty() && disk_.LoadSize(picture.name, picture.hash, picture.size)) {
+        picture.readable = true;
+        return &picture;
+    }
     // Open logs the one line about a picture that cannot be read; the name is remembered, so never again.
-    if (raster->Open(folder_ / (picture.name + ".svg"))) picture.raster = std::move(raster);
+    picture.readable = OpenRaster(picture);
+    if (picture.readable) {
+        picture.size = picture.raster->Size();
+        disk_.SaveSize(picture.name, picture.hash, picture.size);
+    }
     return &picture;
 }
 
-void SpriteCache::DropTexturesOf(const SvgRaster* raster) {
+bool SpriteCache::OpenRaster(Picture& picture) const {
+    if (picture.raster != nullptr) return true;
+    auto raster = std::make_unique<SvgRaster>();
+    if (!raster->Open(folder_ / (picture.name + ".svg"))) return false;
+    picture.raster = std::move(raster);
+    return true;
+}
+
+void SpriteCache::DropTexturesOf(std::uint64_t picture) {
     for (auto entry = entries_.begin(); entry != entries_.end();) {
-        if (entry->raster == raster) {
+        if (entry->picture == picture) {
             textures_.Release(entry->texture);
             entry = entries_.erase(entry);
         } else {
@@ -59,15 +82,15 @@ void SpriteCache::DropTexturesOf(const SvgRaster* raster) {
 
 float SpriteCache::Aspect(std::string_view name) {
     const Picture* picture = Find(name);
-    if (picture == nullptr || picture->raster == nullptr) return 0.0f;
-    return picture->raster->Size().x / picture->raster->Size().y;
+    if (picture == nullptr || !picture->readable) return 0.0f;
+    return picture->size.x / picture->size.y;
 }
 
 unsigned SpriteCache::Texture(std::string_view name, int width, int height) {
     Picture* picture = Find(name);
-    if (picture == nullptr || picture->raster == nullptr || width <= 0 || height <= 0) return 0;
+    if (picture == nullptr || !picture->readable || width <= 0 || height <= 0) return 0;
     for (Entry& entry : entries_) {
-        if (entry.raster == picture->raster.get() && entry.width == width && entry.height == height) {
+        if (entry.picture == picture->id && entry.width == width && entry.height == height) {
             entry.lastUse = frame_;
             return entry.texture;
         }
@@ -80,11 +103,21 @@ unsigned SpriteCache::Texture(std::string_view name, int width, int height) {
         textures_.Release(oldest->texture);
         entries_.erase(oldest);
     }
-    if (!picture->raster->Render(width, height, bitmap_)) return 0;
+    if (disk_.LoadBitmap(picture->name, picture->hash, width, height, bitmap_)) {
+        ++rendersFromDisk_;
+    } else {
+        // Not drawn at this size before: the library draws it, and the disk keeps it.
+        if (!OpenRaster(*picture)) {
+            picture->readable = false;
+            return 0;
+        }
+        if (!picture->raster->Render(width, height, bitmap_)) return 0;
+        disk_.SaveBitmap(picture->name, picture->hash, bitmap_);
+    }
     ++renders_;
     const unsigned texture = textures_.Create(bitmap_);
     if (texture == 0) return 0;
-    entries_.push_back({picture->raster.get(), width, height, texture, frame_});
+    entries_.push_back({picture->id, width, height, texture, frame_});
     return texture;
 }
 

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/backend/desktop/SpriteDiskCache.h"
 #include "platform/backend/desktop/SvgRaster.h"
 
 namespace Nuvra::Platform::Desktop {
@@ -36,6 +37,8 @@ public:
 
     /// Where the pictures are: `name` is `folder/name.svg`. Forgets everything read before.
     void SetFolder(const std::filesystem::path& folder);
+    /// Where pictures already drawn are kept between starts; empty keeps none.
+    void SetDiskFolder(const std::filesystem::path& folder) { disk_.SetFolder(folder); }
 
     /// Starts a frame: textures handed out from now on are kept until the next one.
     void BeginFrame() { ++frame_; }
@@ -45,8 +48,9 @@ public:
     /// The texture of `name` rendered at `width` x `height` pixels; 0 when it cannot be drawn.
     unsigned Texture(std::string_view name, int width, int height);
 
-    /// Pictures rendered so far (each a new size or a new picture).
+    /// Pictures rendered so far (each a new size or a new picture), and those of them read back from disk.
     std::size_t Renders() const { return renders_; }
+    std::size_t RendersFromDisk() const { return rendersFromDisk_; }
     std::size_t TextureCount() const { return entries_.size(); }
 
     /// Releases every texture and forgets every picture (the textures' context must still be usable).
@@ -55,18 +59,23 @@ public:
 private:
     struct Picture {
         std::string name;
-        std::unique_ptr<SvgRaster> raster;  // null: it could not be read
+        std::uint64_t id = 0;
+        bool readable = false;  // false: it could not be read, and is not tried again
+        std::uint64_t hash = 0;  // of the file's bytes
+        glm::vec2 size{0.0f};
+        std::unique_ptr<SvgRaster> raster;  // opened only when a size is drawn that the disk lacks
         std::uint64_t lastUse = 0;
     };
     struct Entry {
-        const SvgRaster* raster = nullptr;
+        std::uint64_t picture = 0;
         int width = 0, height = 0;
         unsigned texture = 0;
         std::uint64_t lastUse = 0;
     };
 
     Picture* Find(std::string_view name);
-    void DropTexturesOf(const SvgRaster* raster);
+    bool OpenRaster(Picture& picture) const;
+    void DropTexturesOf(std::uint64_t picture);
 
     SpriteTextures& textures_;
     std::size_t maxTextures_;
@@ -77,6 +86,9 @@ private:
     RgbaBitmap bitmap_;
     std::uint64_t frame_ = 1;
     std::size_t renders_ = 0;
+    std::size_t rendersFromDisk_ = 0;
+    std::uint64_t nextId_ = 1;
+    SpriteDiskCache disk_;
 };
 
 }  // namespace Nuvra::Platform::Desktop

@@ -127,7 +127,7 @@ UiRenderer::UiRenderer() : texts_(pages_, AtlasPageSize, AtlasPages), sprites_(s
     drawn_.reserve(64);
 }
 
-bool UiRenderer::Init(const std::filesystem::path& assetsFolder) {
+bool UiRenderer::Init(const std::filesystem::path& assetsFolder, const std::filesystem::path& cacheFolder) {
     for (int mode = 0; mode < Shaders::UiModeCount; ++mode) {
         const std::string fragment = "#define UI_MODE " + std::to_string(mode) + "\n" + Shaders::UiFragment;
         ModeProgram& program = programs_[static_cast<std::size_t>(mode)];
@@ -185,6 +185,7 @@ bool UiRenderer::Init(const std::filesystem::path& assetsFolder) {
         }
     }
     sprites_.SetFolder(assetsFolder / "ui");
+    sprites_.SetDiskFolder(cacheFolder.empty() ? cacheFolder : cacheFolder / "sprites");
     return true;
 }
 
@@ -307,9 +308,11 @@ void UiRenderer::AddImage(const UiRect& box, const UiDrawItem& item, float unit)
     const UiRect outer = Grown(box, Edge);
     // Inside the corners and the ring a pixel takes the interpolated colour alone: on a
     // software rasteriser a large panel's distance sums cost several flat fills.
-    const float inset = std::ceil(std::max(radius, shape.border) + Edge);
+    const bool square = radius <= 0.0f && shape.border <= 0.0f;
+    // A square box without a ring has no edge to smooth: its colour alone, to its edges.
+    const float inset = square ? 0.0f : std::ceil(std::max(radius, shape.border) + Edge);
     const UiRect inner = Grown(box, -inset);
-    if (inner.width < MinFillSide || inner.height < MinFillSide) {
+    if (!square && (inner.width < MinFillSide || inner.height < MinFillSide)) {
         AddQuad(outer, shade(outer.y + outer.height), shade(outer.y), 0, none, shape);
         return;
     }
@@ -319,7 +322,9 @@ void UiRenderer::AddImage(const UiRect& box, const UiDrawItem& item, float unit)
                              {outer.x, inner.y, inner.x - outer.x, inner.height},
                              {inner.x + inner.width, inner.y, outer.x + outer.width - inner.x - inner.width,
                               inner.height}};
-    for (const UiRect& piece : frame) AddQuad(piece, shade(piece.y + piece.height), shade(piece.y), 0, none, shape);
+    if (!square) {
+        for (const UiRect& piece : frame) AddQuad(piece, shade(piece.y + piece.height), shade(piece.y), 0, none, shape);
+    }
     Shape fill;
     const bool opaque = item.color.w >= 1.0f && item.bottomColor.w >= 1.0f;
     fill.mode = opaque ? Shaders::UiOpaqueFillMode : Shaders::UiFillMode;
@@ -425,10 +430,17 @@ void UiRenderer::AddText(const UiRect& box, const UiDrawItem& item, const glm::v
     drawn_.push_back({item.graphic, window});
 }
 
-void UiRenderer::DrawOccluders(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight) {
+bool UiRenderer::DrawOccluders(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight) {
+    const bool covered = BuildOccluders(windowWidth, windowHeight, drawableWidth, drawableHeight);
+    DrawBuiltOccluders(drawableWidth, drawableHeight);
+    return covered;
+}
+
+bool UiRenderer::BuildOccluders(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight) {
     listsBuilt_ = false;
-    if (occluderProgram_.program == 0 || drawableWidth <= 0 || drawableHeight <= 0) return;
     occluders_.clear();
+    if (occluderProgram_.program == 0 || drawableWidth <= 0 || drawableHeight <= 0) return false;
+    bool covered = false;
     const glm::vec2 scale = DrawableScale(windowWidth, windowHeight, drawableWidth, drawableHeight);
     for (Canvas* canvas : Canvas::ActiveCanvases()) {
         for (const UiDrawItem& item : canvas->BuildDrawList()) {
@@ -438,17 +450,25 @@ void UiRenderer::DrawOccluders(int windowWidth, int windowHeight, int drawableWi
             }
             // Inside the corners and the smoothed edge: what the panel paints over whole.
             const UiRect box = ToDrawable(item.rect, scale);
-            const float inset = item.cornerRadius * item.unitScale * scale.y + 1.0f;
+            // A square box without a ring is painted whole, to its edges.
+            const bool square = item.cornerRadius <= 0.0f && (item.borderWidth <= 0.0f || item.borderColor.w <= 0.0f);
+            const float inset = square ? 0.0f : item.cornerRadius * item.unitScale * scale.y + 1.0f;
             const float left = std::ceil(box.x + inset), bottom = std::ceil(box.y + inset);
             const float right = std::floor(box.x + box.width - inset), top = std::floor(box.y + box.height - inset);
             // Small ones save less than they cost to draw.
             if (right - left < 32.0f || top - bottom < 32.0f) continue;
+            covered = covered || (left <= 0.0f && bottom <= 0.0f && right >= static_cast<float>(drawableWidth) &&
+                                  top >= static_cast<float>(drawableHeight));
             for (float v : {left, bottom, right, bottom, right, top, left, bottom, right, top, left, top}) {
                 occluders_.push_back(v);
             }
         }
     }
     listsBuilt_ = true;
+    return covered;
+}
+
+void UiRenderer::DrawBuiltOccluders(int drawableWidth, int drawableHeight) {
     if (occluders_.empty()) return;
     UploadStream(occluderBuffer_, occluderCapacity_, occluders_.data(), occluders_.size() * sizeof(float));
     glUseProgram(occluderProgram_.program);

@@ -44,14 +44,19 @@ public:
     /// Builds the program and buffers in the current context, opens the faces and finds the
     /// sprites in `assetsFolder`/ui. False (logged) when the program fails; a face that does
     /// not open is logged once and drawn with the game's font (icons are left out).
-    bool Init(const std::filesystem::path& assetsFolder);
+    bool Init(const std::filesystem::path& assetsFolder, const std::filesystem::path& cacheFolder = {});
     /// Frees the GL objects, the atlas pages and the sprites; the context must still be current.
     void Shutdown();
 
     /// Before the scene: builds this frame's draw lists and writes the opaque middles of the
     /// panels to the depth buffer at the nearest depth (colour untouched), so the scene skips
     /// what they will cover. Draw then uses the same lists.
-    void DrawOccluders(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);
+    /// True when one of them covers the whole drawable: then nothing of the scene can show.
+    bool DrawOccluders(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);
+    /// DrawOccluders in two steps: the lists and the answer first, so a covered scene is
+    /// not drawn at all, then the depth writes.
+    bool BuildOccluders(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);
+    void DrawBuiltOccluders(int drawableWidth, int drawableHeight);
 
     /// Draws the canvases into the bound target of `drawableWidth` x `drawableHeight` pixels;
     /// the draw lists are in window pixels, scaled by drawable / window.

@@ -3,7 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <memory>
 #include <set>
+#include <unistd.h>
+#include <vector>
 #include <string>
 
 #include "platform/app/Log.h"
@@ -20,11 +26,13 @@ public:
     unsigned Create(const RgbaBitmap& bitmap) override {
         EXPECT_EQ(bitmap.pixels.size(), static_cast<std::size_t>(bitmap.width * bitmap.height * 4));
         live.insert(++last);
+        lastPixels = bitmap.pixels;
         return last;
     }
     void Release(unsigned texture) override { EXPECT_EQ(live.erase(texture), 1u) << "released once"; }
     std::set<unsigned> live;
     unsigned last = 0;
+    std::vector<std::uint8_t> lastPixels;
 };
 
 class SpriteCacheTest : public ::testing::Test {
@@ -90,6 +98,99 @@ TEST_F(SpriteCacheTest, APictureThatCannotBeReadIsSaidOnceAndDrawsNothing) {
     EXPECT_EQ(warnings, 2) << "one line per name, however often it is asked for";
     EXPECT_EQ(cache.Renders(), 0u);
     EXPECT_TRUE(textures.live.empty());
+}
+
+
+// Pictures drawn once are kept on disk and read back by the next start, pixel for
+// pixel; a damaged entry, a changed picture or a folder that cannot be written
+// only means drawing again.
+class SpriteDiskTest : public ::testing::Test {
+protected:
+    SpriteDiskTest() {
+        disk = std::filesystem::temp_directory_path() / ("rolvex-sprites-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(disk);
+        pictures = disk.parent_path() / (disk.filename().string() + "-pictures");
+        std::filesystem::create_directories(pictures);
+        std::filesystem::copy_file(std::filesystem::path(ROLVEX_TEST_DATA) / "ui" / "half-red.svg",
+                                   pictures / "half-red.svg", std::filesystem::copy_options::overwrite_existing);
+    }
+    ~SpriteDiskTest() override {
+        std::filesystem::remove_all(disk);
+        std::filesystem::remove_all(pictures);
+    }
+    // A fresh cache, as a new start makes it.
+    std::unique_ptr<SpriteCache> Start() {
+        auto cache = std::make_unique<SpriteCache>(textures, 4);
+        cache->SetFolder(pictures);
+        cache->SetDiskFolder(disk);
+        return cache;
+    }
+    std::vector<std::filesystem::path> Entries() const {
+        std::vector<std::filesystem::path> found;
+        for (const auto& entry : std::filesystem::directory_iterator(disk)) found.push_back(entry.path());
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+    FakeTextures textures;
+    std::filesystem::path disk, pictures;
+};
+
+TEST_F(SpriteDiskTest, ASecondStartReadsTheSizeAndPixelsBackAndDamageOrAChangeDrawsAgain) {
+    std::vector<std::uint8_t> drawn;
+    {
+        auto first = Start();
+        ASSERT_NE(first->Texture("half-red", 40, 20), 0u);
+        EXPECT_EQ(first->RendersFromDisk(), 0u);
+        drawn = textures.lastPixels;
+    }
+    ASSERT_EQ(Entries().size(), 2u) << "the size and the 40x20 pixels";
+    {
+        auto second = Start();
+        EXPECT_FLOAT_EQ(second->Aspect("half-red"), 2.0f) << "the size, read back";
+        ASSERT_NE(second->Texture("half-red", 40, 20), 0u);
+        EXPECT_EQ(second->RendersFromDisk(), 1u);
+        EXPECT_EQ(textures.lastPixels, drawn) << "pixel for pixel";
+    }
+    // Every kind of damage to the pixels' entry: each is drawn again, and the entry mended.
+    const std::filesystem::path pixels = Entries()[0].string().find("-0x0") == std::string::npos ? Entries()[0]
+                                                                                                   : Entries()[1];
+    const auto original = std::filesystem::file_size(pixels);
+    const std::vector<std::pair<const char*, std::function<void()>>> damage = {
+        {"cut short", [&] { std::filesystem::resize_file(pixels, original / 2); }},
+        {"a byte more", [&] { std::ofstream(pixels, std::ios::app | std::ios::binary) << 'x'; }},
+        {"emptied", [&] { std::filesystem::resize_file(pixels, 0); }},
+        {"a foreign header", [&] {
+             std::fstream file(pixels, std::ios::in | std::ios::out | std::ios::binary);
+             file.write("JUNK", 4);
+         }},
+    };
+    for (const auto& [name, harm] : damage) {
+        harm();
+        auto again = Start();
+        ASSERT_NE(again->Texture("half-red", 40, 20), 0u) << name;
+        EXPECT_EQ(again->RendersFromDisk(), 0u) << name << ": drawn again, not read";
+        EXPECT_EQ(std::filesystem::file_size(pixels), original) << name << ": and written anew";
+    }
+    // A changed picture has another hash: its old entries are not used.
+    {
+        std::ofstream svg(pictures / "half-red.svg", std::ios::app);
+        svg << "\n<!-- changed -->\n";
+    }
+    auto changed = Start();
+    ASSERT_NE(changed->Texture("half-red", 40, 20), 0u);
+    EXPECT_EQ(changed->RendersFromDisk(), 0u);
+}
+
+TEST_F(SpriteDiskTest, AFolderThatCannotBeWrittenOnlyMeansDrawingAgain) {
+    // A file where the folder should be: nothing can be kept there.
+    std::ofstream(disk) << "not a folder";
+    auto cache = Start();
+    EXPECT_NE(cache->Texture("half-red", 40, 20), 0u);
+    EXPECT_FLOAT_EQ(cache->Aspect("half-red"), 2.0f);
+    auto next = Start();
+    EXPECT_NE(next->Texture("half-red", 40, 20), 0u);
+    EXPECT_EQ(next->RendersFromDisk(), 0u);
+    std::filesystem::remove(disk);
 }
 
 }  // namespace

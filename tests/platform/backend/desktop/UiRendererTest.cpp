@@ -87,7 +87,7 @@ TEST(UiRendererTest, AStringDrawnAgainAddsNothingToTheAtlasAndAllocatesNothing) 
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     ui.Draw(Width, Height, Width, Height);
-    EXPECT_EQ(ui.DrawCalls(), 3u) << "the panel's rim and its inside, one call for the text's page";
+    EXPECT_EQ(ui.DrawCalls(), 2u) << "the square panel is one flat fill, then one call for the text's page";
     EXPECT_GT(BrightPixels(Width / 2 - 150, Height / 2 - 30, 300, 60), 500) << "the label's glyphs are drawn";
     EXPECT_EQ(BrightPixels(0, 0, Width, 200), 0) << "and nothing else is bright";
 
@@ -371,6 +371,38 @@ void main() { oColor = vec4(1.0, 0.0, 0.0, 1.0); }
 
 // Only what an opaque panel paints over whole is kept from the scene: a translucent panel, a
 // panel's rounded corners and its edge still show the scene through them.
+// A panel over the whole window hides the scene, which is then not drawn at all.
+TEST_F(UiLooksTest, OnlyAnOpaqueSquarePanelOverTheWholeWindowHidesTheScene) {
+    struct Case {
+        const char* name;
+        glm::vec2 size;
+        float alpha, radius;
+        bool hides;
+    };
+    const Case cases[] = {
+        {"opaque, the whole window", {1080.0f, 1920.0f}, 1.0f, 0.0f, true},
+        {"larger than the window", {1400.0f, 2400.0f}, 1.0f, 0.0f, true},
+        {"a row short", {1080.0f, 1910.0f}, 1.0f, 0.0f, false},
+        {"translucent", {1080.0f, 1920.0f}, 0.98f, 0.0f, false},
+        {"rounded corners", {1080.0f, 1920.0f}, 1.0f, 40.0f, false},
+    };
+    for (const Case& c : cases) {
+        GameObject* element = Element(c.name, {0.0f, 0.0f}, c.size);
+        Image* panel = element->AddComponent<Image>();
+        panel->SetColor({0.2f, 0.3f, 0.4f, c.alpha});
+        panel->SetCornerRadius(c.radius);
+        EXPECT_EQ(ui_.DrawOccluders(Width, Height, Width, Height), c.hides) << c.name;
+        if (c.hides) {
+            // It paints every pixel by itself, to the window's edges.
+            Frame();
+            for (const auto& [x, y] : {std::pair{0, 0}, {Width - 1, Height - 1}, {0, Height - 1}, {Width / 2, Height / 2}}) {
+                EXPECT_NEAR(At(x, y)[2], 102, 2) << c.name << " at " << x << "," << y;
+            }
+        }
+        GameObject::DestroyImmediate(element);
+    }
+}
+
 TEST_F(UiLooksTest, OpaquePanelsKeepTheSceneFromBeingShadedUnderThemAndNothingElseDoes) {
     Image* opaque = Element("opaque", {-250.0f, 400.0f}, {400.0f, 400.0f})->AddComponent<Image>();
     opaque->SetColor({0.0f, 0.0f, 1.0f, 1.0f});
@@ -379,7 +411,7 @@ TEST_F(UiLooksTest, OpaquePanelsKeepTheSceneFromBeingShadedUnderThemAndNothingEl
     glass->SetColor({0.0f, 0.0f, 1.0f, 0.5f});
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    ui_.DrawOccluders(Width, Height, Width, Height);
+    EXPECT_FALSE(ui_.DrawOccluders(Width, Height, Width, Height)) << "the scene shows around them";
     Nuvra::Platform::Desktop::DrawSceneBehind();
     glReadPixels(0, 0, Width, Height, GL_RGBA, GL_UNSIGNED_BYTE, frame_.data());
     // 540x960 shows the 1080x1920 canvas at half size: the opaque panel spans x 45-245, y 580-780.
