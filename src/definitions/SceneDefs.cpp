@@ -163,7 +163,9 @@ SoundDef ReadSound(const JsonNode& node, const fs::path& folder) {
 
 MusicDef ReadMusic(const JsonNode& node, const fs::path& folder) {
     MusicDef m;
-    if (!node.ExpectObject({"Menu", "Run", "RunIntense", "RunIntenseFullAtLevel", "Volume", "CrossfadeSeconds"})) return m;
+    if (!node.ExpectObject({"Menu", "Run", "RunIntense", "RunIntenseFullAtLevel", "Volume", "CrossfadeSeconds"})) {
+        return m;
+    }
     m.Menu = ReadSound(node.Field("Menu"), folder);
     m.Run = ReadSound(node.Field("Run"), folder);
     const JsonNode layer = node.OptionalField("RunIntense");
@@ -251,8 +253,8 @@ DecorationDef ReadDecoration(const JsonNode& node, const GameDefinitions& game) 
 LoadResult<SceneDefs> Load(JsonReader& reader, const JsonNode& root, const GameDefinitions& game,
                            const fs::path& folder) {
     SceneDefs defs;
-    if (root.ExpectObject({"drum", "hero", "score", "Gem", "ObstacleCrash", "sounds", "music", "camera", "fog", "Shadow",
-                           "Dust", "decorations"})) {
+    if (root.ExpectObject({"drum", "hero", "score", "Gem", "ObstacleCrash", "sounds", "music", "camera", "fog",
+                           "Shadow", "Dust", "decorations"})) {
         const JsonNode camera = root.Field("camera");
         if (camera.ExpectObject({"MovementSmooth", "FieldOfView", "Menu", "Game", "Shop"})) {
             defs.camera.MovementSmooth = camera.Field("MovementSmooth").PositiveNumber();

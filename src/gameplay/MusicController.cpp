@@ -39,7 +39,8 @@ void MusicController::Start() {
 float MusicController::RunIntensity() const {
     const ScoreManager* score = ScoreManager::Instance();
     if (score == nullptr || _music.RunIntenseFullAtLevel <= 0) return 0.0f;
-    return std::clamp(static_cast<float>(score->Level()) / static_cast<float>(_music.RunIntenseFullAtLevel), 0.0f, 1.0f);
+    const float level = static_cast<float>(score->Level());
+    return std::clamp(level / static_cast<float>(_music.RunIntenseFullAtLevel), 0.0f, 1.0f);
 }
 
 bool MusicController::Approach(Track& track, float target, float step) {

@@ -163,7 +163,8 @@ TEST(SceneDefs, MusicIsCheckedAndItsLayerIsOptional) {
          "stays in step with it, got 14.5"},
         {"music over the effects", Replace("/music/Volume", 1.5),
          "assets/scene.json: music.Volume: expected a number from 0 to 1, got 1.5"},
-        {"misspelt key", Json{{"op", "add"}, {"path", "/music/Crossfade"}, {"value", 1}}, "assets/scene.json: music.Crossfade: unknown field; expected one of Menu, Run, RunIntense, "
+        {"misspelt key", Json{{"op", "add"}, {"path", "/music/Crossfade"}, {"value", 1}},
+         "assets/scene.json: music.Crossfade: unknown field; expected one of Menu, Run, RunIntense, "
          "RunIntenseFullAtLevel, Volume, CrossfadeSeconds"},
         {"level zero", Replace("/music/RunIntenseFullAtLevel", 0),
          "assets/scene.json: music.RunIntenseFullAtLevel: expected an integer from 1 to 100, got 0"},

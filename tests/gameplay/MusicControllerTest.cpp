@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "gameplay/GameplayFixture.h"
 #include "gameplay/MusicController.h"
@@ -22,7 +23,8 @@ constexpr int Crossfade = 30;  // frames: half a second at the fixture's step
 
 class MusicTest : public GameplayFixture {
 protected:
-    explicit MusicTest(MusicSet set = {Loop("menu", 1.0f), Loop("run", 1.0f), Loop("layer", LayerScale), 2, Volume, 0.5f}) {
+    explicit MusicTest(MusicSet set = {Loop("menu", 1.0f), Loop("run", 1.0f), Loop("layer", LayerScale), 2, Volume,
+                                       0.5f}) {
         MakeHero();
         music = GameObject::Create("MusicController")->AddComponent<MusicController>(std::move(set));
     }
@@ -35,7 +37,8 @@ protected:
     static std::map<std::string, float> Sounding() {
         std::map<std::string, float> loops;
         for (const PlayedSound& sound : Audio::Headless().Played()) {
-            if (sound.loop && !sound.stopped && sound.currentVolume > 0.0f) loops[std::string(sound.clip)] = sound.currentVolume;
+            if (!sound.loop || sound.stopped || sound.currentVolume <= 0.0f) continue;
+            loops[std::string(sound.clip)] = sound.currentVolume;
         }
         return loops;
     }

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "definitions/Game.h"
 #include "gameplay/AutoPlayer.h"
