@@ -135,7 +135,7 @@ void SdlMixer::LoaderLoop() {
     std::unique_lock<std::mutex> lock(loadMutex_);
     for (;;) {
         loadWake_.wait(lock, [this] { return stopLoader_ || !toLoad_.empty(); });
-        if (stopLoader_) return;
+        if (stopLoader_) break;
         Load load = std::move(toLoad_.front());
         toLoad_.erase(toLoad_.begin());
         loaderBusy_ = true;
@@ -149,6 +149,9 @@ void SdlMixer::LoaderLoop() {
         loaderBusy_ = false;
         if (toLoad_.empty()) loadIdle_.notify_all();
     }
+    lock.unlock();
+    // SDL keeps its error text per thread; a thread it did not start must free it itself.
+    SDL_TLSCleanup();
 }
 
 void SdlMixer::WaitForLoads() {
