@@ -161,6 +161,30 @@ SoundDef ReadSound(const JsonNode& node, const fs::path& folder) {
     return s;
 }
 
+MusicDef ReadMusic(const JsonNode& node, const fs::path& folder) {
+    MusicDef m;
+    if (!node.ExpectObject({"Menu", "Run", "RunIntense", "RunIntenseFullAtLevel", "Volume", "CrossfadeSeconds"})) {
+        return m;
+    }
+    m.Menu = ReadSound(node.Field("Menu"), folder);
+    m.Run = ReadSound(node.Field("Run"), folder);
+    const JsonNode layer = node.OptionalField("RunIntense");
+    if (layer.Present()) {
+        m.RunIntense = ReadSound(layer, folder);
+        // The layer restarts with the run loop and must end with it to stay in step.
+        const JsonNode duration = layer.Field("Duration");
+        if (node.Ok() && std::abs(m.RunIntense.Duration - m.Run.Duration) > 0.001f) {
+            duration.Fail("expected the Duration of the Run loop (" + Short(m.Run.Duration) +
+                          "), so the layer stays in step with it");
+        }
+    }
+    const JsonNode fullAt = node.OptionalField("RunIntenseFullAtLevel");
+    if (fullAt.Present()) m.RunIntenseFullAtLevel = fullAt.IntegerIn(1, 100);
+    m.Volume = node.Field("Volume").NumberIn(0.0f, 1.0f);
+    m.CrossfadeSeconds = node.Field("CrossfadeSeconds").NumberIn(0.0f, 10.0f);
+    return m;
+}
+
 ViewpointDef ReadViewpoint(const JsonNode& node) {
     ViewpointDef v;
     if (!node.ExpectObject({"Position", "Rotation"})) return v;
@@ -229,8 +253,8 @@ DecorationDef ReadDecoration(const JsonNode& node, const GameDefinitions& game) 
 LoadResult<SceneDefs> Load(JsonReader& reader, const JsonNode& root, const GameDefinitions& game,
                            const fs::path& folder) {
     SceneDefs defs;
-    if (root.ExpectObject({"drum", "hero", "score", "Gem", "ObstacleCrash", "sounds", "camera", "fog", "Shadow", "Dust",
-                           "decorations"})) {
+    if (root.ExpectObject({"drum", "hero", "score", "Gem", "ObstacleCrash", "sounds", "music", "camera", "fog",
+                           "Shadow", "Dust", "decorations"})) {
         const JsonNode camera = root.Field("camera");
         if (camera.ExpectObject({"MovementSmooth", "FieldOfView", "Menu", "Game", "Shop"})) {
             defs.camera.MovementSmooth = camera.Field("MovementSmooth").PositiveNumber();
@@ -305,6 +329,7 @@ LoadResult<SceneDefs> Load(JsonReader& reader, const JsonNode& root, const GameD
             defs.Tap = ReadSound(sounds.Field("Tap"), folder);
             defs.LevelUp = ReadSound(sounds.Field("LevelUp"), folder);
         }
+        defs.music = ReadMusic(root.Field("music"), folder);
     }
     if (!reader.Ok()) return LoadResult<SceneDefs>::Failure(reader.Error());
     return LoadResult<SceneDefs>::Success(std::move(defs));

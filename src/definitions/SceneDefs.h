@@ -1,7 +1,7 @@
 #pragma once
 // Designer values of the main scene that live outside the game records: the
-// drum, the hero, the score, the gem, the obstacles' crash tweens, the effect
-// and the sounds. Loaded from assets/scene.json and checked against the game
+// drum, the hero, the score, the gem, the obstacles' crash tweens, the effect,
+// the sounds and the music. Loaded from assets/scene.json and checked against the game
 // records it names.
 
 #include <filesystem>
@@ -59,6 +59,21 @@ struct SoundDef {
     float Duration = 0.5f;
 };
 
+/// The music: a loop for the menu, one for the run, and optionally a layer that
+/// plays in step over the run loop and rises with the level.
+struct MusicDef {
+    SoundDef Menu;
+    SoundDef Run;
+    /// No Clip: the run has no layer.
+    SoundDef RunIntense;
+    /// The level at which the layer is at full volume; it rises to it level by level.
+    int RunIntenseFullAtLevel = 3;
+    /// The music's share of the volume, kept under the effects.
+    float Volume = 0.7f;
+    /// Seconds over which one loop gives way to the other.
+    float CrossfadeSeconds = 1.0f;
+};
+
 /// A camera viewpoint inside the rig.
 struct ViewpointDef {
     glm::vec3 Position{0.0f};
@@ -105,6 +120,7 @@ struct SceneDefs {
     /// Crash tweens put on every obstacle.
     std::vector<TweenDef> ObstacleCrash;
     SoundDef ButtonClick, GemObtained, GameOver, Error, Tap, LevelUp;
+    MusicDef music;
     CameraDef camera;
     FogDef fog;
     /// Template of the blob shadow under the hero, and the dust the hero kicks up while running.

@@ -40,6 +40,11 @@ void ScoreManager::OnPathRotatedToEndHandler() {
     OnScoreChange.Raise();
 }
 
+int ScoreManager::Level() const {
+    if (_pointsToAddOnNewPath <= 0 || _pointsFactorToLevelUp <= 0) return 0;
+    return _currentScore / _pointsToAddOnNewPath / _pointsFactorToLevelUp;
+}
+
 void ScoreManager::CheckLevelUp() {
     if (_pointsToAddOnNewPath == 0 || _pointsFactorToLevelUp == 0) return;
     const int pieces = _currentScore / _pointsToAddOnNewPath;

@@ -24,6 +24,8 @@ public:
         : _pointsToAddOnNewPath(settings.PointsToAddOnNewPath), _pointsFactorToLevelUp(settings.PointsFactorToLevelUp) {}
 
     int CurrentScore() const { return _currentScore; }
+    /// Levels reached in this run: 0 until the first level-up.
+    int Level() const;
 
     void OnPathRotatedToEndHandler();
     void CheckLevelUp();

@@ -9,6 +9,7 @@
 #include "gameplay/CameraController.h"
 #include "gameplay/Decorations.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/MusicController.h"
 #include "gameplay/InputManager.h"
 #include "gameplay/Obstacle.h"
 #include "gameplay/PathElement.h"
@@ -339,6 +340,11 @@ void BuildMainScene(const GameDefinitions& game, const SceneDefs& scene, const S
     dust->AddComponent<Nuvra::Platform::ParticleSystem>(scene.Dust);
     player->AddComponent<CharacterFXController>(shadow);
     GameObject::Create("AudioController")->AddComponent<AudioController>();
+    const MusicDef& music = scene.music;
+    GameObject::Create("MusicController")
+        ->AddComponent<MusicController>(MusicSet{Sound(music.Menu), Sound(music.Run),
+                                                 music.RunIntense.Clip.empty() ? SoundData{} : Sound(music.RunIntense),
+                                                 music.RunIntenseFullAtLevel, music.Volume, music.CrossfadeSeconds});
     BuildThirdParties(*gameManager, *score);
     GameObject::Create("AchievementsManager")->AddComponent<AchievementsManager>();
     CameraController* camera = BuildCameraRig(scene, *controller);

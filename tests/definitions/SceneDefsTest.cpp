@@ -145,5 +145,35 @@ TEST(SceneDefs, NamesThatFindNothingAreReported) {
     for (const Case& c : cases) ExpectLoads(c, LoadPatched(c.operation));
 }
 
+Json Remove(const char* path) { return {{"op", "remove"}, {"path", path}}; }
+
+TEST(SceneDefs, MusicIsCheckedAndItsLayerIsOptional) {
+    const auto shipped = LoadSceneDefs(ROLVEX_ASSETS "/scene.json", ShippedGame());
+    ASSERT_TRUE(shipped.Ok()) << shipped.Error();
+    const MusicDef& music = shipped.Value().music;
+    EXPECT_EQ(music.Run.Clip, "music/run.ogg");
+    EXPECT_EQ(music.RunIntense.Duration, music.Run.Duration);
+
+    const Case cases[] = {
+        {"no music", Remove("/music"), "assets/scene.json: music: missing required field"},
+        {"loop out of the folder", Replace("/music/Menu/Clip", "../menu.ogg"),
+         R"(assets/scene.json: music.Menu.Clip: expected a path inside the assets folder, got "../menu.ogg")"},
+        {"layer out of step", Replace("/music/RunIntense/Duration", 14.5),
+         "assets/scene.json: music.RunIntense.Duration: expected the Duration of the Run loop (15), so the layer "
+         "stays in step with it, got 14.5"},
+        {"music over the effects", Replace("/music/Volume", 1.5),
+         "assets/scene.json: music.Volume: expected a number from 0 to 1, got 1.5"},
+        {"misspelt key", Json{{"op", "add"}, {"path", "/music/Crossfade"}, {"value", 1}},
+         "assets/scene.json: music.Crossfade: unknown field; expected one of Menu, Run, RunIntense, "
+         "RunIntenseFullAtLevel, Volume, CrossfadeSeconds"},
+        {"level zero", Replace("/music/RunIntenseFullAtLevel", 0),
+         "assets/scene.json: music.RunIntenseFullAtLevel: expected an integer from 1 to 100, got 0"},
+        {"no layer", Remove("/music/RunIntense"), ""},
+        {"no crossfade", Replace("/music/CrossfadeSeconds", 0), ""},
+    };
+    for (const Case& c : cases) ExpectLoads(c, LoadPatched(c.operation));
+    EXPECT_TRUE(LoadPatched(Remove("/music/RunIntense")).Value().music.RunIntense.Clip.empty());
+}
+
 }  // namespace
 }  // namespace Nuvra::Games::Rolvex

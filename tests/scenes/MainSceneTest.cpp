@@ -3,6 +3,8 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "definitions/Game.h"
 #include "gameplay/AutoPlayer.h"
@@ -14,6 +16,8 @@
 #include "gameplay/ScoreManager.h"
 #include "platform/StorageTestSupport.h"
 #include "platform/app/Application.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/HeadlessMixer.h"
 #include "platform/core/Find.h"
 #include "platform/core/Scene.h"
 #include "platform/math/Random.h"
@@ -69,6 +73,28 @@ TEST_F(MainSceneTest, BuildsTheManagersDrumAndHero) {
     EXPECT_NE(SaveDataManager::Instance(), nullptr);
     EXPECT_EQ(recorder->Pieces(), static_cast<std::uint64_t>(drum->PathPieces().size())) << "the ring is filled";
     EXPECT_FLOAT_EQ(drum->CurrentRotationSpeed(), 0.0f) << "idle until a run starts";
+}
+
+// The shipped music, as the main scene wires it: which loop a player hears when.
+TEST_F(MainSceneTest, TheMenuLoopPlaysOnTheMenuAndTheRunLoopInARun) {
+    using Nuvra::Platform::Audio;
+    Load(-1);
+    Audio::Headless().Clear();
+    auto heard = [] {
+        std::vector<std::string> loops;
+        for (const auto& sound : Audio::Headless().Played()) {
+            if (sound.loop && !sound.stopped && sound.currentVolume > 0.0f) loops.emplace_back(sound.clip);
+        }
+        return loops;
+    };
+    Frames(120);
+    EXPECT_EQ(heard(), std::vector<std::string>{"music/menu.ogg"});
+    GameManager::Instance()->StartGame();
+    Frames(120);
+    EXPECT_EQ(heard(), std::vector<std::string>{"music/run.ogg"}) << "the layer waits for the first level";
+    GameManager::Instance()->EndGame();
+    Frames(120);
+    EXPECT_EQ(heard(), std::vector<std::string>{"music/menu.ogg"}) << "after the crash";
 }
 
 // The fastest hero with the bot, long enough for 20,000 laid pieces, with the

@@ -88,21 +88,30 @@ SdlMixer::~SdlMixer() { Close(); }
 bool SdlMixer::Open(const std::filesystem::path& assetsFolder) {
     assets_ = assetsFolder;
     if (open_) return true;
+    // Long clips' voices wait for the first Open; when it fails they would wait for ever.
+    const bool first = !tried_;
+    tried_ = true;
+    auto dropWaiting = [this, first] {
+        if (first) voices_.clear();
+    };
     if (mix_ == nullptr) {
         std::string error;
         mix_ = LoadMixLibrary(library_, error);
         if (mix_ == nullptr) {
             Log::Warning("no sound library (" + library_ + ": " + error + "); the game runs silent");
+            dropWaiting();
             return false;
         }
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning(std::string("no sound device (") + SDL_GetError() + "); the game runs silent");
+        dropWaiting();
         return false;
     }
     if (mix_->OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         Log::Warning(std::string("no sound device (") + SDL_GetError() + "); the game runs silent");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        dropWaiting();
         return false;
     }
     // Room for the most voices there can be, so starting one never allocates mid-run.
@@ -111,8 +120,103 @@ bool SdlMixer::Open(const std::filesystem::path& assetsFolder) {
     channelOwners_.assign(static_cast<std::size_t>(mix_->AllocateChannels(FirstChannels)), 0);
     open_ = true;
     if (paused_) mix_->Pause(-1);
+    {
+        const std::lock_guard<std::mutex> lock(loadMutex_);
+        stopLoader_ = false;
+    }
+    loader_ = std::thread([this] { LoaderLoop(); });
     for (const AudioClipPtr& clip : prepared_) ChunkFor(*clip);
+    for (const Voice& voice : voices_) ChunkFor(*voice.clip);
+    StartWaiting();
     return true;
+}
+
+void SdlMixer::LoaderLoop() {
+    std::unique_lock<std::mutex> lock(loadMutex_);
+    for (;;) {
+        loadWake_.wait(lock, [this] { return stopLoader_ || !toLoad_.empty(); });
+        if (stopLoader_) break;
+        Load load = std::move(toLoad_.front());
+        toLoad_.erase(toLoad_.begin());
+        loaderBusy_ = true;
+        lock.unlock();
+        // The decoders were set up by the device's opening; decoding one file touches
+        // nothing that the main thread's calls change.
+        load.chunk = mix_->LoadWAV(load.file.c_str());
+        if (load.chunk == nullptr) load.error = SDL_GetError();
+        lock.lock();
+        loaded_.push_back(std::move(load));
+        loaderBusy_ = false;
+        if (toLoad_.empty()) loadIdle_.notify_all();
+    }
+    lock.unlock();
+    // SDL keeps its error text per thread; a thread it did not start must free it itself.
+    SDL_TLSCleanup();
+}
+
+void SdlMixer::WaitForLoads() {
+    std::unique_lock<std::mutex> lock(loadMutex_);
+    loadIdle_.wait(lock, [this] { return stopLoader_ || (toLoad_.empty() && !loaderBusy_); });
+}
+
+// The clip being decoded is finished; the ones still queued are not started.
+void SdlMixer::StopLoader() {
+    if (!loader_.joinable()) return;
+    {
+        const std::lock_guard<std::mutex> lock(loadMutex_);
+        stopLoader_ = true;
+    }
+    loadWake_.notify_all();
+    loadIdle_.notify_all();
+    loader_.join();
+    for (Load& load : loaded_) {
+        if (load.chunk != nullptr) mix_->FreeChunk(load.chunk);
+    }
+    loaded_.clear();
+    toLoad_.clear();
+    loading_.clear();
+}
+
+bool SdlMixer::IsLoading(const std::string& name) const {
+    return std::find(loading_.begin(), loading_.end(), name) != loading_.end();
+}
+
+void SdlMixer::CollectLoads() {
+    if (loading_.empty()) return;
+    {
+        const std::lock_guard<std::mutex> lock(loadMutex_);
+        if (loaded_.empty()) return;
+        for (Load& load : loaded_) {
+            if (load.chunk == nullptr) {
+                Log::Warning("sound " + load.file + ": " + load.error + "; it stays silent");
+            }
+            chunks_.emplace(load.name, load.chunk);
+            loading_.erase(std::find(loading_.begin(), loading_.end(), load.name));
+        }
+        loaded_.clear();
+    }
+    StartWaiting();
+}
+
+void SdlMixer::StartWaiting() {
+    if (!open_ || paused_) return;
+    for (std::size_t i = 0; i < voices_.size();) {
+        Voice& voice = voices_[i];
+        if (voice.channel >= 0 || (voice.chunk == nullptr && !loading_.empty())) {
+            ++i;
+            continue;
+        }
+        if (voice.chunk == nullptr) {
+            const auto known = chunks_.find(voice.clip->Name());
+            if (known != chunks_.end()) voice.chunk = known->second;
+        }
+        // A voice whose clip failed to load, or that finds no channel, is dropped.
+        if (voice.chunk == nullptr || !Play(voice)) {
+            voices_.erase(voices_.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        ++i;
+    }
 }
 
 void SdlMixer::Prepare(const AudioClipPtr& clip) {
@@ -123,6 +227,7 @@ void SdlMixer::Prepare(const AudioClipPtr& clip) {
 
 void SdlMixer::Close() {
     if (!open_) return;
+    StopLoader();
     ReleaseVoicesAndClips();
     mix_->CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -131,6 +236,7 @@ void SdlMixer::Close() {
 
 void SdlMixer::CloseForExit() {
     if (!open_) return;
+    StopLoader();
     ReleaseVoicesAndClips();
     open_ = false;
 }
@@ -151,6 +257,17 @@ void SdlMixer::ReleaseVoicesAndClips() {
 Mix_Chunk* SdlMixer::ChunkFor(const AudioClip& clip) {
     const auto known = chunks_.find(clip.Name());
     if (known != chunks_.end()) return known->second;
+    if (IsLong(clip)) {
+        if (!IsLoading(clip.Name())) {
+            loading_.push_back(clip.Name());
+            {
+                const std::lock_guard<std::mutex> lock(loadMutex_);
+                toLoad_.push_back(Load{clip.Name(), (assets_ / clip.Name()).string(), nullptr, {}});
+            }
+            loadWake_.notify_one();
+        }
+        return nullptr;
+    }
     Mix_Chunk* chunk = nullptr;
     if (clip.HasSamples()) {
         chunk = ChunkFromSamples(clip);
@@ -241,13 +358,19 @@ bool SdlMixer::Play(Voice& voice) {
 
 VoiceId SdlMixer::StartVoice(AudioSourceId source, const AudioClipPtr& clip, float volume, bool loop) {
     const VoiceId id = nextVoice_++;
-    if (!open_ || !clip) return id;
+    if (!clip) return id;
+    if (!open_) {
+        if (!tried_ && IsLong(*clip)) voices_.push_back(Voice{id, source, nullptr, -1, volume, loop, clip});
+        return id;
+    }
     Mix_Chunk* chunk = ChunkFor(*clip);
-    if (chunk == nullptr) return id;
+    if (chunk == nullptr && !IsLoading(clip->Name())) return id;
     Update();
-    Voice voice{id, source, chunk, -1, volume, loop};
-    if (!paused_ && !Play(voice)) return id;
-    voices_.push_back(voice);
+    Voice voice{id, source, chunk, -1, volume, loop, clip};
+    // While one long clip loads, the others wait with it, to begin in step.
+    const bool wait = paused_ || chunk == nullptr || (IsLong(*clip) && !loading_.empty());
+    if (!wait && !Play(voice)) return id;
+    voices_.push_back(std::move(voice));
     return id;
 }
 
@@ -292,17 +415,12 @@ void SdlMixer::SetPaused(bool paused) {
     }
     mix_->Resume(-1);
     // Voices started during the pause begin now.
-    for (std::size_t i = 0; i < voices_.size();) {
-        if (voices_[i].channel < 0 && !Play(voices_[i])) {
-            voices_.erase(voices_.begin() + static_cast<std::ptrdiff_t>(i));
-            continue;
-        }
-        ++i;
-    }
+    StartWaiting();
 }
 
 void SdlMixer::Update() {
     if (!open_) return;
+    CollectLoads();
     for (std::size_t i = 0; i < voices_.size();) {
         const Voice& voice = voices_[i];
         // Waiting voices stay; a voice whose channel went idle, or went to a newer voice, is over.

@@ -219,6 +219,98 @@ TEST(SdlMixerDeferredTest, VoicesBeforeOpenAreDroppedAndAnEarlyMuteHolds) {
     EXPECT_FALSE(mixer.OnChannel(early));
 }
 
+// Music: long clips decode on the mixer's loading thread; their voices wait for it.
+AudioClipPtr Music(const char* name, float seconds = 15.0f) { return std::make_shared<const AudioClip>(name, seconds); }
+
+TEST(SdlMixerLongClipTest, AskedForBeforeOpenItPlaysOnceDecodedAndLayersBeginTogether) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SdlMixer mixer;
+    const VoiceId run = mixer.StartVoice(1, Music("music/run.ogg"), 0.5f, true);
+    const VoiceId layer = mixer.StartVoice(2, Music("music/run-intense.ogg"), 0.0f, true);
+    EXPECT_EQ(mixer.VoiceCount(), 2u) << "they wait for the device";
+    mixer.SetVoiceVolume(layer, 0.25f);
+    ASSERT_TRUE(mixer.Open(ROLVEX_ASSETS));
+    EXPECT_TRUE(mixer.Loading());
+    mixer.WaitForLoads();
+    mixer.Update();
+    EXPECT_FALSE(mixer.Loading());
+    EXPECT_TRUE(mixer.OnChannel(run));
+    EXPECT_TRUE(mixer.OnChannel(layer));
+    EXPECT_NEAR(mixer.ChannelVolume(run), 0.5f, 1.0f / 128);
+    EXPECT_NEAR(mixer.ChannelVolume(layer), 0.25f, 1.0f / 128) << "a volume set while waiting applies";
+
+    // Decoded once: a later voice of the same clip starts at once.
+    const VoiceId again = mixer.StartVoice(3, Music("music/run.ogg"), 1.0f, true);
+    EXPECT_TRUE(mixer.OnChannel(again));
+    EXPECT_FALSE(mixer.Loading());
+}
+
+TEST(SdlMixerLongClipTest, WaitingVoicesFollowStopsAndThePause) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SdlMixer mixer;
+    ASSERT_TRUE(mixer.Open(ROLVEX_ASSETS));
+    const VoiceId stopped = mixer.StartVoice(1, Music("music/menu.ogg"), 1.0f, true);
+    const VoiceId kept = mixer.StartVoice(2, Music("music/run.ogg"), 1.0f, true);
+    mixer.StopSource(1);
+    mixer.SetPaused(true);
+    mixer.WaitForLoads();
+    mixer.Update();
+    EXPECT_FALSE(mixer.OnChannel(stopped));
+    EXPECT_FALSE(mixer.OnChannel(kept)) << "decoded during the mute, it waits for the unmute";
+    EXPECT_EQ(mixer.VoiceCount(), 1u);
+    mixer.SetPaused(false);
+    EXPECT_TRUE(mixer.OnChannel(kept));
+    EXPECT_FALSE(mixer.OnChannel(stopped));
+}
+
+TEST(SdlMixerLongClipTest, AMissingLongFileIsReportedOnceAndTheOthersPlay) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    LogCounter log;
+    SdlMixer mixer;
+    ASSERT_TRUE(mixer.Open(ROLVEX_ASSETS));
+    const VoiceId missing = mixer.StartVoice(1, Music("music/no-such-loop.ogg"), 1.0f, true);
+    const VoiceId run = mixer.StartVoice(2, Music("music/run.ogg"), 1.0f, true);
+    mixer.WaitForLoads();
+    mixer.Update();
+    EXPECT_FALSE(mixer.OnChannel(missing));
+    EXPECT_TRUE(mixer.OnChannel(run));
+    EXPECT_EQ(mixer.VoiceCount(), 1u);
+    mixer.StartVoice(1, Music("music/no-such-loop.ogg"), 1.0f, true);
+    mixer.WaitForLoads();
+    mixer.Update();
+    EXPECT_EQ(log.warnings, 1);
+    EXPECT_EQ(mixer.VoiceCount(), 1u);
+}
+
+TEST(SdlMixerLongClipTest, ClosingWhileDecodingEndsTheLoaderAndFreesEverything) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SdlMixer mixer;
+    mixer.Prepare(Music("music/menu.ogg", 22.0f));
+    ASSERT_TRUE(mixer.Open(ROLVEX_ASSETS));
+    mixer.StartVoice(1, Music("music/run.ogg"), 1.0f, true);
+    mixer.Close();
+    EXPECT_FALSE(mixer.Loading());
+    EXPECT_EQ(mixer.VoiceCount(), 0u);
+    // It opens again, with the prepared clip decoded anew.
+    ASSERT_TRUE(mixer.Open(ROLVEX_ASSETS));
+    const VoiceId menu = mixer.StartVoice(1, Music("music/menu.ogg", 22.0f), 1.0f, true);
+    mixer.WaitForLoads();
+    mixer.Update();
+    EXPECT_TRUE(mixer.OnChannel(menu));
+}
+
+TEST(SdlMixerLongClipTest, AFailedOpenDropsTheWaitingVoices) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    LogCounter log;
+    SdlMixer mixer;
+    mixer.StartVoice(1, Music("music/run.ogg"), 1.0f, true);
+    EXPECT_FALSE(mixer.Open(ROLVEX_ASSETS));
+    EXPECT_EQ(mixer.VoiceCount(), 0u);
+    mixer.StartVoice(1, Music("music/run.ogg"), 1.0f, true);
+    EXPECT_EQ(mixer.VoiceCount(), 0u) << "after the first Open nothing waits for the device";
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
 struct SilentCase {
     const char* what;
     const char* driver;
