@@ -18,6 +18,9 @@ using Platform::Preferences;
 
 // Longer messages are cut: they end up in one line of a log or of the save tool.
 constexpr std::size_t kMessageLimit = 200;
+// The parser's objects keep their keys in order and look each new one up from the
+// start, so a text of many keys in one object would take minutes; records have a few.
+constexpr std::size_t kMaxKeys = 1000;
 
 std::string RecordKey() { return std::string(Application::Identifier()); }
 
@@ -45,9 +48,12 @@ nlohmann::ordered_json JsonSerialization::Parse(std::string_view text) {
             keys.emplace_back();
         } else if (event == Json::parse_event_t::object_end) {
             keys.pop_back();
-        } else if (event == Json::parse_event_t::key && repeated.empty() && !keys.empty()) {
+        } else if (event == Json::parse_event_t::key && !keys.empty()) {
+            if (keys.back().size() >= kMaxKeys) {
+                throw std::invalid_argument("an object with more than " + std::to_string(kMaxKeys) + " keys");
+            }
             const std::string& key = parsed.get_ref<const std::string&>();
-            if (!keys.back().insert(key).second) repeated = key;
+            if (!keys.back().insert(key).second && repeated.empty()) repeated = key;
         }
         return true;
     };
