@@ -10,6 +10,7 @@ packages=(
   libgl1-mesa-dri libegl-mesa0
   fonts-comfortaa fonts-font-awesome librsvg2-dev  # interface faces and SVG sprites
   sox  # checks what the game played into a file (SDL_AUDIODRIVER=disk)
+  clang libclang-rt-14-dev  # the fuzz preset: clang and its libFuzzer runtime
 )
 missing=()
 for package in "${packages[@]}"; do

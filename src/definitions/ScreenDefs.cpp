@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <unordered_map>
 #include <utility>
 
 #include "definitions/CurveReader.h"
@@ -126,6 +127,8 @@ private:
 
     JsonReader& reader_;
     std::vector<ElementEntry> elements_;
+    // Name to position in elements_: a screen of many elements is read in linear time.
+    std::unordered_map<std::string, std::size_t> byName_;
 };
 
 glm::vec2 Vec2In(const JsonNode& node, float min, float max) {
@@ -162,6 +165,7 @@ ScreenDef ScreenReader::Read(std::string_view name, const JsonNode& node, const 
     ScreenDef screen;
     screen.Name = std::string(name);
     elements_.clear();
+    byName_.clear();
     if (!node.ExpectObject({"Root", "Open", "Close"})) return screen;
     screen.Root = ReadElement(node.Field("Root"), 1, true);
     CheckContract(node, contract);
@@ -206,6 +210,7 @@ UiElementDef ScreenReader::ReadElement(const JsonNode& node, int depth, bool par
     entry.parts = (element.Button ? kButton : 0u) | (element.Text ? kText : 0u) | (element.Image ? kImage : 0u);
     entry.group = element.Group.has_value();
     entry.startsActive = parentActive && element.Active;
+    byName_.emplace(entry.name, elements_.size());
     elements_.push_back(std::move(entry));
 
     const JsonNode children = node.OptionalField("Children");
@@ -435,9 +440,9 @@ void ScreenReader::CheckContract(const JsonNode& screen, const ScreenContract& c
 }
 
 const ElementEntry* ScreenReader::Entry(std::string_view name) const {
-    const auto found = std::find_if(elements_.begin(), elements_.end(),
-                                    [&](const ElementEntry& entry) { return entry.name == name; });
-    return found == elements_.end() ? nullptr : &*found;
+    // The first element of that name: a later one is refused as it is read.
+    const auto found = byName_.find(std::string(name));
+    return found == byName_.end() ? nullptr : &elements_[found->second];
 }
 
 LoadResult<ScreenDefs> Load(JsonReader& reader, const JsonNode& root) {

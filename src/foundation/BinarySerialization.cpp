@@ -10,6 +10,8 @@
 
 #include "platform/app/Application.h"
 #include "platform/app/Log.h"
+#include "platform/crypto/Utf16Le.h"
+#include "platform/json/MessageText.h"
 
 namespace Nuvra::Utils {
 namespace {
@@ -17,6 +19,7 @@ using Platform::Log;
 
 constexpr std::string_view kMagic = "NVBS";
 constexpr std::uint8_t kVersion = 1;
+constexpr std::size_t kMaxShownTag = 40;
 using Bytes = std::vector<std::uint8_t>;
 
 [[noreturn]] void Damaged(const std::string& what) {
@@ -54,6 +57,61 @@ private:
 
     const Bytes& bytes_;
     std::size_t at_ = 0;
+};
+
+bool IsUtf8(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t from = at;
+        // A malformed sequence reads as U+FFFD one byte long; a real U+FFFD is three.
+        if (Platform::NextUtf8CodePoint(text, at) == 0xFFFD && at - from == 1) return false;
+    }
+    return true;
+}
+
+// A first pass over the payload. The CBOR reader recurses once per level, so a
+// payload of nested arrays a byte each would run the stack out; and its texts
+// must be UTF-8 before they are logged or handed on as strings.
+class PayloadCheck final : public nlohmann::json_sax<nlohmann::ordered_json> {
+public:
+    static constexpr std::size_t kMaxDepth = 64;
+
+    const std::string& Problem() const { return problem_; }
+
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t& text) override { return Text(text); }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return Open(); }
+    bool key(string_t& text) override { return Text(text); }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(); }
+    bool end_array() override { return Close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::json::exception& error) override {
+        problem_ = error.what();
+        return false;
+    }
+
+private:
+    bool Open() {
+        if (++depth_ <= kMaxDepth) return true;
+        problem_ = "arrays and maps nested deeper than " + std::to_string(kMaxDepth) + " levels";
+        return false;
+    }
+    bool Close() {
+        --depth_;
+        return true;
+    }
+    bool Text(const string_t& text) {
+        if (IsUtf8(text)) return true;
+        problem_ = "a text that is not UTF-8";
+        return false;
+    }
+
+    std::size_t depth_ = 0;
+    std::string problem_;
 };
 
 void PutU32(Bytes& out, std::uint32_t value) {
@@ -101,15 +159,24 @@ std::optional<nlohmann::ordered_json> BinarySerialization::ReadPayload(std::stri
         Damaged("unsupported version " + std::to_string(version));
     }
     const std::string stored = reader.Text(reader.U8());
-    if (stored != tag) Damaged("holds a '" + stored + "' record, not a '" + std::string(tag) + "'");
+    if (stored != tag) {
+        // The stored tag is whatever the file holds: quoted and escaped, so the message stays one line.
+        Platform::ShortText shown(2 * kMaxShownTag);
+        Platform::PutQuoted(shown, stored);
+        Damaged("holds a " + shown.Take() + " record, not a '" + std::string(tag) + "'");
+    }
     const Bytes payload = reader.Block(reader.U32());
     if (!reader.AtEnd()) Damaged("has bytes after the record");
 
+    PayloadCheck check;
+    if (!nlohmann::ordered_json::sax_parse(payload, &check, nlohmann::ordered_json::input_format_t::cbor)) {
+        Damaged("the record is damaged: " + Platform::PlainText(check.Problem(), 200));
+    }
     nlohmann::ordered_json json;
     try {
         json = nlohmann::ordered_json::from_cbor(payload);
     } catch (const nlohmann::json::exception& error) {
-        Damaged(std::string("the record is damaged: ") + error.what());
+        Damaged("the record is damaged: " + Platform::PlainText(error.what(), 200));
     }
     Log::Info(file.filename().string() + ": " + json.dump());
     return json;

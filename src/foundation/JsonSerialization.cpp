@@ -7,6 +7,7 @@
 #include "foundation/EncryptionHelper.h"
 #include "platform/app/Application.h"
 #include "platform/app/Log.h"
+#include "platform/json/MessageText.h"
 #include "platform/storage/Preferences.h"
 
 namespace Nuvra::Utils {
@@ -14,6 +15,12 @@ namespace {
 using Platform::Application;
 using Platform::Log;
 using Platform::Preferences;
+
+// Longer messages are cut: they end up in one line of a log or of the save tool.
+constexpr std::size_t kMessageLimit = 200;
+// The parser's objects keep their keys in order and look each new one up from the
+// start, so a text of many keys in one object would take minutes; records have a few.
+constexpr std::size_t kMaxKeys = 1000;
 
 std::string RecordKey() { return std::string(Application::Identifier()); }
 
@@ -41,14 +48,29 @@ nlohmann::ordered_json JsonSerialization::Parse(std::string_view text) {
             keys.emplace_back();
         } else if (event == Json::parse_event_t::object_end) {
             keys.pop_back();
-        } else if (event == Json::parse_event_t::key && repeated.empty() && !keys.empty()) {
+        } else if (event == Json::parse_event_t::key && !keys.empty()) {
+            if (keys.back().size() >= kMaxKeys) {
+                throw std::invalid_argument("an object with more than " + std::to_string(kMaxKeys) + " keys");
+            }
             const std::string& key = parsed.get_ref<const std::string&>();
-            if (!keys.back().insert(key).second) repeated = key;
+            if (!keys.back().insert(key).second && repeated.empty()) repeated = key;
         }
         return true;
     };
-    Json json = Json::parse(text.begin(), text.end(), watch);
-    if (!repeated.empty()) throw std::invalid_argument("the key \"" + repeated + "\" appears more than once");
+    Json json;
+    try {
+        json = Json::parse(text.begin(), text.end(), watch);
+    } catch (const nlohmann::json::exception& error) {
+        // The parser's message echoes the bytes it stopped at, broken UTF-8 and all
+        // (and a number too large for a double is its out_of_range, not a parse_error).
+        throw std::invalid_argument(Platform::PlainText(error.what(), kMessageLimit));
+    }
+    if (!repeated.empty()) {
+        // A key may hold any character, a line break too: quoted and escaped, it stays on the line.
+        Platform::ShortText key(kMessageLimit);
+        Platform::PutQuoted(key, repeated);
+        throw std::invalid_argument("the key " + key.Take() + " appears more than once");
+    }
     return json;
 }
 

@@ -34,8 +34,8 @@ public:
     static bool DeleteJSON();
 
     /// A record's JSON text as the store reads it: one JSON value and nothing after it,
-    /// no NUL character anywhere, no key twice in one object. Throws std::exception
-    /// (nlohmann's parse_error, or std::invalid_argument) saying what is wrong.
+    /// no NUL character anywhere, no key twice in one object, at most 1000 keys in one.
+    /// Throws std::invalid_argument saying what is wrong in one line of printable ASCII.
     static nlohmann::ordered_json Parse(std::string_view text);
 
 private:

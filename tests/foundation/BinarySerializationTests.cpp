@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -36,6 +37,13 @@ std::string_view BinaryTypeTag(const Other&) { return "Test.Other"; }
 struct FakeProfile {};
 void to_json(nlohmann::ordered_json& json, const FakeProfile&) { json = {{"Level", "high"}, {"Flags", nlohmann::ordered_json::array()}}; }
 std::string_view BinaryTypeTag(const FakeProfile&) { return "Test.Profile"; }
+
+// Replaces the payload after `start` (and its length before it) with `payload`.
+void SetPayload(Bytes& file, std::size_t start, const Bytes& payload) {
+    file.resize(start - 4);
+    for (int shift = 0; shift < 32; shift += 8) file.push_back(static_cast<std::uint8_t>(payload.size() >> shift));
+    file.insert(file.end(), payload.begin(), payload.end());
+}
 
 class BinarySerializationTest : public ::testing::Test {
 protected:
@@ -114,6 +122,15 @@ TEST_F(BinarySerializationTest, DamagedBytesThrow) {
         {"cut short", [](Bytes& b) { b.pop_back(); }},
         {"bytes after the record", [](Bytes& b) { b.push_back(0); }},
         {"payload not CBOR", [&](Bytes& b) { b[payloadStart] = 0xFF; }},
+        {"a type tag with a line break and a byte that is not text", [](Bytes& b) {
+             b[6] = '\n';
+             b[7] = 0xC3;
+         }},
+        // The CBOR reader recurses a level per byte here: without a bound, the stack runs out.
+        {"arrays nested a million deep", [&](Bytes& b) { SetPayload(b, payloadStart, Bytes(1000000, 0x81)); }},
+        // {"\xff": 1}: logging the record would throw a JSON error instead.
+        {"a key that is not UTF-8", [&](Bytes& b) { SetPayload(b, payloadStart, {0xA1, 0x61, 0xFF, 0x01}); }},
+        {"a text that is not UTF-8", [&](Bytes& b) { SetPayload(b, payloadStart, {0xA1, 0x61, 'a', 0x62, 0xC3, 0x28}); }},
     };
     for (const Case& c : cases) {
         Bytes bytes = good;
@@ -121,6 +138,8 @@ TEST_F(BinarySerializationTest, DamagedBytesThrow) {
         WriteFile(bytes);
         const std::string error = LoadError();
         EXPECT_NE(error.find("playerInfo.dat"), std::string::npos) << c.name << ": " << error;
+        EXPECT_TRUE(std::all_of(error.begin(), error.end(), [](char ch) { return ch >= 0x20 && ch < 0x7F; }))
+            << c.name << ": not one line of printable text: " << error;
     }
 }
 

@@ -2,11 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 namespace Nuvra::Games::Rolvex {
 namespace {
+
+// {"Gems":1,"k1":1,...}: an object of `count` keys.
+std::string ManyKeys(int count) {
+    std::string text = R"({"Gems":1)";
+    for (int i = 1; i < count; ++i) text += ",\"k" + std::to_string(i) + "\":1";
+    return text + "}";
+}
 
 TEST(ReadSaveData, AcceptsARecordAsTheGameWritesIt) {
     const auto record = ReadSaveData(
@@ -15,6 +23,7 @@ TEST(ReadSaveData, AcceptsARecordAsTheGameWritesIt) {
     ASSERT_TRUE(record) << record.Error();
     EXPECT_EQ(record.Value().Gems, 12);
     EXPECT_EQ(record.Value().BoughtHeroes, (std::vector<bool>{true, false, true}));
+    EXPECT_TRUE(ReadSaveData(ManyKeys(1000))) << "a thousand keys are still a record";
 }
 
 TEST(ReadSaveData, RefusesWithAMessageNamingWhatIsWrong) {
@@ -38,11 +47,20 @@ TEST(ReadSaveData, RefusesWithAMessageNamingWhatIsWrong) {
         {R"({"AudioMuted":"yes"})", "\"AudioMuted\" must be true or false"},
         {R"({"BoughtHeroes":[true,0]})", "\"BoughtHeroes\" must be an array"},
         {R"({"HighestScore":2147483648})", "\"HighestScore\" must be an integer in range"},
+        // The save tool prints the message as one line: the parser echoes broken UTF-8, a key holds a line break.
+        {"{\"Ge\x93\x92\":5}", "parse error"},
+        {R"({"Gems":1,"a\nb":1,"a\nb":2})", R"("a\nb" appears more than once)"},
+        {R"({"Gems":1,"\u0000":1,"\u0000":2})", R"("\u0000" appears more than once)"},
+        // The parser's objects look each key up from the start: many keys would take minutes.
+        {ManyKeys(1001), "an object with more than 1000 keys"},
     };
     for (const Case& c : cases) {
         const auto record = ReadSaveData(c.text);
         ASSERT_FALSE(record) << c.text;
-        EXPECT_NE(record.Error().find(c.named), std::string::npos) << c.text << " -> " << record.Error();
+        const std::string& error = record.Error();
+        EXPECT_NE(error.find(c.named), std::string::npos) << c.text << " -> " << error;
+        EXPECT_TRUE(std::all_of(error.begin(), error.end(), [](char ch) { return ch >= 0x20 && ch < 0x7F; }))
+            << c.text << " -> not one line of printable text: " << error;
     }
 }
 

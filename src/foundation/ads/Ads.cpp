@@ -47,7 +47,7 @@ Ads* EnsureInstance(Setup setup) {
 void Ads::Init(const std::string& appId, AdsDelegate* delegateObject) {
     // A facade that HideBanner made early (a run started before the services did)
     // has no platform object yet; it gets one here, or the launch would have no ads.
-    Ads* instance = EnsureInstance([&](Ads& ads) { ads.InitWithAppId(appId, delegateObject); });
+    Ads* instance = EnsureInstance([&](Ads& facade) { facade.InitWithAppId(appId, delegateObject); });
     instance->InitWithAppId(appId, delegateObject);
 }
 
