@@ -206,7 +206,7 @@ def main():
         for kill in range(args.count):
             problems = []
             if mode == "disk-full" and kill == args.count // 3:
-                # From here on the saves find a few KB at most, less each time.
+                # A third of the way in the saves find a few KB at most; two thirds in, none.
                 filler = fill(root, draw.choice([0, 4096, 8192, 16384]))
             if filler is not None and kill == 2 * args.count // 3:
                 fill(root, 0)

@@ -122,7 +122,8 @@ TEST_F(PreferencesTest, AFailedSaveWritesNothingAndKeepsThePendingChanges) {
 // A store that stays full or read-only fails every save of a session: the player
 // is told once, and again only after saving has worked in between.
 TEST_F(PreferencesTest, ASaveFailingTheSameWayIsReportedOnceUntilOneWorks) {
-    const char* refuse = "CREATE TRIGGER refuse BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'refused by test'); END";
+    const char* refuse =
+        "CREATE TRIGGER refuse BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'refused by test'); END";
     ASSERT_EQ(RawExec(File(), refuse), "");
     for (int save = 0; save < 3; ++save) {
         Preferences::SetString("k", std::to_string(save));

@@ -331,7 +331,9 @@ bool Preferences::Save() {
         return SaveFailed(store, "preferences: not saved, the store " + store.file.string() + " could not be opened");
     }
     // IMMEDIATE takes the write lock up front, so a busy file fails before any change.
-    if (!Exec(store.db, "BEGIN IMMEDIATE")) return SaveFailed(store, "preferences: not saved: " + SqliteMessage(store.db));
+    if (!Exec(store.db, "BEGIN IMMEDIATE")) {
+        return SaveFailed(store, "preferences: not saved: " + SqliteMessage(store.db));
+    }
     if (!ApplyLocked(store) || !Exec(store.db, "COMMIT")) {
         const std::string reason = SqliteMessage(store.db);
         // A failed COMMIT may have ended the transaction already.
