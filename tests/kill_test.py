@@ -139,6 +139,8 @@ def check_session_truth(game, data, env, seed, stored_before, expect_saved):
     status, summary, err = session(game, data, env, seed, 20000)
     if status < 0:
         return [f"the session crashed (signal {-status}): {err.strip()[-200:]}"], None
+    if "Sanitizer" in err or "runtime error:" in err:
+        problems.append(f"the sanitizers reported: {err.strip()[-300:]}")
     code, out, dump_err = dump(game, str(data), env)
     if code != 0:
         return [f"the record does not open after the session: {dump_err.strip()[-200:]}"], None
@@ -222,9 +224,12 @@ def main():
                 err_file.seek(0)
                 game_err = err_file.read().decode(errors="replace").strip()
             if ended is not None:
-                # The game may stop on a store it cannot use, but as a program does: a clear line, not a crash.
-                if ended < 0 or not game_err:
+                # The bot plays on until killed; only a store it cannot use may stop it, with a clear line.
+                last_line = game_err.splitlines()[-1] if game_err else ""
+                if mode is None or ended != 1 or not any(word in last_line for word in ("save", "preferences")):
                     problems.append(f"the game ended by itself (exit {ended}) before the kill: {game_err[-200:]}")
+            if "Sanitizer" in game_err or "runtime error:" in game_err:
+                problems.append(f"the sanitizers reported: {game_err[-300:]}")
             status, out, err = dump(args.game, str(data), env)
             if status == 1 and "stopped mid-save" in err:
                 cut_saves += 1
