@@ -119,6 +119,29 @@ TEST_F(PreferencesTest, AFailedSaveWritesNothingAndKeepsThePendingChanges) {
     EXPECT_EQ(RawRows(File()), (Rows{{"a", "1"}, {"b", "2"}}));
 }
 
+// A store that stays full or read-only fails every save of a session: the player
+// is told once, and again only after saving has worked in between.
+TEST_F(PreferencesTest, ASaveFailingTheSameWayIsReportedOnceUntilOneWorks) {
+    const char* refuse =
+        "CREATE TRIGGER refuse BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'refused by test'); END";
+    ASSERT_EQ(RawExec(File(), refuse), "");
+    for (int save = 0; save < 3; ++save) {
+        Preferences::SetString("k", std::to_string(save));
+        EXPECT_FALSE(Preferences::Save());
+    }
+    EXPECT_EQ(log_.Count(LogType::Error), 1u);
+
+    ASSERT_EQ(RawExec(File(), "DROP TRIGGER refuse"), "");
+    EXPECT_TRUE(Preferences::Save());
+    EXPECT_TRUE(log_.Has(LogType::Log, "saved again"));
+    EXPECT_EQ(RawRows(File()), (Rows{{"k", "2"}}));
+
+    ASSERT_EQ(RawExec(File(), refuse), "");
+    Preferences::SetString("k", "later");
+    EXPECT_FALSE(Preferences::Save());
+    EXPECT_EQ(log_.Count(LogType::Error), 2u) << "a new failure after a working save is reported";
+}
+
 // A store as the game leaves it (the record alone: schema, table and index
 // page), cut to its first 10,000 bytes, which leaves the index page half gone.
 std::string TruncatedStore(const std::filesystem::path& folder) {

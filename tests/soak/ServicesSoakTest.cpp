@@ -1,5 +1,5 @@
 // Hundreds of bot runs of the shipped main scene against the simulated outside
-// world, its ad events on the network's own thread, one pass of them through the
+// world, its ad events on the network's own thread, and thousands through the
 // game's screens as a player taps them: the game keeps finishing
 // runs, pays no reward the network did not report earned, keeps its handler
 // lists, its main-thread queue and its heap flat, and shuts down cleanly with
@@ -55,8 +55,12 @@ namespace Services = Nuvra::Platform::Services;
 
 #ifdef ROLVEX_SANITIZED
 constexpr std::uint64_t RunsPerPass = 60;  // sanitizer builds run far slower; release checks the long soak
+constexpr std::uint64_t RunsThroughTheScreens = 60;
 #else
 constexpr std::uint64_t RunsPerPass = 500;
+// The player's whole path, menus and all, gets the longest soak: its screens
+// open and close thousands of times, where a leaked handler or panel would show.
+constexpr std::uint64_t RunsThroughTheScreens = 2000;
 #endif
 // Two minutes of play without a run ending: the game is stuck (a run of the
 // bot at the fastest hero lasts seconds).
@@ -187,6 +191,7 @@ struct SoakPass {
     bool playersSkip;
     bool interstitialsShown;  // the world fills interstitials: some must be seen
     bool throughTheScreens = false;
+    std::uint64_t runs = RunsPerPass;
 };
 
 void PrintTo(const SoakPass& pass, std::ostream* out) { *out << pass.name; }
@@ -221,12 +226,13 @@ TEST_P(ServicesSoakTest, RunsGoOnAndNothingGrows) {
     Session session(*assets_, pass.world(*assets_), 7, pass.throughTheScreens);
     ASSERT_TRUE(session.Ready());
 
-    const std::uint64_t tenth = std::max<std::uint64_t>(RunsPerPass / 10, 2);
+    const std::uint64_t runs = pass.runs;
+    const std::uint64_t tenth = std::max<std::uint64_t>(runs / 10, 2);
     std::size_t handlersEarly = 0;
     std::size_t heapEarly = 0;
     std::size_t handlersEnd = 0;
     std::size_t heapEnd = 0;
-    for (std::uint64_t run = 1; run <= RunsPerPass; ++run) {
+    for (std::uint64_t run = 1; run <= runs; ++run) {
         ASSERT_TRUE(session.PlayOneRun()) << "no run ended within " << MaxFramesPerRun << " frames after run "
                                           << session.RunsEnded() << " (frame " << session.Frames() << ")";
         // Both samples on the frame a run ended, so they compare like with like.
@@ -250,7 +256,7 @@ TEST_P(ServicesSoakTest, RunsGoOnAndNothingGrows) {
 
     // Offers stand after about half the runs; one skipped or lost video must not
     // stop the rest.
-    EXPECT_GE(session.VideosAsked(), RunsPerPass / 4) << "the bot takes the offers";
+    EXPECT_GE(session.VideosAsked(), runs / 4) << "the bot takes the offers";
     EXPECT_LE(session.RewardsPaid(), static_cast<std::uint64_t>(counts.RewardsEarned))
         << "a reward paid twice or unearned";
     if (pass.playersSkip) {
@@ -264,6 +270,8 @@ TEST_P(ServicesSoakTest, RunsGoOnAndNothingGrows) {
         EXPECT_GT(counts.InterstitialsShown, 0);
     }
     EXPECT_GT(counts.LoadFailures + counts.RewardedShown, 0) << "the network answered";
+    std::printf("[ soak     ] %s: handlers of the static events after %llu runs %zu, at the end %zu\n", pass.name,
+                static_cast<unsigned long long>(tenth), handlersEarly, handlersEnd);
     EXPECT_EQ(handlersEnd, handlersEarly) << "handlers of the static events after " << tenth << " runs and at the end";
     EXPECT_LE(session.MaxPendingSeen(), MaxPending);
 #ifdef ROLVEX_SOAK_HEAP
@@ -289,7 +297,8 @@ INSTANTIATE_TEST_SUITE_P(Worlds, ServicesSoakTest,
                          ::testing::Values(SoakPass{"HostilePlayersSkip", Hostile, true, false},
                                            SoakPass{"HostilePlayersWatch", HostileWatched, false, false},
                                            SoakPass{"Friendly", Friendly, false, true},
-                                           SoakPass{"HostileThroughTheScreens", HostileWatched, false, false, true}),
+                                           SoakPass{"HostileThroughTheScreens", HostileWatched, false, false, true,
+                                                    RunsThroughTheScreens}),
                          [](const ::testing::TestParamInfo<SoakPass>& param) { return param.param.name; });
 
 // The engine going down at every moment of a run's end: the frame it ended in,

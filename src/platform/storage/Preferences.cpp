@@ -30,6 +30,9 @@ struct Store {
     bool clearAll = false;       // a DeleteAll is pending
     // Pending writes by key; nullopt is a pending delete.
     std::map<std::string, std::optional<std::string>, std::less<>> pending;
+    // The last failed save's message: a store that stays full or read-only would
+    // otherwise repeat it on every save of a session.
+    std::string saveFailure;
 };
 
 Store& TheStore() {
@@ -60,6 +63,15 @@ void CloseLocked(Store& store) {
     store.readOnly = false;
     store.clearAll = false;
     store.pending.clear();
+    store.saveFailure.clear();
+}
+
+bool SaveFailed(Store& store, std::string message) {
+    if (message != store.saveFailure) {
+        Log::Error(message + " (later saves failing the same way are not reported again)");
+        store.saveFailure = std::move(message);
+    }
+    return false;
 }
 
 // What an open finds in the file.
@@ -311,25 +323,26 @@ bool Preferences::Save() {
     std::lock_guard lock(store.mutex);
     Ready(store);
     if (store.readOnly) {
-        Log::Error("preferences: not saved, the store " + store.file.string() + " is open for reading only");
-        return false;
+        return SaveFailed(store, "preferences: not saved, the store " + store.file.string() +
+                                     " is open for reading only");
     }
     if (!store.clearAll && store.pending.empty()) return store.db != nullptr;
     if (store.db == nullptr) {
-        Log::Error("preferences: not saved, the store " + store.file.string() + " could not be opened");
-        return false;
+        return SaveFailed(store, "preferences: not saved, the store " + store.file.string() + " could not be opened");
     }
     // IMMEDIATE takes the write lock up front, so a busy file fails before any change.
     if (!Exec(store.db, "BEGIN IMMEDIATE")) {
-        Log::Error("preferences: not saved: " + SqliteMessage(store.db));
-        return false;
+        return SaveFailed(store, "preferences: not saved: " + SqliteMessage(store.db));
     }
     if (!ApplyLocked(store) || !Exec(store.db, "COMMIT")) {
         const std::string reason = SqliteMessage(store.db);
         // A failed COMMIT may have ended the transaction already.
         if (sqlite3_get_autocommit(store.db) == 0) Exec(store.db, "ROLLBACK");
-        Log::Error("preferences: not saved, nothing was written: " + reason);
-        return false;
+        return SaveFailed(store, "preferences: not saved, nothing was written: " + reason);
+    }
+    if (!store.saveFailure.empty()) {
+        Log::Info("preferences: saved again in " + store.file.string());
+        store.saveFailure.clear();
     }
     store.clearAll = false;
     store.pending.clear();

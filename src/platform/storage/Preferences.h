@@ -49,7 +49,8 @@ public:
     static void DeleteAll();
 
     /// Writes the pending changes in one transaction. On failure nothing is
-    /// written, the pending changes stay for a later try, an error is logged,
+    /// written, the pending changes stay for a later try, an error is logged
+    /// (once while later saves fail the same way; a save that works again says so),
     /// and the result is false. With nothing pending: whether the store is usable.
     static bool Save();
     /// Whether writes are pending: not saved yet, or their Save() failed.
