@@ -357,7 +357,7 @@ int main(int argc, char** argv) {
                               ->expected(0, 1)
                               ->excludes(headless);
     app.add_flag("--autostart", options.autostart, "Start a run at once and another after each game over");
-    app.add_flag("--summary", options.summary, "Print one JSON line at exit: frames, runs, score, best, gems, pieces, crashes");
+    app.add_flag("--summary", options.summary, "Print one JSON line at exit: frames, runs, score, best, gems, dailyTier, pieces, crashes");
     app.add_option("--dump-placement", options.dumpPlacement, "Write one CSV row per laid piece to FILE");
     app.add_option("--hero", options.hero, "Play hero N in this run instead of the saved choice (which stays stored)")
         ->check(WholeNumber(INT_MAX));
