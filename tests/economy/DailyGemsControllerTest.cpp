@@ -96,6 +96,7 @@ TEST_F(DailyGemsTest, FirstStartPaysTheFirstTierAtOnceThenCountsDownTheNext) {
     EXPECT_EQ(stored.Gems, 10);
     EXPECT_EQ(stored.DailyGemsCurrentTier, 1);
     EXPECT_EQ(stored.DailyGemsLastClaimDate, kNoon);
+    EXPECT_FALSE(Nuvra::Platform::Preferences::HasUnsavedChanges()) << "flushed to the file";
 
     Wait(1.0);
     EXPECT_EQ(Countdown(), "23:59:59");
