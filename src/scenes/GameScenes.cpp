@@ -210,13 +210,13 @@ const ScreenDef& Screen(const ScreenDefs& screens, std::string_view name) {
 
 // The screens on their canvas, in drawing order: the run's overlay at the
 // bottom, modal screens above the ones they open over, the ads block on top.
-// The daily reward's block of the main menu, with the designers' tiers; its "+N" rises and fades after a claim.
+// The daily reward's block of the main menu, with the designers' tiers; after a claim its "+N" lifts off the button and fades, uncovering the countdown.
 DailyGemsController* BuildDailyGems(const DailyGemsDef& daily, const UiTree& tree) {
     using Nuvra::Platform::Text;
     GameObject* block = tree.Find("DailyGems");
     if (block == nullptr) return nullptr;
     GameObject* anim = tree.Find("DailyAnim");
-    if (anim != nullptr) anim->AddComponent<RisingFade>(110.0f, 1.2f);
+    if (anim != nullptr) anim->AddComponent<RisingFade>(40.0f, 1.2f);
     const GameObject* available = tree.Find("DailyAvailable");
     return block->AddComponent<DailyGemsController>(
         daily.Tiers, daily.Mode,
