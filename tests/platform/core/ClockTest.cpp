@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <thread>
 
 namespace Nuvra::Platform {
 namespace {
@@ -60,6 +61,24 @@ TEST_F(ClockTest, OffsetMovesTheSystemTime) {
     const Clock::Ticks after = Clock::UtcNow();
     EXPECT_GE(shifted - before, 25 * Clock::TicksPerHour);
     EXPECT_LE(shifted - after, 25 * Clock::TicksPerHour);
+}
+
+// The services read the clock on their own threads while the game may set it.
+TEST_F(ClockTest, ReadsFromAnotherThreadWhileItIsMoved) {
+    Clock::Freeze(FileTimeFromUnix(kChristmasUnix));
+    Clock::Ticks last = 0;
+    bool ordered = true;
+    std::thread reader([&] {
+        for (int i = 0; i < 20000; ++i) {
+            const Clock::Ticks now = Clock::UtcNow();
+            ordered = ordered && now >= last;
+            last = now;
+        }
+    });
+    for (int i = 0; i < 20000; ++i) Clock::Advance(kSecond);
+    reader.join();
+    EXPECT_TRUE(ordered) << "a frozen clock moved forward only";
+    EXPECT_EQ(Clock::UtcNow(), FileTimeFromUnix(kChristmasUnix) + 20000 * kSecond);
 }
 
 struct SettingCase {
