@@ -1,5 +1,6 @@
 #include "economy/DailyGemsController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -35,9 +36,11 @@ void WriteAmount(Text* text, int gems) {
     text->SetContent(buffer);
 }
 
-// The designers' hours as ticks; the loader keeps them within a year.
+// The designers' hours as ticks. The loader keeps them within a year; tiers made in code
+// are held to a million hours, far inside 64 bits.
 Clock::Ticks HoursAsTicks(float hours) {
-    return static_cast<Clock::Ticks>(std::llround(static_cast<double>(hours) * Clock::TicksPerHour));
+    const double held = hours >= 0.0f ? std::min(static_cast<double>(hours), 1e6) : 0.0;
+    return static_cast<Clock::Ticks>(std::llround(held * Clock::TicksPerHour));
 }
 
 }  // namespace
