@@ -28,8 +28,9 @@ protected:
         Clock::StartAt(kChristmas);
     }
     ~DailySessionTest() override {
-        Clock::SetRunningSource({});
+        // The system's time first: a started clock would read its source once more on the swap.
         Clock::UseSystemTime();
+        Clock::SetRunningSource({});
     }
 
     /// The record in the store file, read past the game's own store (what a kill leaves).

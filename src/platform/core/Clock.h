@@ -40,6 +40,7 @@ public:
     static void Advance(Ticks delta);
     /// Seconds that StartAt's clock runs on (default: a steady clock). The
     /// headless backend passes its frame time so a run is repeatable. Empty restores the default.
+    /// A started clock reads the old source once more here: it must still be callable.
     static void SetRunningSource(std::function<double()> seconds);
 };
 

@@ -17,8 +17,9 @@ constexpr std::int64_t kChristmasUnix = 1798185600;
 class ClockTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        Clock::SetRunningSource({});
+        // The system's time first: a started clock would read its source once more on the swap.
         Clock::UseSystemTime();
+        Clock::SetRunningSource({});
     }
 };
 
