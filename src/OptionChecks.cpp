@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/backend/desktop/DesktopConfig.h"
+#include "platform/core/Clock.h"
 
 namespace Nuvra::Games::Rolvex {
 namespace {
@@ -103,6 +104,16 @@ CLI::Validator WindowSize() {
             return Refused("WIDTHxHEIGHT with sides from 1 to 16384, e.g. 540x960", value);
         },
         "WxH");
+}
+
+CLI::Validator ClockValue() {
+    return CLI::Validator(
+        [](std::string& value) {
+            std::string error;
+            if (Nuvra::Platform::ParseClockSetting(value, error)) return std::string();
+            return error + ", got \"" + Shown(value) + "\"";
+        },
+        "TIME");
 }
 
 }  // namespace Nuvra::Games::Rolvex

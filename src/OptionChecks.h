@@ -15,5 +15,7 @@ CLI::Validator WholeNumber(std::uint64_t max);
 CLI::Validator DecimalNumber(double min, double max);
 /// WIDTHxHEIGHT with two sides the window accepts.
 CLI::Validator WindowSize();
+/// A UTC instant or an offset from now, as ParseClockSetting reads them.
+CLI::Validator ClockValue();
 
 }  // namespace Nuvra::Games::Rolvex

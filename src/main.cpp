@@ -29,6 +29,7 @@
 #include "platform/app/Log.h"
 #include "platform/backend/desktop/DesktopBackend.h"
 #include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/math/Random.h"
@@ -76,6 +77,7 @@ struct Options {
     bool uncapped = false;
     std::string platform = "android";
     std::string servicesFile;
+    std::string clock;
 };
 
 // SIGTERM and SIGINT quit as the game's own quit does, so the normal path saves.
@@ -296,9 +298,13 @@ int RunHeadless(const Options& options, const GameAssets& assets) {
     if (!PrepareRun(options, assets)) return ExitBadInput;
     HeadlessBackend backend;
     backend.SetRealTimeFollowsFrames(true);
+    // A clock set to an instant runs on with the frames, so a headless session repeats exactly.
+    Clock::SetRunningSource([&backend] { return backend.RealTime(); });
     Nuvra::Platform::Services::SimulatedWorldOptions world;
     world.RealClock = [&backend] { return backend.RealTime(); };
-    return Play(backend, options, assets, std::move(world));
+    const int status = Play(backend, options, assets, std::move(world));
+    Clock::SetRunningSource({});
+    return status;
 }
 
 int RunDesktop(const Options& options, const GameAssets& assets) {
@@ -352,7 +358,7 @@ int main(int argc, char** argv) {
                               ->expected(0, 1)
                               ->excludes(headless);
     app.add_flag("--autostart", options.autostart, "Start a run at once and another after each game over");
-    app.add_flag("--summary", options.summary, "Print one JSON line at exit: frames, runs, score, best, gems, pieces, crashes");
+    app.add_flag("--summary", options.summary, "Print one JSON line at exit: frames, runs, score, best, gems, dailyTier, pieces, crashes");
     app.add_option("--dump-placement", options.dumpPlacement, "Write one CSV row per laid piece to FILE");
     app.add_option("--hero", options.hero, "Play hero N in this run instead of the saved choice (which stays stored)")
         ->check(WholeNumber(INT_MAX));
@@ -377,6 +383,10 @@ int main(int argc, char** argv) {
                    "Description of the simulated outside world (ads, game service, remote settings); "
                    "default: services.json of the assets")
         ->check(CLI::ExistingFile);
+    app.add_option("--clock", options.clock,
+                   "Wall clock of the game (UTC): an instant such as 2026-12-25T08:00:00Z or 2026-12-25T09:00:00+01:00, "
+                   "from which it runs on, or an offset from now such as +25h, -30m, +2d, +1d2h (daily rewards, stamps)")
+        ->check(ClockValue());
     app.add_option("--assets", options.assetsDir, "Folder of game data (default: the installed or source-tree assets)")
         ->check(CLI::ExistingDirectory);
 
@@ -402,6 +412,13 @@ int main(int argc, char** argv) {
     }
 
     options.uiTest = uiTest->count() > 0;
+    if (!options.clock.empty()) {
+        std::string error;
+        // Checked by the parser; read again here for the value.
+        if (const std::optional<ClockSetting> setting = ParseClockSetting(options.clock, error)) {
+            ApplyClockSetting(*setting);
+        }
+    }
     const std::optional<GameAssets> assets = LoadAssets(options);
     if (!assets) return ExitBadInput;
     if (!options.uiTestScreen.empty() && assets->Screens.Find(options.uiTestScreen) == nullptr) {

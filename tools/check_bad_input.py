@@ -19,6 +19,10 @@ def services(change):
     return ("services.json", lambda text: json.dumps(change(json.loads(text))))
 
 
+def game(change):
+    return ("game.json", lambda text: json.dumps(change(json.loads(text))))
+
+
 def screens(change):
     return ("screens.json", lambda text: json.dumps(change(json.loads(text))))
 
@@ -85,6 +89,12 @@ CASES = [
      "screens.json: Screens.PanelMainMenu.Root.Children[0].Children[0].Text.Face: expected Ui, Display or Icons"),
     ("screens file missing", ["--headless"], ("screens.json", None), "screens.json: cannot open"),
     ("unknown screen to look at", ["--ui-test=PanelShop"], None, "--ui-test PanelShop: expected"),
+    ("clock that is no time", ["--headless", "--clock", "tomorrow"], None, "--clock: expected a UTC instant"),
+    ("clock on the 30th of February", ["--headless", "--clock", "2026-02-30T08:00:00Z"], None,
+     "--clock: expected a UTC instant"),
+    ("clock offset without a unit", ["--headless", "--clock", "+5"], None, "--clock: expected an offset"),
+    ("daily tier that pays nothing", ["--headless"], game(set_field("dailyGems", "Tiers", 0, "Gems", 0)),
+     "game.json: dailyGems.Tiers[0].Gems: expected a positive"),
     ("name with a newline", ["--headless"], scene(set_field("Gem", "Ge\nm")),
      'scene.json: Gem: expected the name of a template, got "Ge\\nm"'),
 ]

@@ -20,4 +20,18 @@ done
   --screenshot docs/screenshot.png >/dev/null 2>&1
 "$game" --frames 420 --fixed-step 0.0166667 --seed 3 --data-dir "$work/menu" \
   --services tools/worlds/screenshots.json --screenshot docs/screens/menu-over-the-game.png >/dev/null 2>&1
+# The daily reward on the menu: available on a first start, then counting down a day after a claim.
+cat >"$work/claimed.json" <<'JSON'
+{"HighestScore":120,"Gems":30,"CurrentHero":0,"AudioMuted":false,"BoughtHeroes":[true,false,false,false,false],
+ "DailyGemsCurrentTier":1,"DailyGemsLastClaimDate":134425892960000000}
+JSON
+"$game" save import "$work/claimed.json" --data-dir "$work/waiting" >/dev/null
+for window in 540x960 1080x1920; do
+  "$game" --frames 420 --fixed-step 0.0166667 --seed 3 --window "$window" --data-dir "$work/available-$window" \
+    --clock 2026-12-25T08:00:00Z --services tools/worlds/screenshots.json \
+    --screenshot "docs/screens/daily-available-$window.png" >/dev/null 2>&1
+  "$game" --frames 420 --fixed-step 0.0166667 --seed 3 --window "$window" --data-dir "$work/waiting" \
+    --clock 2026-12-25T08:00:00Z --services tools/worlds/screenshots.json \
+    --screenshot "docs/screens/daily-waiting-$window.png" >/dev/null 2>&1
+done
 ls -l docs/screenshot.png docs/screens

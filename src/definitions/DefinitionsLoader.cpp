@@ -24,6 +24,10 @@ constexpr std::size_t kLaneCount = 3;
 // A turn of the drum a second.
 constexpr float kMaxHeroSpeed = 360.0f;
 
+// Beyond a week of days the list is a slip, not a design; a year between claims likewise.
+constexpr std::size_t kMaxDailyTiers = 60;
+constexpr float kMaxDailyHours = 24.0f * 366.0f;
+
 // Four score achievements and one for owning every hero.
 constexpr std::size_t kMinAchievements = 5;
 
@@ -46,6 +50,7 @@ private:
     void ReadHeroes(const JsonNode& node);
     void ReadAds(const JsonNode& node);
     void ReadGameServices(const JsonNode& node);
+    void ReadDailyGems(const JsonNode& node);
     void ReadPrivacyPolicy(const JsonNode& node);
 
     std::string TemplateName(const JsonNode& node) const;
@@ -58,7 +63,7 @@ private:
 LoadResult<GameDefinitions> DefinitionsLoader::Load(JsonReader& reader, const JsonNode& root) {
     GameDefinitions defs;
     if (root.ExpectObject({"path", "ambients", "obstacles", "sideProps", "charactersShopData", "ads", "gameServices",
-                           "privacyPolicyURL", "materials", "templates"})) {
+                           "privacyPolicyURL", "materials", "templates", "dailyGems"})) {
         DefinitionsLoader loader(defs);
         loader.ReadMaterials(root.Field("materials"));
         loader.ReadTemplates(root.Field("templates"));
@@ -70,6 +75,7 @@ LoadResult<GameDefinitions> DefinitionsLoader::Load(JsonReader& reader, const Js
         loader.ReadAds(root.Field("ads"));
         loader.ReadGameServices(root.Field("gameServices"));
         loader.ReadPrivacyPolicy(root.Field("privacyPolicyURL"));
+        loader.ReadDailyGems(root.Field("dailyGems"));
     }
     if (!reader.Ok()) return LoadResult<GameDefinitions>::Failure(reader.Error());
     return LoadResult<GameDefinitions>::Success(std::move(defs));
@@ -292,6 +298,31 @@ void DefinitionsLoader::ReadGameServices(const JsonNode& node) {
     services.AndroidAchievementsHashes = ReadAchievements(node.Field("AndroidAchievementsHashes"));
     services.IOSAchievementsHashes = ReadAchievements(node.Field("IOSAchievementsHashes"));
     services.DefaultAchievementsHashes = ReadAchievements(node.Field("DefaultAchievementsHashes"));
+}
+
+void DefinitionsLoader::ReadDailyGems(const JsonNode& node) {
+    if (!node.ExpectObject({"Mode", "Tiers"})) return;
+    DailyGemsDef& daily = defs_.dailyGems;
+    const JsonNode mode = node.Field("Mode");
+    const std::string modeName = mode.String();
+    if (modeName == "LOOP") {
+        daily.Mode = DailyGemsMode::LOOP;
+    } else if (modeName == "REPEAT_LAST") {
+        daily.Mode = DailyGemsMode::REPEAT_LAST;
+    } else if (mode.Ok()) {
+        mode.Fail("expected LOOP or REPEAT_LAST");
+    }
+    const JsonNode tiers = node.Field("Tiers");
+    if (!tiers.ExpectArray(1, kMaxDailyTiers)) return;
+    for (std::size_t i = 0; i < tiers.Size() && tiers.Ok(); ++i) {
+        const JsonNode entry = tiers.Element(i);
+        if (!entry.ExpectObject({"Gems", "Hours", "ShowAd"})) return;
+        DailyGemsTierDef tier;
+        tier.Gems = entry.Field("Gems").PositiveInteger();
+        tier.Hours = entry.Field("Hours").NumberIn(0.0f, kMaxDailyHours);
+        tier.ShowAd = entry.Field("ShowAd").Boolean();
+        daily.Tiers.push_back(tier);
+    }
 }
 
 void DefinitionsLoader::ReadPrivacyPolicy(const JsonNode& node) {

@@ -3,6 +3,7 @@
 // ads and game-service identifiers, with the materials and templates they name.
 // Loaded once from assets/game.json; nothing writes them while the game runs.
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -120,6 +121,23 @@ private:
     std::vector<std::string> DefaultAchievementsHashes;
 };
 
+/// What the daily gem reward pays after its last tier.
+enum class DailyGemsMode : std::int32_t { LOOP = 0, REPEAT_LAST = 1 };
+
+struct DailyGemsTierDef {
+    int Gems = 0;
+    /// Hours after the previous claim before this tier can be claimed.
+    float Hours = 0.0f;
+    /// The claim plays a rewarded video first and pays only when it completes.
+    bool ShowAd = true;
+};
+
+struct DailyGemsDef {
+    /// In claim order; at least one.
+    std::vector<DailyGemsTierDef> Tiers;
+    DailyGemsMode Mode = DailyGemsMode::LOOP;
+};
+
 struct GameDefinitions {
     PathDef path;
     /// In the order a run cycles through them; every run starts with ambient 0.
@@ -131,6 +149,7 @@ struct GameDefinitions {
     /// The hero index used by the shop and the save data is the index here.
     std::vector<CharacterShopDataDef> charactersShopData;
     AdsDef ads;
+    DailyGemsDef dailyGems;
     GameServicesDef gameServices;
     std::string privacyPolicyURL;
     std::map<std::string, MaterialDef> materials;

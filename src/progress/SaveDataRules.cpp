@@ -34,7 +34,7 @@ void IndexBelow(std::vector<SaveFault>& faults, const char* field, std::int32_t&
 SaveLimits SaveLimits::For(const GameDefinitions& definitions) {
     SaveLimits limits;
     limits.Heroes = definitions.charactersShopData.size();
-    // The definitions hold no daily gem tiers yet; until they do, only the lower bound applies.
+    limits.DailyTiers = definitions.dailyGems.Tiers.size();
     return limits;
 }
 

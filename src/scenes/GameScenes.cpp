@@ -4,6 +4,7 @@
 
 #include "definitions/Game.h"
 #include "economy/AchievementsManager.h"
+#include "economy/DailyGemsController.h"
 #include "gameplay/Audio.h"
 #include "gameplay/AutoPlayer.h"
 #include "gameplay/CameraController.h"
@@ -32,6 +33,7 @@
 #include "scenes/RunRecorder.h"
 #include "screens/GameHud.h"
 #include "screens/PanelAdsBlock.h"
+#include "screens/RisingFade.h"
 #include "foundation/ui/NuvraButton.h"
 #include "screens/BestScoreLabel.h"
 #include "screens/GameCanvas.h"
@@ -209,7 +211,23 @@ const ScreenDef& Screen(const ScreenDefs& screens, std::string_view name) {
 
 // The screens on their canvas, in drawing order: the run's overlay at the
 // bottom, modal screens above the ones they open over, the ads block on top.
-MainSceneParts BuildScreens(const ScreenDefs& screens, CameraController& camera) {
+// The daily reward's block of the main menu, with the designers' tiers; after a claim its "+N" lifts off the button and fades, uncovering the countdown.
+DailyGemsController* BuildDailyGems(const DailyGemsDef& daily, const UiTree& tree) {
+    using Nuvra::Platform::Text;
+    GameObject* block = tree.Find("DailyGems");
+    if (block == nullptr) return nullptr;
+    GameObject* anim = tree.Find("DailyAnim");
+    if (anim != nullptr) anim->AddComponent<RisingFade>(40.0f, 1.2f);
+    const GameObject* available = tree.Find("DailyAvailable");
+    return block->AddComponent<DailyGemsController>(
+        daily.Tiers, daily.Mode,
+        DailyGemsParts{tree.Find("DailyAvailable"), tree.Find("DailyWaiting"), anim,
+                       available != nullptr ? available->GetComponent<Nuvra::UI::NuvraButton>() : nullptr,
+                       tree.Get<Text>("DailyAvailableGems"), tree.Get<Text>("DailyWaitingGems"),
+                       tree.Get<Text>("DailyAnimGems"), tree.Get<Text>("DailyTime")});
+}
+
+MainSceneParts BuildScreens(const ScreenDefs& screens, const DailyGemsDef& daily, CameraController& camera) {
     using Nuvra::Platform::Image;
     using Nuvra::Platform::Text;
     using Nuvra::UI::NuvraButton;
@@ -232,6 +250,8 @@ MainSceneParts BuildScreens(const ScreenDefs& screens, CameraController& camera)
         if (Text* best = tree.Get<Text>("BestScore")) root.AddComponent<BestScoreLabel>(*best);
         parts.Pilot.MainMenu = panels.PanelMainMenu;
         parts.Pilot.Start = tree.Get<NuvraButton>("StartButton");
+        parts.Pilot.Daily = BuildDailyGems(daily, tree);
+        parts.Pilot.DailyClaim = tree.Get<NuvraButton>("DailyAvailable");
     });
     UiBuilder::BuildScreen(Screen(screens, "PanelGameOver"), canvas, [&](GameObject& root, const UiTree& tree) {
         panels.PanelGameOver = root.AddComponent<PanelGameOver>(PanelGameOverParts{
@@ -350,7 +370,7 @@ void BuildMainScene(const GameDefinitions& game, const SceneDefs& scene, const S
     CameraController* camera = BuildCameraRig(scene, *controller);
     MainSceneParts parts;
     if (options.Screens != nullptr) {
-        parts = BuildScreens(*options.Screens, *camera);
+        parts = BuildScreens(*options.Screens, game.dailyGems, *camera);
     } else {
         // The run alone: its overlay, and the ads block over it.
         GameHud::Create();

@@ -140,6 +140,7 @@ std::string RunRecorder::Summary(std::uint64_t frames) const {
     line["score"] = LastScore();
     line["best"] = save ? save->HighestScore() : 0;
     line["gems"] = save ? save->Gems() : 0;
+    line["dailyTier"] = save ? save->DailyGemsCurrentTier() : 0;
     line["pieces"] = pieces_;
     line["crashes"] = crashes_;
     line["ambient"] = drum_->CurrentAmbient();

@@ -1,5 +1,6 @@
 #include "screens/MenuPilot.h"
 
+#include "economy/DailyGemsController.h"
 #include "foundation/ui/NuvraButton.h"
 #include "foundation/ui/NuvraPanel.h"
 #include "platform/core/GameObject.h"
@@ -34,6 +35,8 @@ MenuPilot::MenuPilot(PilotTargets targets, Style style)
       _goToMainMenu(targets.GoToMainMenu),
       _reward(targets.Reward),
       _style(style),
+      _daily(targets.Daily),
+      _dailyClaim(targets.DailyClaim),
       _tapLeft(targets.TapLeft),
       _tapRight(targets.TapRight) {
     _buttons.pointer = PilotPointer;
@@ -76,7 +79,10 @@ void MenuPilot::Start() {
     if (NuvraPanel* gameOver = _gameOver.Get()) Listen<&MenuPilot::OnGameOverOpen>(gameOver->OnOpen);
 }
 
-void MenuPilot::OnMainMenuOpen() { _wait = _style == Style::Player ? MenuLook : 0.0f; }
+void MenuPilot::OnMainMenuOpen() {
+    _dailyTried = false;
+    _wait = _style == Style::Player ? MenuLook : 0.0f;
+}
 
 void MenuPilot::OnGameOverOpen() {
     _rewardTried = false;
@@ -111,6 +117,30 @@ void MenuPilot::CloseFinishedAd(const Nuvra::Platform::Graphic& cover) {
     ++_adsClosed;
 }
 
+void MenuPilot::CloseAdOver(const NuvraButton* button) {
+    glm::vec2 centre{0.0f};
+    const Nuvra::Platform::Graphic* hit = TouchedAt(button, centre);
+    if (hit != nullptr && !hit->GetTransform().IsChildOf(button->GetTransform())) CloseFinishedAd(*hit);
+}
+
+bool MenuPilot::ClaimDaily() {
+    if (_style != Style::Player) return false;
+    NuvraButton* claim = _dailyClaim.Get();
+    if (!_dailyTried && claim != nullptr && claim->GetGameObject().ActiveInHierarchy()) {
+        if (Tap(claim)) {
+            _dailyTried = true;
+            ++_dailyTaps;
+            _wait = AfterVideoLook;
+        }
+        return true;
+    }
+    // The claim's video is on its way or playing: no PLAY under it; its end is closed as any ad's.
+    const DailyGemsController* daily = _daily.Get();
+    if (daily == nullptr || !daily->WaitingForVideo()) return false;
+    CloseAdOver(_start.Get());
+    return true;
+}
+
 void MenuPilot::Update() {
     _steering.Lift();
     // A frame after the press: a quick tap, which the button reports as a click.
@@ -131,7 +161,8 @@ void MenuPilot::Update() {
         if (Tap(_goToMainMenu.Get())) ++_mainMenuTaps;
         return;
     }
-    if (IsOpen(_mainMenu.Get()) && Tap(_start.Get())) ++_startTaps;
+    if (!IsOpen(_mainMenu.Get()) || ClaimDaily()) return;
+    if (Tap(_start.Get())) ++_startTaps;
 }
 
 }  // namespace Nuvra::Games::Rolvex

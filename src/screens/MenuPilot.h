@@ -1,6 +1,7 @@
 #pragma once
 // Plays the game's screens without a person: it taps the start button on the
-// main menu and, on the game-over screen, the reward video (when offered and
+// main menu (a player first claims the daily reward when it is there, watching
+// its video if it has one) and, on the game-over screen, the reward video (when offered and
 // asked to) and then the main-menu button. Its taps are pointer presses and
 // releases queued into the event system, so they take the path a finger's
 // do: a button covered by something else (an ad, the ads-block overlay, a
@@ -25,6 +26,8 @@ class NuvraPanel;
 
 namespace Nuvra::Games::Rolvex {
 
+class DailyGemsController;
+
 struct PilotTargets {
     Nuvra::UI::NuvraPanel* MainMenu = nullptr;
     Nuvra::UI::NuvraPanel* GameOver = nullptr;
@@ -34,6 +37,9 @@ struct PilotTargets {
     /// The in-game screen's two halves, for a bot's steering taps.
     Nuvra::UI::NuvraButton* TapLeft = nullptr;
     Nuvra::UI::NuvraButton* TapRight = nullptr;
+    /// The main menu's daily reward and its claim button; may be null.
+    DailyGemsController* Daily = nullptr;
+    Nuvra::UI::NuvraButton* DailyClaim = nullptr;
 };
 
 class MenuPilot : public Nuvra::Platform::Behaviour {
@@ -55,6 +61,7 @@ public:
     std::uint64_t StartTaps() const { return _startTaps; }
     std::uint64_t RewardTaps() const { return _rewardTaps; }
     std::uint64_t MainMenuTaps() const { return _mainMenuTaps; }
+    std::uint64_t DailyTaps() const { return _dailyTaps; }
     /// Full-screen ads it closed with their close button once they had run to their end.
     std::uint64_t AdsClosed() const { return _adsClosed; }
 
@@ -79,6 +86,10 @@ private:
     bool Tap(Nuvra::UI::NuvraButton* button);
     static const Nuvra::Platform::Graphic* TouchedAt(const Nuvra::UI::NuvraButton* button, glm::vec2& centre);
     void CloseFinishedAd(const Nuvra::Platform::Graphic& cover);
+    /// Closes a finished full-screen ad lying over `button`, touching nothing else.
+    void CloseAdOver(const Nuvra::UI::NuvraButton* button);
+    /// The Player's turn on the main menu before PLAY; true while it is not done.
+    bool ClaimDaily();
     static bool IsOpen(const Nuvra::UI::NuvraPanel* panel);
 
     Nuvra::Platform::WeakRef<Nuvra::UI::NuvraPanel> _mainMenu;
@@ -95,6 +106,10 @@ private:
     std::uint64_t _rewardTaps = 0;
     std::uint64_t _mainMenuTaps = 0;
     std::uint64_t _adsClosed = 0;
+    std::uint64_t _dailyTaps = 0;
+    bool _dailyTried = false;  // on this showing of the main menu
+    Nuvra::Platform::WeakRef<DailyGemsController> _daily;
+    Nuvra::Platform::WeakRef<Nuvra::UI::NuvraButton> _dailyClaim;
     Nuvra::Platform::WeakRef<Nuvra::UI::NuvraButton> _tapLeft;
     Nuvra::Platform::WeakRef<Nuvra::UI::NuvraButton> _tapRight;
 };

@@ -71,6 +71,19 @@ TEST(GameDefinitions, ReadsValuesAsWritten) {
     const ModelDef& top = scaled.Value().templates.at("Gem").Children.at(0);
     EXPECT_EQ(top.Scale, glm::vec3(2.0f));
     EXPECT_EQ(top.Mesh, MeshShape::Cone);
+
+    const auto daily = LoadPatched(Replace("/dailyGems", {{"Mode", "REPEAT_LAST"},
+                                                          {"Tiers",
+                                                           {{{"Gems", 10}, {"Hours", 0}, {"ShowAd", false}},
+                                                            {{"Gems", 25}, {"Hours", 1.5}, {"ShowAd", true}}}}}));
+    ASSERT_TRUE(daily.Ok()) << daily.Error();
+    const DailyGemsDef& gems = daily.Value().dailyGems;
+    EXPECT_EQ(gems.Mode, DailyGemsMode::REPEAT_LAST);
+    ASSERT_EQ(gems.Tiers.size(), 2u);
+    EXPECT_EQ(gems.Tiers[0].Gems, 10);
+    EXPECT_FALSE(gems.Tiers[0].ShowAd);
+    EXPECT_EQ(gems.Tiers[1].Hours, 1.5f);
+    EXPECT_TRUE(gems.Tiers[1].ShowAd);
 }
 
 struct BadField {
@@ -109,7 +122,7 @@ TEST(GameDefinitions, BadFieldsGiveOneClearLine) {
          "Duration, SidePropIndex, FogColor, SkyMaterial"},
         {"unknown top-level key", Add("/sideprops", Json::array()),
          "assets/game.json: sideprops: unknown field; expected one of path, ambients, obstacles, sideProps, "
-         "charactersShopData, ads, gameServices, privacyPolicyURL, materials, templates"},
+         "charactersShopData, ads, gameServices, privacyPolicyURL, materials, templates, dailyGems"},
         {"colour component out of range", Replace("/ambients/1/FogColor", {1.2, 0, 0}),
          "assets/game.json: ambients[1].FogColor: expected a colour [r, g, b] or [r, g, b, a] with components from 0 "
          "to 1, got [1.2,0,0]"},
@@ -147,6 +160,16 @@ TEST(GameDefinitions, BadFieldsGiveOneClearLine) {
          "assets/game.json: templates.Gem.Children[1].Rotation: missing required field"},
         {"empty ad identifier", Replace("/ads/AdmobIOS/BannerBaseHash", ""),
          R"(assets/game.json: ads.AdmobIOS.BannerBaseHash: expected a non-empty string, got "")"},
+        {"unknown daily mode", Replace("/dailyGems/Mode", "SHUFFLE"),
+         R"(assets/game.json: dailyGems.Mode: expected LOOP or REPEAT_LAST, got "SHUFFLE")"},
+        {"no daily tier", Replace("/dailyGems/Tiers", Json::array()),
+         "assets/game.json: dailyGems.Tiers: expected 1 to 60 entries, got []"},
+        {"daily tier that pays nothing", Replace("/dailyGems/Tiers/1/Gems", 0),
+         "assets/game.json: dailyGems.Tiers[1].Gems: expected a positive integer, got 0"},
+        {"negative daily wait", Replace("/dailyGems/Tiers/2/Hours", -1),
+         "assets/game.json: dailyGems.Tiers[2].Hours: expected a number from 0 to 8784, got -1"},
+        {"daily ad flag as text", Replace("/dailyGems/Tiers/0/ShowAd", "yes"),
+         R"(assets/game.json: dailyGems.Tiers[0].ShowAd: expected true or false, got "yes")"},
         {"not a web address", Replace("/privacyPolicyURL", "file:///etc/passwd"),
          R"(assets/game.json: privacyPolicyURL: expected an http:// or https:// address, got "file:///etc/passwd")"},
     };

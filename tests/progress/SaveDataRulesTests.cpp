@@ -141,10 +141,12 @@ TEST(SaveDataRules, UnknownCountsLeaveOnlyTheLowerBounds) {
     EXPECT_EQ(data.DailyGemsCurrentTier, 0);
 }
 
-TEST(SaveDataRules, TheDefinitionsGiveTheHeroCount) {
+TEST(SaveDataRules, TheDefinitionsGiveTheHeroAndTierCounts) {
     GameDefinitions definitions;
     definitions.charactersShopData.resize(3);
+    definitions.dailyGems.Tiers.resize(4);
     EXPECT_EQ(SaveLimits::For(definitions).Heroes, 3u);
+    EXPECT_EQ(SaveLimits::For(definitions).DailyTiers, 4u);
 }
 
 }  // namespace

@@ -1,13 +1,13 @@
 #include "platform/services/LocalGameService.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <optional>
 #include <utility>
 
 #include "platform/app/Log.h"
+#include "platform/core/Clock.h"
 
 namespace Nuvra::Platform::Services {
 
@@ -231,8 +231,7 @@ bool LocalGameService::Written(bool written) const {
 
 std::int64_t LocalGameService::NowUtc() const {
     if (wallClock_) return wallClock_();
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
+    return Clock::UnixNow();
 }
 
 }  // namespace Nuvra::Platform::Services

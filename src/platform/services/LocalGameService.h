@@ -32,7 +32,7 @@ namespace Nuvra::Platform::Services {
 
 class LocalGameService final : public SocialPlatform, public Stoppable {
 public:
-    /// Seconds since the Unix epoch, for the times the store keeps; the system clock when empty.
+    /// Seconds since the Unix epoch, for the times the store keeps; the game clock (Clock) when empty.
     using WallClock = std::function<std::int64_t()>;
 
     /// Opens (or makes) the store in `dataFolder`; make it with the engine running.
