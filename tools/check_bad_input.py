@@ -84,7 +84,7 @@ CASES = [
      screens(set_field("Screens", "PanelMainMenu", "Root", "Children", 0, "Children", 0, "Text", "Face", "Bold")),
      "screens.json: Screens.PanelMainMenu.Root.Children[0].Children[0].Text.Face: expected Ui, Display or Icons"),
     ("screens file missing", ["--headless"], ("screens.json", None), "screens.json: cannot open"),
-    ("unknown screen to look at", ["--ui-test=PanelShop"], None, "--ui-test PanelShop: expected"),
+    ("unknown screen to look at", ["--ui-test=PanelStore"], None, "--ui-test PanelStore: expected"),
     ("name with a newline", ["--headless"], scene(set_field("Gem", "Ge\nm")),
      'scene.json: Gem: expected the name of a template, got "Ge\\nm"'),
 ]

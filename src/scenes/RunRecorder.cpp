@@ -9,6 +9,7 @@
 #include "platform/services/LocalGameService.h"
 #include "platform/services/LocalGameStore.h"
 #include "platform/services/SimulatedAdNetwork.h"
+#include "screens/MenuPilot.h"
 #include "screens/RewardOffer.h"
 #include "services/ThirdPartyManager.h"
 
@@ -140,6 +141,8 @@ std::string RunRecorder::Summary(std::uint64_t frames) const {
     line["score"] = LastScore();
     line["best"] = save ? save->HighestScore() : 0;
     line["gems"] = save ? save->Gems() : 0;
+    // A count: the kill test and the soak compare it between sessions.
+    line["heroesOwned"] = save ? std::count(save->Data().BoughtHeroes.begin(), save->Data().BoughtHeroes.end(), true) : 0;
     line["pieces"] = pieces_;
     line["crashes"] = crashes_;
     line["ambient"] = drum_->CurrentAmbient();
@@ -149,6 +152,11 @@ std::string RunRecorder::Summary(std::uint64_t frames) const {
     line["rewardedShown"] = ads.RewardedShown;
     line["rewardsPaid"] = offer != nullptr ? offer->RewardsPaid() : rewardsPaid_;
     line["adFailures"] = ads.LoadFailures;
+    if (const MenuPilot* pilot = Nuvra::Platform::FindFirstObjectByType<MenuPilot>()) {
+        line["pilotTaps"] = {{"start", pilot->StartTaps()}, {"mainMenu", pilot->MainMenuTaps()},
+                             {"reward", pilot->RewardTaps()}, {"shop", pilot->ShopTaps()},
+                             {"buy", pilot->BuyTaps()}, {"rateUs", pilot->RateUsTaps()}};
+    }
     const GameServiceRecords records = ReadGameServiceRecords();
     line["leaderboard"] = records.best;
     line["achievements"] = records.unlocked;

@@ -1,5 +1,6 @@
 #include "screens/MenuPilot.h"
 
+#include "economy/PlayerSelection.h"
 #include "foundation/ui/NuvraButton.h"
 #include "foundation/ui/NuvraPanel.h"
 #include "platform/core/GameObject.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
+#include "screens/PanelShop.h"
 
 namespace Nuvra::Games::Rolvex {
 
@@ -25,6 +27,8 @@ constexpr float MenuLook = 0.6f;
 constexpr float GameOverLook = 1.2f;
 // After a video: the result reaches the screen, then the player moves on.
 constexpr float AfterVideoLook = 0.8f;
+// Between taps in the shop: the hero turns and the camera glides there.
+constexpr float ShopLook = 0.4f;
 }  // namespace
 
 MenuPilot::MenuPilot(PilotTargets targets, Style style)
@@ -33,6 +37,14 @@ MenuPilot::MenuPilot(PilotTargets targets, Style style)
       _start(targets.Start),
       _goToMainMenu(targets.GoToMainMenu),
       _reward(targets.Reward),
+      _shop(targets.Shop),
+      _shopButton(targets.ShopButton),
+      _canBuy(targets.CanBuy),
+      _shopRight(targets.ShopRight),
+      _shopBuy(targets.ShopBuy),
+      _shopBack(targets.ShopBack),
+      _rateUs(targets.RateUs),
+      _rateUsNo(targets.RateUsNo),
       _style(style),
       _tapLeft(targets.TapLeft),
       _tapRight(targets.TapRight) {
@@ -80,6 +92,7 @@ void MenuPilot::OnMainMenuOpen() { _wait = _style == Style::Player ? MenuLook : 
 
 void MenuPilot::OnGameOverOpen() {
     _rewardTried = false;
+    _shopVisited = false;
     _wait = _style == Style::Player ? GameOverLook : 0.0f;
 }
 
@@ -131,7 +144,58 @@ void MenuPilot::Update() {
         if (Tap(_goToMainMenu.Get())) ++_mainMenuTaps;
         return;
     }
-    if (IsOpen(_mainMenu.Get()) && Tap(_start.Get())) ++_startTaps;
+    // Over the shop after a purchase.
+    if (IsOpen(_rateUs.Get())) {
+        if (Tap(_rateUsNo.Get())) ++_rateUsTaps;
+        _wait = _style == Style::Player ? ShopLook : 0.0f;
+        return;
+    }
+    if (IsOpen(_shop.Get())) {
+        Shop();
+        return;
+    }
+    if (!IsOpen(_mainMenu.Get())) return;
+    const Nuvra::Platform::GameObject* canBuy = _canBuy.Get();
+    if (_style == Style::Player && !_shopVisited && canBuy != nullptr && canBuy->ActiveInHierarchy() &&
+        _shop.Get() != nullptr) {
+        if (Tap(_shopButton.Get())) {
+            ++_shopTaps;
+            _shopVisited = true;
+            _shopping = true;
+            _browsed = 0;
+            _wait = ShopLook;
+        }
+        return;
+    }
+    if (Tap(_start.Get())) ++_startTaps;
+}
+
+void MenuPilot::Shop() {
+    _wait = _style == Style::Player ? ShopLook : 0.0f;
+    const PanelShop* shop = _shop.Get();
+    const PlayerSelection* selection = PlayerSelection::Instance();
+    if (_shopping && shop != nullptr && selection != nullptr) {
+        const int hero = shop->SelectedHeroIndex();
+        if (!shop->IsHeroBought(hero) && shop->CanPayHero(hero)) {
+            if (Tap(_shopBuy.Get())) {
+                ++_buyTaps;
+                _shopping = false;
+            }
+            return;
+        }
+        // Once round the ring at most: the marker may have gone since the menu.
+        if (_browsed < selection->HeroesCount()) {
+            if (Tap(_shopRight.Get())) {
+                ++_shopTaps;
+                ++_browsed;
+            }
+            return;
+        }
+    }
+    if (Tap(_shopBack.Get())) {
+        ++_shopTaps;
+        _shopping = false;
+    }
 }
 
 }  // namespace Nuvra::Games::Rolvex
