@@ -3,11 +3,13 @@
 what a player would lose: after every kill the stored record still opens (a
 save cut off mid-write is reported as such by `save dump`, and the game's next
 start completes or undoes it), and the gems, the best score and the heroes
-owned never go back past what an earlier kill found stored. Usage: kill_test.py path/to/rolvex [--count N] [--seed S]"""
+owned never go back past what an earlier kill found stored (the gems only by
+the price of the heroes bought since). Usage: kill_test.py path/to/rolvex [--count N] [--seed S]"""
 
 import argparse
 import json
 import os
+import pathlib
 import random
 import signal
 import subprocess
@@ -28,6 +30,8 @@ def main():
     parser.add_argument("--count", type=int, default=30)
     parser.add_argument("--seed", type=int, default=1)
     args = parser.parse_args()
+    game_json = pathlib.Path(__file__).resolve().parent.parent / "assets" / "game.json"
+    prices = [hero["Price"] for hero in json.loads(game_json.read_text())["charactersShopData"]]
     draw = random.Random(args.seed)
     env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
     env["ASAN_OPTIONS"] = (env.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")
@@ -60,13 +64,20 @@ def main():
                 problems.append(f"the record does not open: exit {status}: {err.strip()[-200:]}")
             else:
                 record = json.loads(out)
-                for field in ("Gems", "HighestScore"):
-                    if record.get(field, 0) < kept[field]:
-                        problems.append(f"{field} went back from {kept[field]} to {record.get(field)}")
-                    kept[field] = max(kept[field], record.get(field, 0))
                 owned = record.get("BoughtHeroes", [])
-                if any(hero not in owned for hero in kept["BoughtHeroes"]):
-                    problems.append(f"heroes lost: {kept['BoughtHeroes']} then {owned}")
+                had = kept["BoughtHeroes"]
+                if any(was and not (i < len(owned) and owned[i]) for i, was in enumerate(had)):
+                    problems.append(f"heroes lost: {had} then {owned}")
+                spent = sum(prices[i] for i, now in enumerate(owned)
+                            if now and not (i < len(had) and had[i]) and i < len(prices))
+                gems = record.get("Gems", 0)
+                if gems + spent < kept["Gems"]:
+                    problems.append(f"Gems went back from {kept['Gems']} to {gems} (heroes bought since: {spent} gems)")
+                # The shop spends: from here on the stored balance is the one to keep.
+                kept["Gems"] = gems if spent else max(kept["Gems"], gems)
+                if record.get("HighestScore", 0) < kept["HighestScore"]:
+                    problems.append(f"HighestScore went back from {kept['HighestScore']} to {record.get('HighestScore')}")
+                kept["HighestScore"] = max(kept["HighestScore"], record.get("HighestScore", 0))
                 kept["BoughtHeroes"] = owned
                 if "warning" in err:
                     problems.append(f"the stored record needed repair: {err.strip()[-200:]}")

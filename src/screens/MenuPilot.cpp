@@ -151,10 +151,17 @@ void MenuPilot::Update() {
         return;
     }
     if (IsOpen(_shop.Get())) {
-        Shop();
+        if (_style != Style::ShopWindow) Shop();
         return;
     }
     if (!IsOpen(_mainMenu.Get())) return;
+    if (_style == Style::ShopWindow) {
+        if (!_shopVisited && Tap(_shopButton.Get())) {
+            ++_shopTaps;
+            _shopVisited = true;
+        }
+        return;
+    }
     const Nuvra::Platform::GameObject* canBuy = _canBuy.Get();
     if (_style == Style::Player && !_shopVisited && canBuy != nullptr && canBuy->ActiveInHierarchy() &&
         _shop.Get() != nullptr) {

@@ -59,6 +59,8 @@ public:
         Player,
         /// Taps through at once and never takes a video: a run starts again right after each game over.
         Quick,
+        /// Goes from the main menu to the shop and stays there (pictures of the shop).
+        ShopWindow,
     };
 
     MenuPilot(PilotTargets targets, Style style);
