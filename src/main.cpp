@@ -244,7 +244,8 @@ void AssembleGame(const Options& options, const GameAssets& assets, SessionTools
                            const MenuPilot::Style style = options.openShop   ? MenuPilot::Style::ShopWindow
                                                           : options.autoplay ? MenuPilot::Style::Player
                                                                              : MenuPilot::Style::Quick;
-                           MenuPilot* pilot = GameObject::Create("MenuPilot")->AddComponent<MenuPilot>(parts.Pilot, style);
+                           MenuPilot* pilot =
+                               GameObject::Create("MenuPilot")->AddComponent<MenuPilot>(parts.Pilot, style);
                            if (options.autoplay) AddBot(parts, options.bot, pilot);
                        }};
     scene.Screens = &assets.Screens;

@@ -76,7 +76,8 @@ def main():
                 # The shop spends: from here on the stored balance is the one to keep.
                 kept["Gems"] = gems if spent else max(kept["Gems"], gems)
                 if record.get("HighestScore", 0) < kept["HighestScore"]:
-                    problems.append(f"HighestScore went back from {kept['HighestScore']} to {record.get('HighestScore')}")
+                    problems.append(f"HighestScore went back from {kept['HighestScore']} "
+                                    f"to {record.get('HighestScore')}")
                 kept["HighestScore"] = max(kept["HighestScore"], record.get("HighestScore", 0))
                 kept["BoughtHeroes"] = owned
                 if "warning" in err:

@@ -59,7 +59,8 @@ def main():
         check(summary["leaderboard"] == summary["best"], "the best score reaches the leaderboard")
         heroes = len(json.loads((repo / "assets" / "game.json").read_text())["charactersShopData"])
         check(summary["achievements"] == sum(summary["best"] > t for t in THRESHOLDS)
-              + (summary["heroesOwned"] == heroes), "the score achievements the best passed (and all heroes owned), no more")
+              + (summary["heroesOwned"] == heroes), 
+              "the score achievements the best passed (and all heroes owned), no more")
         check(0 < summary["rewardsPaid"] <= summary["rewardedShown"], "rewards only for shown videos")
         check(summary["adFailures"] == 0, "a friendly world fills every request")
         # The whole session went through the screens: a menu, a run and a game over for every run.

@@ -177,17 +177,19 @@ ScreenDef ScreenReader::Read(std::string_view name, const JsonNode& node, const 
     screen.Name = std::string(name);
     elements_.clear();
     const bool shop = name == "PanelShop";
-    if (!(shop ? node.ExpectObject({"Root", "Open", "Close", "SpeedBar"}) : node.ExpectObject({"Root", "Open", "Close"}))) {
-        return screen;
-    }
+    const bool known = shop ? node.ExpectObject({"Root", "Open", "Close", "SpeedBar"})
+                            : node.ExpectObject({"Root", "Open", "Close"});
+    if (!known) return screen;
     screen.Root = ReadElement(node.Field("Root"), 1, true);
     CheckContract(node, contract);
     screen.Open = ReadTweens(node.Field("Open"));
     screen.Close = ReadTweens(node.Field("Close"));
-    if (const JsonNode bar = node.OptionalField("SpeedBar"); shop && bar.Present() && bar.ExpectObject({"FullSpeed", "Travel"})) {
-        // A bar that fills at a speed near 0 would fly off any track.
-        screen.SpeedBar.FullSpeed = bar.Field("FullSpeed").NumberIn(1.0f, 1000.0f);
-        screen.SpeedBar.Travel = bar.Field("Travel").NumberIn(0.0f, kMaxOffset);
+    if (const JsonNode bar = node.OptionalField("SpeedBar"); shop && bar.Present()) {
+        if (bar.ExpectObject({"FullSpeed", "Travel"})) {
+            // A bar that fills at a speed near 0 would fly off any track.
+            screen.SpeedBar.FullSpeed = bar.Field("FullSpeed").NumberIn(1.0f, 1000.0f);
+            screen.SpeedBar.Travel = bar.Field("Travel").NumberIn(0.0f, kMaxOffset);
+        }
     }
     return screen;
 }
@@ -468,8 +470,8 @@ LoadResult<ScreenDefs> Load(JsonReader& reader, const JsonNode& root) {
         defs.ReferenceResolution = Vec2In(root.Field("ReferenceResolution"), 1.0f, kMaxOffset);
         defs.SortOrder = root.Field("SortOrder").IntegerIn(-999, 999);
         const JsonNode screens = root.Field("Screens");
-        if (screens.ExpectObject({"PanelMainMenu", "PanelGame", "PanelGameOver", "PanelSettings", "PanelShop", "PanelRateUs",
-                                  "Splash"})) {
+        if (screens.ExpectObject(
+                {"PanelMainMenu", "PanelGame", "PanelGameOver", "PanelSettings", "PanelShop", "PanelRateUs", "Splash"})) {
             ScreenReader screenReader(reader);
             for (const ScreenContract& contract : Contracts()) {
                 if (!reader.Ok()) break;

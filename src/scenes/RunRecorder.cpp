@@ -142,7 +142,8 @@ std::string RunRecorder::Summary(std::uint64_t frames) const {
     line["best"] = save ? save->HighestScore() : 0;
     line["gems"] = save ? save->Gems() : 0;
     // A count: the kill test and the soak compare it between sessions.
-    line["heroesOwned"] = save ? std::count(save->Data().BoughtHeroes.begin(), save->Data().BoughtHeroes.end(), true) : 0;
+    const std::vector<bool>* owned = save ? &save->Data().BoughtHeroes : nullptr;
+    line["heroesOwned"] = owned ? std::count(owned->begin(), owned->end(), true) : 0;
     line["pieces"] = pieces_;
     line["crashes"] = crashes_;
     line["ambient"] = drum_->CurrentAmbient();

@@ -51,7 +51,7 @@ protected:
         EXPECT_EQ(ShownModel(), hero) << "the model and the name belong to one hero";
         const auto bar = FindChild(Shop().GetTransform(), "SpeedBar")->GetComponent<RectTransform>()->ScreenRect();
         const auto track = FindChild(Shop().GetTransform(), "SpeedTrack")->GetComponent<RectTransform>()->ScreenRect();
-        EXPECT_TRUE(track.Contains(bar.Min()) && track.Contains(bar.Max())) << "hero " << hero << "'s bar off its track";
+        EXPECT_TRUE(track.Contains(bar.Min()) && track.Contains(bar.Max())) << "hero " << hero << ": bar off its track";
         return hero;
     }
     static SaveData Stored() { return Nuvra::Utils::JsonSerialization::LoadJSON<SaveData>(); }

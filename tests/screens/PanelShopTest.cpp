@@ -25,6 +25,10 @@ using Nuvra::Games::Rolvex::PlayerSelection;
 using Nuvra::Platform::Image;
 using Nuvra::Platform::RectTransform;
 
+const Nuvra::Games::Rolvex::CharacterShopDataDef& Hero(int index) {
+    return Game::CharactersShopData()[static_cast<std::size_t>(index)];
+}
+
 class PanelShopTest : public ScreensFixture {
 protected:
     PanelShopTest() : ScreensFixture(false) {
@@ -67,7 +71,7 @@ protected:
     }
     /// The shop's hero by its name, and the model, agree; the hero's index.
     int ShownHero() const {
-        EXPECT_EQ(parts_.CharacterName->Content(), Game::CharactersShopData()[static_cast<std::size_t>(shop->SelectedHeroIndex())].Name);
+        EXPECT_EQ(parts_.CharacterName->Content(), Hero(shop->SelectedHeroIndex()).Name);
         EXPECT_EQ(ShownModel(), shop->SelectedHeroIndex()) << "the model and the name belong to one hero";
         return shop->SelectedHeroIndex();
     }
@@ -193,7 +197,7 @@ TEST_F(PanelShopTest, TheBuyButtonBuysChoosesOrRefusesAsTheHeroAndTheBalanceAllo
             EXPECT_EQ(parts_.BuyButtonBought->Content(), c.label);
         } else {
             EXPECT_EQ(parts_.BuyButtonPrice->Content(), c.label);
-            EXPECT_EQ(parts_.BuyButtonPrice->Color(), c.gems >= Game::CharactersShopData()[static_cast<std::size_t>(hero)].Price ? original : red);
+            EXPECT_EQ(parts_.BuyButtonPrice->Color(), c.gems >= Hero(hero).Price ? original : red);
         }
         EXPECT_EQ(Shown(*parts_.BuyButtonBought), owned);
         EXPECT_EQ(Shown(*parts_.BuyButtonPrice), !owned);
