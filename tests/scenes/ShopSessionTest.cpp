@@ -168,5 +168,27 @@ TEST_F(ShopSessionTest, BrowsingTheShopBuildsNoModelAndItsFramesAllocateNothing)
     for (std::size_t i = 0; i < models.size(); ++i) EXPECT_EQ(&heroes.GetChild(i)->GetGameObject(), models[i]);
 }
 
+// The player's pilot, on a menu that marks a hero as affordable, buys the first one it can pay for
+// right of the current hero, answers the prompt and goes back to PLAY, once per game over.
+TEST_F(ShopSessionTest, ThePlayersPilotBuysTheFirstHeroItCanPayForThenPlays) {
+    Launch(assets_.Services, 3);
+    ASSERT_TRUE(MenuOpens());
+    SaveDataManager& save = *SaveDataManager::Instance();
+    const int price = Game::CharactersShopData()[2].Price;
+    save.BoughtHeroes()[1] = true;
+    save.AddGems(price + 7);  // the second hero is owned, the third within the balance, the fourth beyond
+    auto* pilot = GameObject::Create("Pilot")->AddComponent<MenuPilot>(parts_.Pilot, MenuPilot::Style::Player);
+    ASSERT_TRUE(FramesUntil([] { return IsOpen(Canvas().PanelGame()); }, 60 * 60)) << "the pilot plays in the end";
+    EXPECT_EQ(save.Gems(), 7);
+    EXPECT_EQ(save.BoughtHeroes(), (std::vector<bool>{true, true, true, false, false}));
+    EXPECT_EQ(save.CurrentHero(), 2);
+    EXPECT_EQ(ShownModel(), 2);
+    EXPECT_EQ(pilot->BuyTaps(), 1u);
+    EXPECT_EQ(pilot->RateUsTaps(), 1u);
+    EXPECT_EQ(pilot->ShopTaps(), 4u) << "in, right twice, back";
+    EXPECT_EQ(pilot->StartTaps(), 1u);
+    EXPECT_FALSE(Canvas().PanelRateUs()->GetGameObject().ActiveInHierarchy());
+}
+
 }  // namespace
 }  // namespace RolvexTest
