@@ -69,7 +69,10 @@ def main():
               f"the screens in the order a player meets them: {summary['screens']}")
         check(opens.get("PanelGame") == summary["runs"] and opens.get("PanelGameOver") == summary["crashes"],
               "one in-game screen per run, one game-over screen per crash")
-        check(opens.get("PanelAdsBlock", 0) == due, "the ads block at every third run end")
+        # A run shorter than the interstitial's reload (the bought heroes are faster) moves the next one on a run.
+        blocks = opens.get("PanelAdsBlock", 0)
+        check(blocks <= due and summary["interstitials"] - 1 <= blocks <= summary["interstitials"],
+              "the ads block at every game-over interstitial, at most every third run end")
 
         before = folder_digest(work / "friendly")
         status, out, err = run(game, "services", "dump", "--data-dir", str(work / "friendly"))
