@@ -64,6 +64,7 @@ struct Options {
     bool autoplay = false;
     BotSettings bot;
     bool autostart = false;
+    bool openShop = false;
     bool uiTest = false;
     std::string uiTestScreen;
     bool summary = false;
@@ -241,11 +242,12 @@ void AssembleGame(const Options& options, const GameAssets& assets, SessionTools
                            if (parts.Canvas != nullptr) HearScreens(*parts.Canvas, *tools.recorder);
                            // The pilot goes through the screens' buttons as a player does; the bot
                            // plans the way and steers with the pilot's taps on the in-game screen.
-                           if (!options.autoplay && !options.autostart) return;
-                           MenuPilot* pilot = GameObject::Create("MenuPilot")
-                                                  ->AddComponent<MenuPilot>(parts.Pilot, options.autoplay
-                                                                                             ? MenuPilot::Style::Player
-                                                                                             : MenuPilot::Style::Quick);
+                           if (!options.autoplay && !options.autostart && !options.openShop) return;
+                           const MenuPilot::Style style = options.openShop   ? MenuPilot::Style::ShopWindow
+                                                          : options.autoplay ? MenuPilot::Style::Player
+                                                                             : MenuPilot::Style::Quick;
+                           MenuPilot* pilot =
+                               GameObject::Create("MenuPilot")->AddComponent<MenuPilot>(parts.Pilot, style);
                            if (options.autoplay) AddBot(parts, options.bot, pilot);
                        }};
     scene.Screens = &assets.Screens;
@@ -357,8 +359,12 @@ int main(int argc, char** argv) {
                                          "name (--ui-test=PanelGameOver), that screen of screens.json, open")
                               ->expected(0, 1)
                               ->excludes(headless);
-    app.add_flag("--autostart", options.autostart, "Start a run at once and another after each game over");
-    app.add_flag("--summary", options.summary, "Print one JSON line at exit: frames, runs, score, best, gems, dailyTier, pieces, crashes");
+    CLI::Option* autostart =
+        app.add_flag("--autostart", options.autostart, "Start a run at once and another after each game over");
+    app.add_flag("--open-shop", options.openShop, "Go from the main menu to the hero shop and stay there (screenshots)")
+        ->excludes(autoplay)
+        ->excludes(autostart);
+    app.add_flag("--summary", options.summary, "Print one JSON line at exit: frames, runs, score, best, gems, dailyTier, heroesOwned, pieces, crashes");
     app.add_option("--dump-placement", options.dumpPlacement, "Write one CSV row per laid piece to FILE");
     app.add_option("--hero", options.hero, "Play hero N in this run instead of the saved choice (which stays stored)")
         ->check(WholeNumber(INT_MAX));

@@ -57,8 +57,10 @@ def main():
         due = summary["crashes"] // 3
         check(due // 2 <= summary["interstitials"] <= due + 1, "an interstitial after every third run, no more")
         check(summary["leaderboard"] == summary["best"], "the best score reaches the leaderboard")
-        check(summary["achievements"] == sum(summary["best"] > t for t in THRESHOLDS),
-              "the score achievements the best passed, no more")
+        heroes = len(json.loads((repo / "assets" / "game.json").read_text())["charactersShopData"])
+        check(summary["achievements"] == sum(summary["best"] > t for t in THRESHOLDS)
+              + (summary["heroesOwned"] == heroes), 
+              "the score achievements the best passed (and all heroes owned), no more")
         check(0 < summary["rewardsPaid"] <= summary["rewardedShown"], "rewards only for shown videos")
         check(summary["adFailures"] == 0, "a friendly world fills every request")
         # The whole session went through the screens: a menu, a run and a game over for every run.
@@ -67,7 +69,10 @@ def main():
               f"the screens in the order a player meets them: {summary['screens']}")
         check(opens.get("PanelGame") == summary["runs"] and opens.get("PanelGameOver") == summary["crashes"],
               "one in-game screen per run, one game-over screen per crash")
-        check(opens.get("PanelAdsBlock", 0) == due, "the ads block at every third run end")
+        # A run shorter than the interstitial's reload (the bought heroes are faster) moves the next one on a run.
+        blocks = opens.get("PanelAdsBlock", 0)
+        check(blocks <= due and summary["interstitials"] - 1 <= blocks <= summary["interstitials"],
+              "the ads block at every game-over interstitial, at most every third run end")
 
         before = folder_digest(work / "friendly")
         status, out, err = run(game, "services", "dump", "--data-dir", str(work / "friendly"))

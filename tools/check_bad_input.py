@@ -88,7 +88,7 @@ CASES = [
      screens(set_field("Screens", "PanelMainMenu", "Root", "Children", 0, "Children", 0, "Text", "Face", "Bold")),
      "screens.json: Screens.PanelMainMenu.Root.Children[0].Children[0].Text.Face: expected Ui, Display or Icons"),
     ("screens file missing", ["--headless"], ("screens.json", None), "screens.json: cannot open"),
-    ("unknown screen to look at", ["--ui-test=PanelShop"], None, "--ui-test PanelShop: expected"),
+    ("unknown screen to look at", ["--ui-test=PanelStore"], None, "--ui-test PanelStore: expected"),
     ("clock that is no time", ["--headless", "--clock", "tomorrow"], None, "--clock: expected a UTC instant"),
     ("clock on the 30th of February", ["--headless", "--clock", "2026-02-30T08:00:00Z"], None,
      "--clock: expected a UTC instant"),

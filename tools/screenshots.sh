@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Writes the README's pictures into docs/: every screen of the layout at a
-# phone's two sizes, and the game itself (a run, the menu over the drum).
+# phone's two sizes, the game itself (a run, the menu over the drum) and the
+# hero shop over it with each hero.
 # Usage: tools/screenshots.sh [path/to/rolvex]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,7 +10,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 mkdir -p docs/screens
-for screen in PanelMainMenu PanelGame PanelGameOver PanelSettings PanelRateUs Splash; do
+for screen in PanelMainMenu PanelGame PanelGameOver PanelSettings PanelShop PanelRateUs Splash; do
   for window in 540x960 1080x1920; do
     "$game" --ui-test="$screen" --window "$window" --frames 30 --data-dir "$work/data" \
       --screenshot "docs/screens/$screen-$window.png" >/dev/null 2>&1
@@ -33,5 +34,17 @@ for window in 540x960 1080x1920; do
   "$game" --frames 420 --fixed-step 0.0166667 --seed 3 --window "$window" --data-dir "$work/waiting" \
     --clock 2026-12-25T08:00:00Z --services tools/worlds/screenshots.json \
     --screenshot "docs/screens/daily-waiting-$window.png" >/dev/null 2>&1
+done
+# The shop over the game with each hero, from a record holding 500 gems and the first two heroes:
+# those two in use, the third within the balance, the last two beyond it (the price in red).
+heroes=$(python3 -c 'import json; print(len(json.load(open("assets/game.json"))["charactersShopData"]))')
+for ((hero = 0; hero < heroes; hero++)); do
+  for window in 540x960 1080x1920; do
+    data="$work/shop-$hero-$window"
+    echo "{\"Gems\": 500, \"CurrentHero\": $hero, \"BoughtHeroes\": [true, true]}" >"$work/record.json"
+    "$game" save import "$work/record.json" --data-dir "$data" >/dev/null
+    "$game" --frames 420 --fixed-step 0.0166667 --seed 3 --window "$window" --data-dir "$data" --open-shop \
+      --services tools/worlds/screenshots.json --screenshot "docs/screens/PanelShop-hero$hero-$window.png" >/dev/null 2>&1
+  done
 done
 ls -l docs/screenshot.png docs/screens

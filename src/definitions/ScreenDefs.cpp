@@ -81,6 +81,20 @@ const std::vector<ScreenContract>& Contracts() {
           {"TermsButton", kButton},
           {"BackButton", kButton},
           {"VersionText", kText}}},
+        {"PanelShop",
+         {{"Title", kText},
+          {"Gems", kText},
+          {"GemIcon", kImage},
+          {"HeroName", kText},
+          {"SpeedTrack", kImage},
+          {"SpeedBar", kImage},
+          {"BuyButton", kButton},
+          {"BoughtText", kText},
+          {"PriceText", kText},
+          {"PriceGemIcon", kImage},
+          {"LeftButton", kButton},
+          {"RightButton", kButton},
+          {"BackButton", kButton}}},
         {"PanelRateUs", {{"Question", kText}, {"YesButton", kButton}, {"NoButton", kButton}}},
         {"Splash", {{"Logo", kImage}, {"Loading", kText}}},
     };
@@ -174,11 +188,21 @@ ScreenDef ScreenReader::Read(std::string_view name, const JsonNode& node, const 
     screen.Name = std::string(name);
     elements_.clear();
     byName_.clear();
-    if (!node.ExpectObject({"Root", "Open", "Close"})) return screen;
+    const bool shop = name == "PanelShop";
+    const bool known = shop ? node.ExpectObject({"Root", "Open", "Close", "SpeedBar"})
+                            : node.ExpectObject({"Root", "Open", "Close"});
+    if (!known) return screen;
     screen.Root = ReadElement(node.Field("Root"), 1, true);
     CheckContract(node, contract);
     screen.Open = ReadTweens(node.Field("Open"));
     screen.Close = ReadTweens(node.Field("Close"));
+    if (const JsonNode bar = node.OptionalField("SpeedBar"); shop && bar.Present()) {
+        if (bar.ExpectObject({"FullSpeed", "Travel"})) {
+            // A bar that fills at a speed near 0 would fly off any track.
+            screen.SpeedBar.FullSpeed = bar.Field("FullSpeed").NumberIn(1.0f, 1000.0f);
+            screen.SpeedBar.Travel = bar.Field("Travel").NumberIn(0.0f, kMaxOffset);
+        }
+    }
     return screen;
 }
 
@@ -459,7 +483,8 @@ LoadResult<ScreenDefs> Load(JsonReader& reader, const JsonNode& root) {
         defs.ReferenceResolution = Vec2In(root.Field("ReferenceResolution"), 1.0f, kMaxOffset);
         defs.SortOrder = root.Field("SortOrder").IntegerIn(-999, 999);
         const JsonNode screens = root.Field("Screens");
-        if (screens.ExpectObject({"PanelMainMenu", "PanelGame", "PanelGameOver", "PanelSettings", "PanelRateUs", "Splash"})) {
+        if (screens.ExpectObject(
+                {"PanelMainMenu", "PanelGame", "PanelGameOver", "PanelSettings", "PanelShop", "PanelRateUs", "Splash"})) {
             ScreenReader screenReader(reader);
             for (const ScreenContract& contract : Contracts()) {
                 if (!reader.Ok()) break;

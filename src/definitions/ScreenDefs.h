@@ -103,11 +103,20 @@ struct UiTweenDef {
     glm::vec4 To{0.0f};
 };
 
+/// How the shop's speed bar shows a hero's speed: it moves Travel canvas units
+/// from its place at speed 0 to FullSpeed (a hero speed, the drum's degrees per second).
+struct SpeedBarDef {
+    float FullSpeed = 11.0f;
+    float Travel = 571.0f;
+};
+
 struct ScreenDef {
     std::string Name;
     UiElementDef Root;
     std::vector<UiTweenDef> Open;
     std::vector<UiTweenDef> Close;
+    /// The shop's alone ("SpeedBar" in its entry; the defaults when absent).
+    SpeedBarDef SpeedBar;
 };
 
 struct ScreenDefs {

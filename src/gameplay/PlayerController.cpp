@@ -239,6 +239,11 @@ Coroutine PlayerController::ObstacleFallCoroutine(bool left) {
 
 namespace Nuvra::Games::Rolvex {
 
+void PlayerController::HearShop(Nuvra::Platform::Event<>& shopOpened, Nuvra::Platform::Event<>& shopClosed) {
+    Listen<&PlayerController::OnPanelShopOpen>(shopOpened);
+    Listen<&PlayerController::OnPanelShopClose>(shopClosed);
+}
+
 void PlayerController::RotateTo(float to) {
     if (_rotateCoroutine) StopCoroutine(_rotateCoroutine);
     _rotateCoroutine = StartCoroutine(RotateCoroutine(GetTransform().EulerAngles().y, to));

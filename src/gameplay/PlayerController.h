@@ -52,6 +52,8 @@ public:
     /// The shop turn: face the player while the shop is open.
     void OnPanelShopOpen() { RotateTo(90.0f); }
     void OnPanelShopClose() { RotateTo(0.0f); }
+    /// The shop screen whose opening and closing turn the hero. Heard for the hero's whole life.
+    void HearShop(Nuvra::Platform::Event<>& shopOpened, Nuvra::Platform::Event<>& shopClosed);
     /// Turns to the world yaw `to` (degrees) over one second along the rotation curve.
     void RotateTo(float to);
 

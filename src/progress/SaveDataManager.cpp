@@ -13,6 +13,15 @@ void SaveDataManager::Awake() {
     Load();
 }
 
+void SaveDataManager::Start() {
+    if (!_heroesCount) return;
+    const std::size_t heroes = _heroesCount();
+    // Entries past the heroes stay; the load has already held the list to the game's bounds.
+    while (_saveData.BoughtHeroes.size() < heroes) _saveData.BoughtHeroes.push_back(false);
+    // The first hero is always owned.
+    if (!_saveData.BoughtHeroes.empty()) _saveData.BoughtHeroes[0] = true;
+}
+
 void SaveDataManager::SetGems(std::int32_t value) {
     _saveData.Gems = std::max<std::int32_t>(value, 0);
     OnGemsChange.Raise();

@@ -5,8 +5,11 @@
 // quits, after the events it is told to save after, and whenever another
 // part asks.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "foundation/SceneSingleton.h"
@@ -59,9 +62,14 @@ public:
     /// Saves at the end of the frame in which `event` is raised, once every handler
     /// has run (so the end of a run is saved with its best score). Until destroyed.
     void SaveAfter(Nuvra::Platform::StaticEvent<>& event);
+    /// Where the number of heroes comes from on the first frame, when every hero
+    /// exists: the owned list is then padded with false to that many entries and
+    /// the first hero is owned. The record is not saved for it.
+    void CountHeroesWith(std::function<std::size_t()> heroesCount) { _heroesCount = std::move(heroesCount); }
 
 protected:
     void Awake() override;
+    void Start() override;
     void LateUpdate() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationFocus(bool focused) override;
@@ -73,6 +81,7 @@ private:
     SaveData _saveData;
     SaveLimits _limits;
     std::optional<std::int32_t> _sessionHero;
+    std::function<std::size_t()> _heroesCount;
     bool _saveDue = false;
     std::uint64_t _savesAttempted = 0;
 };

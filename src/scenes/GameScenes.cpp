@@ -5,6 +5,7 @@
 #include "definitions/Game.h"
 #include "economy/AchievementsManager.h"
 #include "economy/DailyGemsController.h"
+#include "economy/PlayerSelection.h"
 #include "gameplay/Audio.h"
 #include "gameplay/AutoPlayer.h"
 #include "gameplay/CameraController.h"
@@ -227,7 +228,8 @@ DailyGemsController* BuildDailyGems(const DailyGemsDef& daily, const UiTree& tre
                        tree.Get<Text>("DailyAnimGems"), tree.Get<Text>("DailyTime")});
 }
 
-MainSceneParts BuildScreens(const ScreenDefs& screens, const DailyGemsDef& daily, CameraController& camera) {
+MainSceneParts BuildScreens(const ScreenDefs& screens, const DailyGemsDef& daily, CameraController& camera,
+                            PlayerController& hero) {
     using Nuvra::Platform::Image;
     using Nuvra::Platform::Text;
     using Nuvra::UI::NuvraButton;
@@ -252,6 +254,8 @@ MainSceneParts BuildScreens(const ScreenDefs& screens, const DailyGemsDef& daily
         parts.Pilot.Start = tree.Get<NuvraButton>("StartButton");
         parts.Pilot.Daily = BuildDailyGems(daily, tree);
         parts.Pilot.DailyClaim = tree.Get<NuvraButton>("DailyAvailable");
+        parts.Pilot.ShopButton = tree.Get<NuvraButton>("ShopButton");
+        parts.Pilot.CanBuy = tree.Find("ShopCanBuy");
     });
     UiBuilder::BuildScreen(Screen(screens, "PanelGameOver"), canvas, [&](GameObject& root, const UiTree& tree) {
         panels.PanelGameOver = root.AddComponent<PanelGameOver>(PanelGameOverParts{
@@ -262,6 +266,20 @@ MainSceneParts BuildScreens(const ScreenDefs& screens, const DailyGemsDef& daily
         parts.Pilot.GoToMainMenu = tree.Get<NuvraButton>("MainMenuButton");
         parts.Pilot.Reward = tree.Get<NuvraButton>("RewardButton");
     });
+    const ScreenDef& shop = Screen(screens, "PanelShop");
+    UiBuilder::BuildScreen(shop, canvas, [&](GameObject& root, const UiTree& tree) {
+        panels.PanelShop = root.AddComponent<PanelShop>(PanelShopParts{
+            tree.Get<Text>("Gems"), tree.Get<Text>("HeroName"), tree.Get<Image>("SpeedBar"),
+            tree.Get<Text>("BoughtText"), tree.Get<Text>("PriceText"), tree.Get<Image>("PriceGemIcon"),
+            tree.Get<NuvraButton>("LeftButton"), tree.Get<NuvraButton>("RightButton"),
+            tree.Get<NuvraButton>("BuyButton"), tree.Get<NuvraButton>("BackButton"), shop.SpeedBar.FullSpeed,
+            shop.SpeedBar.Travel});
+        parts.Pilot.Shop = panels.PanelShop;
+        parts.Pilot.ShopLeft = tree.Get<NuvraButton>("LeftButton");
+        parts.Pilot.ShopRight = tree.Get<NuvraButton>("RightButton");
+        parts.Pilot.ShopBuy = tree.Get<NuvraButton>("BuyButton");
+        parts.Pilot.ShopBack = tree.Get<NuvraButton>("BackButton");
+    });
     UiBuilder::BuildScreen(Screen(screens, "PanelSettings"), canvas, [&](GameObject& root, const UiTree& tree) {
         panels.PanelSettings = root.AddComponent<PanelSettings>(PanelSettingsParts{
             tree.Get<NuvraButton>("SoundButton"), tree.Get<NuvraButton>("RateUsButton"),
@@ -271,11 +289,14 @@ MainSceneParts BuildScreens(const ScreenDefs& screens, const DailyGemsDef& daily
     UiBuilder::BuildScreen(Screen(screens, "PanelRateUs"), canvas, [&](GameObject& root, const UiTree& tree) {
         panels.PanelRateUs = root.AddComponent<PanelRateUs>(
             PanelRateUsParts{tree.Get<NuvraButton>("YesButton"), tree.Get<NuvraButton>("NoButton")});
+        parts.Pilot.RateUs = panels.PanelRateUs;
+        parts.Pilot.RateUsNo = tree.Get<NuvraButton>("NoButton");
     });
     // Blocks the screen while a game-over interstitial is on its way.
     panels.PanelAdsBlock = PanelAdsBlock::Create(&canvas);
     parts.Canvas = canvasObject->AddComponent<GameCanvas>(panels);
-    camera.HearScreens(panels.PanelMainMenu->OnOpen, nullptr);
+    camera.HearScreens(panels.PanelMainMenu->OnOpen, &panels.PanelShop->OnOpen);
+    hero.HearShop(panels.PanelShop->OnOpen, panels.PanelShop->OnClose);
     return parts;
 }
 
@@ -304,6 +325,11 @@ void BuildMainScene(const GameDefinitions& game, const SceneDefs& scene, const S
     GameObject::Create("Game")->AddComponent<Game>(game);
     auto* saveData = GameObject::Create("SaveDataManager")->AddComponent<SaveDataManager>(SaveLimits::For(game));
     if (options.Hero >= 0) saveData->PlayHeroThisSession(options.Hero);
+    // One owned flag per hero model; the models exist by the manager's first frame.
+    saveData->CountHeroesWith([] {
+        const PlayerSelection* selection = PlayerSelection::Instance();
+        return selection != nullptr ? static_cast<std::size_t>(selection->HeroesCount()) : std::size_t{0};
+    });
     // Each finished run is stored, so a crash or a kill loses at most the run under way.
     saveData->SaveAfter(GameManager::OnEndGame);
     auto* gameManager = GameObject::Create("GameManager")->AddComponent<GameManager>();
@@ -337,13 +363,11 @@ void BuildMainScene(const GameDefinitions& game, const SceneDefs& scene, const S
 
     GameObject* player = GameObject::Create("Player");
     player->GetTransform().SetLocalPosition(scene.hero.Position);
+    // Every hero is built once; the selection shows one of them from its first frame on
+    // (and is registered before the shop, whose creation asks it for the played hero).
     GameObject* selection = GameObject::Create("HeroSelection", &player->GetTransform());
-    const SaveDataManager* save = SaveDataManager::Instance();
-    const std::size_t current = save ? static_cast<std::size_t>(save->PlayedHero()) : 0;
-    for (std::size_t i = 0; i < scene.hero.Models.size(); ++i) {
-        GameObject* model = library.Get(scene.hero.Models[i]).Build(&selection->GetTransform());
-        model->SetActive(i == current);
-    }
+    selection->AddComponent<PlayerSelection>();
+    for (const std::string& model : scene.hero.Models) library.Get(model).Build(&selection->GetTransform());
     const auto explosion = scene.hero.Explosion;
     HeroSettings hero{scene.hero.ChangeLaneDuration,      scene.hero.ChangeLaneAnimationCurve,
                       scene.hero.ChangeLaneRotDuration,   scene.hero.ChangeLaneRotAnimationCurve,
@@ -370,7 +394,7 @@ void BuildMainScene(const GameDefinitions& game, const SceneDefs& scene, const S
     CameraController* camera = BuildCameraRig(scene, *controller);
     MainSceneParts parts;
     if (options.Screens != nullptr) {
-        parts = BuildScreens(*options.Screens, game.dailyGems, *camera);
+        parts = BuildScreens(*options.Screens, game.dailyGems, *camera, *controller);
     } else {
         // The run alone: its overlay, and the ads block over it.
         GameHud::Create();
@@ -400,6 +424,7 @@ void HearScreens(GameCanvas& canvas, RunRecorder& recorder) {
     if (auto* panel = canvas.PanelGame()) recorder.HearScreen("PanelGame", panel->OnOpen);
     if (auto* panel = canvas.PanelGameOver()) recorder.HearScreen("PanelGameOver", panel->OnOpen);
     if (auto* panel = canvas.PanelSettings()) recorder.HearScreen("PanelSettings", panel->OnOpen);
+    if (auto* panel = canvas.PanelShop()) recorder.HearScreen("PanelShop", panel->OnOpen);
     if (auto* panel = canvas.PanelRateUs()) recorder.HearScreen("PanelRateUs", panel->OnOpen);
     // The overlay raises no OnOpen of its own; the run's hand-off opens it.
     recorder.HearScreen("PanelAdsBlock", GameManager::OnAdsBlockOpen);

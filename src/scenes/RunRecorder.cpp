@@ -9,6 +9,7 @@
 #include "platform/services/LocalGameService.h"
 #include "platform/services/LocalGameStore.h"
 #include "platform/services/SimulatedAdNetwork.h"
+#include "screens/MenuPilot.h"
 #include "screens/RewardOffer.h"
 #include "services/ThirdPartyManager.h"
 
@@ -141,6 +142,9 @@ std::string RunRecorder::Summary(std::uint64_t frames) const {
     line["best"] = save ? save->HighestScore() : 0;
     line["gems"] = save ? save->Gems() : 0;
     line["dailyTier"] = save ? save->DailyGemsCurrentTier() : 0;
+    // A count: the kill test and the soak compare it between sessions.
+    const std::vector<bool>* owned = save ? &save->Data().BoughtHeroes : nullptr;
+    line["heroesOwned"] = owned ? std::count(owned->begin(), owned->end(), true) : 0;
     line["pieces"] = pieces_;
     line["crashes"] = crashes_;
     line["ambient"] = drum_->CurrentAmbient();
@@ -150,6 +154,12 @@ std::string RunRecorder::Summary(std::uint64_t frames) const {
     line["rewardedShown"] = ads.RewardedShown;
     line["rewardsPaid"] = offer != nullptr ? offer->RewardsPaid() : rewardsPaid_;
     line["adFailures"] = ads.LoadFailures;
+    if (const MenuPilot* pilot = Nuvra::Platform::FindFirstObjectByType<MenuPilot>()) {
+        line["pilotTaps"] = {{"start", pilot->StartTaps()}, {"mainMenu", pilot->MainMenuTaps()},
+                             {"reward", pilot->RewardTaps()}, {"shop", pilot->ShopTaps()},
+                             {"buy", pilot->BuyTaps()}, {"rateUs", pilot->RateUsTaps()},
+                             {"daily", pilot->DailyTaps()}};
+    }
     const GameServiceRecords records = ReadGameServiceRecords();
     line["leaderboard"] = records.best;
     line["achievements"] = records.unlocked;

@@ -31,7 +31,7 @@ public:
     /// Counts the openings of a screen under `name`, for the summary's `screens`
     /// (names in the order first opened) and `screenOpens` (openings of each).
     void HearScreen(std::string name, Nuvra::Platform::Event<>& opened);
-    /// One JSON line: frames, runs, score, best, gems, pieces, crashes.
+    /// One JSON line: frames, runs, score, best, gems, heroes owned, pieces, crashes, and more.
     std::string Summary(std::uint64_t frames) const;
 
 protected:

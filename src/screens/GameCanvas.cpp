@@ -66,6 +66,11 @@ void GameCanvas::OnBackKey() {
         settings->Close();
         return;
     }
+    if (Rolvex::PanelShop* shop = PanelShop(); CanClose(shop)) {
+        if (Rolvex::PanelMainMenu* menu = PanelMainMenu()) menu->Open();
+        shop->Close();
+        return;
+    }
     if (ThirdPartyManager* services = ThirdPartyManager::Instance()) services->ShowExitDialog();
 }
 

@@ -4,7 +4,8 @@
 // services are ready, else when they report ready.
 //
 // It also owns the back key while it lives: a press closes the top screen
-// that can be closed (the rate-us screen above the settings), and otherwise
+// that can be closed (the rate-us screen above the settings and the shop; the
+// shop goes back to the main menu, as its back button does), and otherwise
 // asks before quitting, through the services' exit dialog. A press that a
 // service screen (the dialog itself, a leaderboard) takes is not the game's.
 
@@ -16,10 +17,9 @@
 #include "screens/PanelMainMenu.h"
 #include "screens/PanelRateUs.h"
 #include "screens/PanelSettings.h"
+#include "screens/PanelShop.h"
 
 namespace Nuvra::Games::Rolvex {
-
-class PanelShop;
 
 /// The screens the designers placed on the canvas.
 struct GameCanvasPanels {
@@ -27,7 +27,6 @@ struct GameCanvasPanels {
     Rolvex::PanelGameOver* PanelGameOver = nullptr;
     Rolvex::PanelMainMenu* PanelMainMenu = nullptr;
     Rolvex::PanelSettings* PanelSettings = nullptr;
-    /// Null until the shop exists.
     Rolvex::PanelShop* PanelShop = nullptr;
     Rolvex::PanelRateUs* PanelRateUs = nullptr;
     Rolvex::PanelAdsBlock* PanelAdsBlock = nullptr;
@@ -42,7 +41,7 @@ public:
     Rolvex::PanelGameOver* PanelGameOver() const { return _panelGameOver.Get(); }
     Rolvex::PanelMainMenu* PanelMainMenu() const { return _panelMainMenu.Get(); }
     Rolvex::PanelSettings* PanelSettings() const { return _panelSettings.Get(); }
-    Rolvex::PanelShop* PanelShop() const { return _panelShop; }
+    Rolvex::PanelShop* PanelShop() const { return _panelShop.Get(); }
     Rolvex::PanelRateUs* PanelRateUs() const { return _panelRateUs.Get(); }
     Rolvex::PanelAdsBlock* PanelAdsBlock() const { return _panelAdsBlock.Get(); }
 
@@ -60,7 +59,7 @@ private:
     Nuvra::Platform::WeakRef<Rolvex::PanelGameOver> _panelGameOver;
     Nuvra::Platform::WeakRef<Rolvex::PanelMainMenu> _panelMainMenu;
     Nuvra::Platform::WeakRef<Rolvex::PanelSettings> _panelSettings;
-    Rolvex::PanelShop* _panelShop = nullptr;  // its type comes with the shop
+    Nuvra::Platform::WeakRef<Rolvex::PanelShop> _panelShop;
     Nuvra::Platform::WeakRef<Rolvex::PanelRateUs> _panelRateUs;
     Nuvra::Platform::WeakRef<Rolvex::PanelAdsBlock> _panelAdsBlock;
 };

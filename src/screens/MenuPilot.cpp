@@ -1,6 +1,7 @@
 #include "screens/MenuPilot.h"
 
 #include "economy/DailyGemsController.h"
+#include "economy/PlayerSelection.h"
 #include "foundation/ui/NuvraButton.h"
 #include "foundation/ui/NuvraPanel.h"
 #include "platform/core/GameObject.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
+#include "screens/PanelShop.h"
 
 namespace Nuvra::Games::Rolvex {
 
@@ -26,6 +28,8 @@ constexpr float MenuLook = 0.6f;
 constexpr float GameOverLook = 1.2f;
 // After a video: the result reaches the screen, then the player moves on.
 constexpr float AfterVideoLook = 0.8f;
+// Between taps in the shop: the hero turns and the camera glides there.
+constexpr float ShopLook = 0.4f;
 }  // namespace
 
 MenuPilot::MenuPilot(PilotTargets targets, Style style)
@@ -34,6 +38,14 @@ MenuPilot::MenuPilot(PilotTargets targets, Style style)
       _start(targets.Start),
       _goToMainMenu(targets.GoToMainMenu),
       _reward(targets.Reward),
+      _shop(targets.Shop),
+      _shopButton(targets.ShopButton),
+      _canBuy(targets.CanBuy),
+      _shopRight(targets.ShopRight),
+      _shopBuy(targets.ShopBuy),
+      _shopBack(targets.ShopBack),
+      _rateUs(targets.RateUs),
+      _rateUsNo(targets.RateUsNo),
       _style(style),
       _daily(targets.Daily),
       _dailyClaim(targets.DailyClaim),
@@ -86,6 +98,7 @@ void MenuPilot::OnMainMenuOpen() {
 
 void MenuPilot::OnGameOverOpen() {
     _rewardTried = false;
+    _shopVisited = false;
     _wait = _style == Style::Player ? GameOverLook : 0.0f;
 }
 
@@ -161,8 +174,66 @@ void MenuPilot::Update() {
         if (Tap(_goToMainMenu.Get())) ++_mainMenuTaps;
         return;
     }
-    if (!IsOpen(_mainMenu.Get()) || ClaimDaily()) return;
+    // Over the shop after a purchase.
+    if (IsOpen(_rateUs.Get())) {
+        if (Tap(_rateUsNo.Get())) ++_rateUsTaps;
+        _wait = _style == Style::Player ? ShopLook : 0.0f;
+        return;
+    }
+    if (IsOpen(_shop.Get())) {
+        if (_style != Style::ShopWindow) Shop();
+        return;
+    }
+    if (!IsOpen(_mainMenu.Get())) return;
+    if (_style == Style::ShopWindow) {
+        if (!_shopVisited && Tap(_shopButton.Get())) {
+            ++_shopTaps;
+            _shopVisited = true;
+        }
+        return;
+    }
+    if (ClaimDaily()) return;
+    const Nuvra::Platform::GameObject* canBuy = _canBuy.Get();
+    if (_style == Style::Player && !_shopVisited && canBuy != nullptr && canBuy->ActiveInHierarchy() &&
+        _shop.Get() != nullptr) {
+        if (Tap(_shopButton.Get())) {
+            ++_shopTaps;
+            _shopVisited = true;
+            _shopping = true;
+            _browsed = 0;
+            _wait = ShopLook;
+        }
+        return;
+    }
     if (Tap(_start.Get())) ++_startTaps;
+}
+
+void MenuPilot::Shop() {
+    _wait = _style == Style::Player ? ShopLook : 0.0f;
+    const PanelShop* shop = _shop.Get();
+    const PlayerSelection* selection = PlayerSelection::Instance();
+    if (_shopping && shop != nullptr && selection != nullptr) {
+        const int hero = shop->SelectedHeroIndex();
+        if (!shop->IsHeroBought(hero) && shop->CanPayHero(hero)) {
+            if (Tap(_shopBuy.Get())) {
+                ++_buyTaps;
+                _shopping = false;
+            }
+            return;
+        }
+        // Once round the ring at most: the marker may have gone since the menu.
+        if (_browsed < selection->HeroesCount()) {
+            if (Tap(_shopRight.Get())) {
+                ++_shopTaps;
+                ++_browsed;
+            }
+            return;
+        }
+    }
+    if (Tap(_shopBack.Get())) {
+        ++_shopTaps;
+        _shopping = false;
+    }
 }
 
 }  // namespace Nuvra::Games::Rolvex

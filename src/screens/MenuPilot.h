@@ -2,7 +2,9 @@
 // Plays the game's screens without a person: it taps the start button on the
 // main menu (a player first claims the daily reward when it is there, watching
 // its video if it has one) and, on the game-over screen, the reward video (when offered and
-// asked to) and then the main-menu button. Its taps are pointer presses and
+// asked to) and then the main-menu button. As a player, it also goes to the
+// shop when the menu marks a hero as affordable, browses right to the first
+// hero it can buy, buys it, answers the rate-us prompt "no" and goes back. Its taps are pointer presses and
 // releases queued into the event system, so they take the path a finger's
 // do: a button covered by something else (an ad, the ads-block overlay, a
 // dialog) cannot be tapped, and the pilot waits until it is uncovered,
@@ -16,8 +18,9 @@
 #include "platform/core/Object.h"
 
 namespace Nuvra::Platform {
+class GameObject;
 class Graphic;
-}
+}  // namespace Nuvra::Platform
 
 namespace Nuvra::UI {
 class NuvraButton;
@@ -27,6 +30,7 @@ class NuvraPanel;
 namespace Nuvra::Games::Rolvex {
 
 class DailyGemsController;
+class PanelShop;
 
 struct PilotTargets {
     Nuvra::UI::NuvraPanel* MainMenu = nullptr;
@@ -34,6 +38,17 @@ struct PilotTargets {
     Nuvra::UI::NuvraButton* Start = nullptr;
     Nuvra::UI::NuvraButton* GoToMainMenu = nullptr;
     Nuvra::UI::NuvraButton* Reward = nullptr;
+    /// The shop and its way in, for the player's purchases; without them it only plays.
+    PanelShop* Shop = nullptr;
+    Nuvra::UI::NuvraButton* ShopButton = nullptr;
+    /// The main menu's marker of a hero within the balance.
+    Nuvra::Platform::GameObject* CanBuy = nullptr;
+    Nuvra::UI::NuvraButton* ShopLeft = nullptr;
+    Nuvra::UI::NuvraButton* ShopRight = nullptr;
+    Nuvra::UI::NuvraButton* ShopBuy = nullptr;
+    Nuvra::UI::NuvraButton* ShopBack = nullptr;
+    Nuvra::UI::NuvraPanel* RateUs = nullptr;
+    Nuvra::UI::NuvraButton* RateUsNo = nullptr;
     /// The in-game screen's two halves, for a bot's steering taps.
     Nuvra::UI::NuvraButton* TapLeft = nullptr;
     Nuvra::UI::NuvraButton* TapRight = nullptr;
@@ -49,6 +64,8 @@ public:
         Player,
         /// Taps through at once and never takes a video: a run starts again right after each game over.
         Quick,
+        /// Goes from the main menu to the shop and stays there (pictures of the shop).
+        ShopWindow,
     };
 
     MenuPilot(PilotTargets targets, Style style);
@@ -62,6 +79,12 @@ public:
     std::uint64_t RewardTaps() const { return _rewardTaps; }
     std::uint64_t MainMenuTaps() const { return _mainMenuTaps; }
     std::uint64_t DailyTaps() const { return _dailyTaps; }
+    /// The shop's way in, its arrows and back button.
+    std::uint64_t ShopTaps() const { return _shopTaps; }
+    /// Taps on the buy button of a hero it could pay for.
+    std::uint64_t BuyTaps() const { return _buyTaps; }
+    /// Answers to the rate-us prompt.
+    std::uint64_t RateUsTaps() const { return _rateUsTaps; }
     /// Full-screen ads it closed with their close button once they had run to their end.
     std::uint64_t AdsClosed() const { return _adsClosed; }
 
@@ -82,6 +105,8 @@ private:
 
     void OnMainMenuOpen();
     void OnGameOverOpen();
+    /// One look at the shop: buys the shown hero when it can, else browses on or leaves.
+    void Shop();
     /// Queues a press on the button's centre when the pointer would reach it there.
     bool Tap(Nuvra::UI::NuvraButton* button);
     static const Nuvra::Platform::Graphic* TouchedAt(const Nuvra::UI::NuvraButton* button, glm::vec2& centre);
@@ -97,9 +122,20 @@ private:
     Nuvra::Platform::WeakRef<Nuvra::UI::NuvraButton> _start;
     Nuvra::Platform::WeakRef<Nuvra::UI::NuvraButton> _goToMainMenu;
     Nuvra::Platform::WeakRef<Nuvra::UI::NuvraButton> _reward;
+    Nuvra::Platform::WeakRef<PanelShop> _shop;
+    Nuvra::Platform::WeakRef<Nuvra::UI::NuvraButton> _shopButton;
+    Nuvra::Platform::WeakRef<Nuvra::Platform::GameObject> _canBuy;
+    Nuvra::Platform::WeakRef<Nuvra::UI::NuvraButton> _shopRight;
+    Nuvra::Platform::WeakRef<Nuvra::UI::NuvraButton> _shopBuy;
+    Nuvra::Platform::WeakRef<Nuvra::UI::NuvraButton> _shopBack;
+    Nuvra::Platform::WeakRef<Nuvra::UI::NuvraPanel> _rateUs;
+    Nuvra::Platform::WeakRef<Nuvra::UI::NuvraButton> _rateUsNo;
     Style _style;
     float _wait = 0.0f;           // unscaled seconds before the next look
     bool _rewardTried = false;    // on this showing of the game-over screen
+    bool _shopVisited = false;    // since the last game over: one visit, then PLAY
+    bool _shopping = false;       // in the shop, still looking for a hero to buy
+    int _browsed = 0;             // heroes looked at on this visit
     Finger _buttons;              // the screens' buttons
     Finger _steering;             // the in-game screen's halves
     std::uint64_t _startTaps = 0;
@@ -110,6 +146,9 @@ private:
     bool _dailyTried = false;  // on this showing of the main menu
     Nuvra::Platform::WeakRef<DailyGemsController> _daily;
     Nuvra::Platform::WeakRef<Nuvra::UI::NuvraButton> _dailyClaim;
+    std::uint64_t _shopTaps = 0;
+    std::uint64_t _buyTaps = 0;
+    std::uint64_t _rateUsTaps = 0;
     Nuvra::Platform::WeakRef<Nuvra::UI::NuvraButton> _tapLeft;
     Nuvra::Platform::WeakRef<Nuvra::UI::NuvraButton> _tapRight;
 };

@@ -1,11 +1,15 @@
 #include "screens/PanelMainMenu.h"
 
+#include "economy/PlayerSelection.h"
 #include "foundation/ui/NuvraButton.h"
 #include "gameplay/Audio.h"
 #include "gameplay/GameManager.h"
 #include "screens/GameCanvas.h"
 #include "screens/PanelGame.h"
+#include "platform/core/GameObject.h"
+#include "progress/SaveDataManager.h"
 #include "screens/PanelSettings.h"
+#include "screens/PanelShop.h"
 #include "services/ThirdPartyGameServices.h"
 #include "services/ThirdPartyManager.h"
 
@@ -37,6 +41,30 @@ void PanelMainMenu::ActivateControls() {
         AttachWhileOpen<&PanelMainMenu::OnAchievementsButtonClick>(button->OnClick);
     }
     RefreshCanBuyCallToAction();
+    // Until the menu is hidden, so the marker follows the balance during the closing too.
+    AttachWhileShown<&PanelMainMenu::RefreshCanBuyCallToAction>(SaveDataManager::OnGemsChange);
+}
+
+void PanelMainMenu::OnShopButtonClick() {
+    if (GameCanvas* canvas = GameCanvas::Instance()) {
+        if (Rolvex::PanelShop* shop = canvas->PanelShop()) shop->Open();
+    }
+    if (AudioController* audio = AudioController::Instance()) audio->PlayButtonSound();
+    Close();
+}
+
+void PanelMainMenu::RefreshCanBuyCallToAction() {
+    Nuvra::Platform::GameObject* marker = CanBuyCallToAction.Get();
+    SaveDataManager* save = SaveDataManager::Instance();
+    if (marker == nullptr || save == nullptr) return;
+    const std::vector<bool>& owned = save->BoughtHeroes();
+    for (std::size_t i = 0; i < owned.size(); ++i) {
+        if (!owned[i] && save->Gems() >= PlayerSelection::GetPriceForHero(static_cast<int>(i))) {
+            marker->SetActive(true);
+            return;
+        }
+    }
+    marker->SetActive(false);
 }
 
 void PanelMainMenu::OnStartGameButtonClick() {

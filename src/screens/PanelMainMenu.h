@@ -18,18 +18,17 @@ protected:
     void ActivateControls() override;
     /// The base detaches what ActivateControls attached.
     void DeactivateControls() override {}
-    /// The can-buy indicator's subscription comes with the shop and goes with the shown attachments.
+    /// The can-buy marker's gem subscription ends with the base's shown attachments.
     void DeactivatePanel() override {}
 
 private:
     void OnStartGameButtonClick();
     void OnSettingsButtonClick();
-    /// Comes with the shop; until then the button does nothing.
-    void OnShopButtonClick() {}
+    void OnShopButtonClick();
     void OnLeaderboardButtonClick();
     void OnAchievementsButtonClick();
-    /// The can-buy indicator on the shop button: refreshed and subscribed by the shop, later.
-    void RefreshCanBuyCallToAction() {}
+    /// Shows the marker on the shop button while some hero not owned is within the balance.
+    void RefreshCanBuyCallToAction();
 
     Nuvra::Platform::WeakRef<Nuvra::Platform::GameObject> CanBuyCallToAction;
     Nuvra::Platform::WeakRef<Nuvra::UI::NuvraButton> _startGameButton;

@@ -58,6 +58,26 @@ struct PanelSettingsParts {
     std::string SoundOffSprite;
 };
 
+struct PanelShopParts {
+    Nuvra::Platform::Text* Gems = nullptr;
+    Nuvra::Platform::Text* CharacterName = nullptr;
+    /// Moved sideways from its place at speed 0 to show the hero's speed.
+    Nuvra::Platform::Image* SpeedBar = nullptr;
+    /// "USE" or "IN USE", on the buy button of an owned hero.
+    Nuvra::Platform::Text* BuyButtonBought = nullptr;
+    /// The price, on the buy button of a hero not owned yet, beside the gem image.
+    Nuvra::Platform::Text* BuyButtonPrice = nullptr;
+    Nuvra::Platform::Image* BuyButtonGem = nullptr;
+    Nuvra::UI::NuvraButton* Left = nullptr;
+    Nuvra::UI::NuvraButton* Right = nullptr;
+    Nuvra::UI::NuvraButton* Buy = nullptr;
+    Nuvra::UI::NuvraButton* Back = nullptr;
+    /// The hero speed (the drum's degrees per second) that moves the bar its whole travel.
+    float SpeedBarFullSpeed = 11.0f;
+    /// Canvas units the bar moves from speed 0 to the full speed.
+    float SpeedBarTravel = 571.0f;
+};
+
 struct PanelRateUsParts {
     Nuvra::UI::NuvraButton* Yes = nullptr;
     Nuvra::UI::NuvraButton* No = nullptr;

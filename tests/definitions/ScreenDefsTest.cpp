@@ -47,7 +47,7 @@ TEST(ScreenDefs, ShippedFileLoadsWithEveryScreenAndItsTweens) {
         EXPECT_FALSE(screen->Open.empty()) << name;
         EXPECT_FALSE(screen->Close.empty()) << name;
     }
-    EXPECT_EQ(defs.Find("PanelShop"), nullptr);
+    EXPECT_EQ(defs.Find("PanelShop")->SpeedBar.FullSpeed, 26.0f) << "the fastest hero fills the bar";
 }
 
 // A few fields read back as written, so the reader maps keys to the right members.
@@ -108,9 +108,13 @@ struct BadCase {
 
 TEST(ScreenDefs, BadFilesGiveOneLineNamingTheFieldAndTheFault) {
     const BadCase cases[] = {
-        {"unknown screen", Op("add", "/Screens/PanelShop", Json::object()),
-         "screens.json: Screens.PanelShop: unknown field; expected one of PanelMainMenu, PanelGame, PanelGameOver, "
-         "PanelSettings, PanelRateUs, Splash"},
+        {"unknown screen", Op("add", "/Screens/PanelStore", Json::object()),
+         "screens.json: Screens.PanelStore: unknown field; expected one of PanelMainMenu, PanelGame, PanelGameOver, "
+         "PanelSettings, PanelShop, PanelRateUs, Splash"},
+        {"speed bar on another screen", Op("add", "/Screens/PanelRateUs/SpeedBar", Json::object()),
+         "screens.json: Screens.PanelRateUs.SpeedBar: unknown field; expected one of Root, Open, Close"},
+        {"speed bar filled at no speed", Op("replace", "/Screens/PanelShop/SpeedBar/FullSpeed", 0),
+         "screens.json: Screens.PanelShop.SpeedBar.FullSpeed: expected a number from 1 to 1000, got 0"},
         {"missing screen", Op("remove", "/Screens/Splash"), "screens.json: Screens.Splash: missing required field"},
         {"unknown key in an element", Op("add", "/Screens/PanelMainMenu/Root/Children/0/Children/2/Colour", 1),
          "screens.json: Screens.PanelMainMenu.Root.Children[0].Children[2].Colour: unknown field; expected one of "

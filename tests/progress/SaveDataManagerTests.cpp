@@ -132,5 +132,31 @@ TEST_F(SaveDataManagerTest, SavesAtTheEndOfTheFrameOfAnEventItSavesAfter) {
     EXPECT_EQ(runEnded.Count(), handlers - 1) << "the manager's subscription ends with it";
 }
 
+// On the first frame the owned list gets one entry per hero and the first hero
+// is owned; what was stored keeps its values and nothing is written for it.
+TEST_F(SaveDataManagerTest, TheFirstFramePadsTheOwnedHeroesToTheHeroCount) {
+    struct Case {
+        const char* stored;  // null: no record yet
+        std::vector<bool> expected;
+    };
+    const Case cases[] = {
+        {nullptr, {true, false, false, false}},
+        {R"({"Gems":1,"BoughtHeroes":[false,false,true]})", {true, false, true, false}},
+        {R"({"Gems":1,"BoughtHeroes":[true,true,true,true]})", {true, true, true, true}},
+    };
+    for (const Case& c : cases) {
+        Preferences::DeleteAll();
+        if (c.stored != nullptr) Store(c.stored);
+        const std::string stored = StoredText();
+        SaveDataManager* save = Make({4, std::nullopt});
+        save->CountHeroesWith([] { return std::size_t{4}; });
+        Frames(1);
+        EXPECT_EQ(save->BoughtHeroes(), c.expected) << (c.stored ? c.stored : "no record");
+        EXPECT_EQ(StoredText(), stored) << "nothing written";
+        GameObject::Destroy(&save->GetGameObject());
+        Frames(1);
+    }
+}
+
 }  // namespace
 }  // namespace RolvexTest

@@ -1,6 +1,9 @@
 #pragma once
-// The shipped game in a headless session against the simulated outside world,
-// with a finger's taps on its screens and restarts over the same store.
+// The game as a player launches it, headless, against the simulated outside
+// world: the splash, then the main scene behind it, with the screens; taps are
+// a finger's, pointer presses and releases through the event system, on what
+// a finger at the button's centre would touch. A relaunch is a new engine over
+// the same store.
 
 #include <gtest/gtest.h>
 

@@ -136,7 +136,8 @@ TEST_F(GameCanvasBackKeyTest, WithTheCanvasGoneTheServicesAskOnTheBackKeyAgain) 
 
 TEST_F(GameCanvasBackKeyTest, ScreensDestroyedWhileTheyListenLeaveNothingBehind) {
     const std::size_t endHandlers = GameManager::OnEndGame.Count();
-    const std::size_t gemsHandlers = SaveDataManager::OnGemsChange.Count();
+    // Less the main menu's can-buy marker, which stops listening as the menu closes.
+    const std::size_t gemsHandlers = SaveDataManager::OnGemsChange.Count() - 1;
     const std::size_t rewardHandlers = ThirdPartyManager::OnRewardedFinishedCallback.Count();
     Tap(*parts.menu.StartGame);
     gameOver->Open();  // shown alongside, so both screens hold their subscriptions

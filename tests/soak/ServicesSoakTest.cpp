@@ -62,9 +62,10 @@ constexpr std::uint64_t RunsPerPass = 500;
 // open and close thousands of times, where a leaked handler or panel would show.
 constexpr std::uint64_t RunsThroughTheScreens = 2000;
 #endif
-// Two minutes of play without a run ending: the game is stuck (a run of the
-// bot at the fastest hero lasts seconds).
-constexpr int MaxFramesPerRun = 60 * 120;
+// Ten minutes of play without a run ending: the game is stuck. The bot's good
+// runs last minutes (a best near 2000 points is about five), more so on the
+// heroes the pilot buys.
+constexpr int MaxFramesPerRun = 60 * 600;
 // The dispatcher carries a handful of answers a frame; a queue that grows with
 // play leaks.
 constexpr std::size_t MaxPending = 64;

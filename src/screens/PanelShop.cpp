@@ -1,0 +1,214 @@
+#include "screens/PanelShop.h"
+
+#include "definitions/Game.h"
+#include "economy/AchievementsManager.h"
+#include "economy/PlayerSelection.h"
+#include "foundation/ui/NuvraButton.h"
+#include "gameplay/Audio.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "progress/SaveDataManager.h"
+#include "screens/GameCanvas.h"
+#include "screens/PanelMainMenu.h"
+#include "screens/PanelRateUs.h"
+#include "screens/ScreenText.h"
+
+namespace Nuvra::Games::Rolvex {
+
+using Nuvra::Platform::Color;
+using Nuvra::Platform::Text;
+using Nuvra::UI::NuvraButton;
+
+namespace {
+const char* const InUse = "IN USE";
+const char* const Use = "USE";
+const Color NotEnoughGems{1.0f, 0.0f, 0.0f, 1.0f};
+
+void PlayButtonSound() {
+    if (AudioController* audio = AudioController::Instance()) audio->PlayButtonSound();
+}
+
+void SetShown(Nuvra::Platform::Component* part, bool shown) {
+    if (part != nullptr) part->GetGameObject().SetActive(shown);
+}
+}  // namespace
+
+PanelShop::PanelShop(const PanelShopParts& parts)
+    : _gemsText(parts.Gems),
+      _characterNameText(parts.CharacterName),
+      _speedBarImage(parts.SpeedBar),
+      _buyButtonBoughtText(parts.BuyButtonBought),
+      _buyButtonPriceText(parts.BuyButtonPrice),
+      _buyButtonGemImage(parts.BuyButtonGem),
+      _leftButton(parts.Left),
+      _rightButton(parts.Right),
+      _buyButton(parts.Buy),
+      _backButton(parts.Back),
+      _speedBarFullSpeed(parts.SpeedBarFullSpeed),
+      _speedBarTravel(parts.SpeedBarTravel) {}
+
+void PanelShop::Awake() {
+    NuvraPanel::Awake();
+    if (const Text* price = _buyButtonPriceText.Get()) _priceOriginalColor = price->Color();
+}
+
+void PanelShop::ActivatePanel() {
+    SaveDataManager* save = SaveDataManager::Instance();
+    _selectedHeroIndex = save != nullptr ? save->CurrentHero() : 0;
+    // The model shown is the played one; it differs from the choice only while a
+    // hero is played for this session alone, and the name must match the model.
+    if (PlayerSelection* selection = PlayerSelection::Instance();
+        selection != nullptr && selection->IndexPlayer() != _selectedHeroIndex) {
+        selection->SelectPlayer(_selectedHeroIndex);
+    }
+    AttachWhileShown<&PanelShop::OnGemsChangeHandler>(SaveDataManager::OnGemsChange);
+    UpdateCharacterName();
+    UpdateCurrentGems();
+    UpdateBuyButton();
+}
+
+void PanelShop::ActivateControls() {
+    DeactivateControls();
+    if (NuvraButton* button = _leftButton.Get()) AttachWhileOpen<&PanelShop::OnLeftButtonClick>(button->OnClick);
+    if (NuvraButton* button = _rightButton.Get()) AttachWhileOpen<&PanelShop::OnRightButtonClick>(button->OnClick);
+    if (NuvraButton* button = _buyButton.Get()) AttachWhileOpen<&PanelShop::OnBuyButtonClick>(button->OnClick);
+    if (NuvraButton* button = _backButton.Get()) AttachWhileOpen<&PanelShop::OnBackButtonClick>(button->OnClick);
+}
+
+void PanelShop::DeactivatePanel() {
+    // A hero only browsed to gives way to the one the runs play.
+    const SaveDataManager* save = SaveDataManager::Instance();
+    if (PlayerSelection* selection = PlayerSelection::Instance(); selection != nullptr && save != nullptr) {
+        selection->SelectPlayer(save->PlayedHero());
+    }
+}
+
+void PanelShop::UpdateCurrentGems() {
+    const SaveDataManager* save = SaveDataManager::Instance();
+    WriteNumber(_gemsText.Get(), save != nullptr ? save->Gems() : 0);
+}
+
+void PanelShop::UpdateCharacterName() {
+    if (Text* name = _characterNameText.Get()) name->SetContent(PlayerSelection::GetNameForHero(_selectedHeroIndex));
+    Nuvra::Platform::Image* bar = _speedBarImage.Get();
+    auto* rect = bar != nullptr ? bar->GetComponent<Nuvra::Platform::RectTransform>() : nullptr;
+    if (rect == nullptr) return;
+    const float speed = Game::CharactersShopData()[static_cast<std::size_t>(_selectedHeroIndex)].Speed;
+    const glm::vec2 at = rect->AnchoredPosition();
+    rect->SetAnchoredPosition({speed / _speedBarFullSpeed * _speedBarTravel, at.y});
+}
+
+void PanelShop::UpdateBuyButton() {
+    const bool owned = IsHeroBought(_selectedHeroIndex);
+    SetShown(_buyButtonBoughtText.Get(), owned);
+    SetShown(_buyButtonPriceText.Get(), !owned);
+    SetShown(_buyButtonGemImage.Get(), !owned);
+    NuvraButton* buyButton = _buyButton.Get();
+    Nuvra::Platform::Button* button = buyButton != nullptr ? buyButton->Button() : nullptr;
+    if (owned) {
+        const SaveDataManager* save = SaveDataManager::Instance();
+        const bool current = save != nullptr && _selectedHeroIndex == save->CurrentHero();
+        Text* bought = _buyButtonBoughtText.Get();
+        if (bought != nullptr) bought->SetContent(current ? InUse : Use);
+        if (button != nullptr) {
+            button->SetInteractable(!current);
+            ChangeTextAlpha(bought, current ? button->Colors().disabled.w : button->Colors().normal.w);
+        }
+        return;
+    }
+    Text* price = _buyButtonPriceText.Get();
+    WriteNumber(price, GetHeroPrice(_selectedHeroIndex));
+    if (button != nullptr) button->SetInteractable(true);
+    if (price != nullptr) price->SetColor(CanPayHero(_selectedHeroIndex) ? _priceOriginalColor : NotEnoughGems);
+}
+
+void PanelShop::OnLeftButtonClick() {
+    PlayerSelection* selection = PlayerSelection::Instance();
+    if (selection == nullptr) return;
+    if (--_selectedHeroIndex < 0) _selectedHeroIndex = selection->HeroesCount() - 1;
+    selection->MoveToLeftPlayer();
+    UpdateCharacterName();
+    UpdateBuyButton();
+    PlayButtonSound();
+}
+
+void PanelShop::OnRightButtonClick() {
+    PlayerSelection* selection = PlayerSelection::Instance();
+    if (selection == nullptr) return;
+    if (++_selectedHeroIndex > selection->HeroesCount() - 1) _selectedHeroIndex = 0;
+    selection->MoveToRightPlayer();
+    UpdateCharacterName();
+    UpdateBuyButton();
+    PlayButtonSound();
+}
+
+void PanelShop::OnBuyButtonClick() {
+    SaveDataManager* save = SaveDataManager::Instance();
+    if (save == nullptr) return;
+    if (IsHeroBought(_selectedHeroIndex)) {
+        // Also while it shows "IN USE": the button raises its click whatever its look.
+        SelectHero(_selectedHeroIndex);
+        save->Save();
+        UpdateBuyButton();
+        PlayButtonSound();
+        return;
+    }
+    if (!CanPayHero(_selectedHeroIndex)) {
+        if (AudioController* audio = AudioController::Instance()) audio->PlayErrorSound();
+        return;
+    }
+    PayHero(_selectedHeroIndex);
+    SelectHero(_selectedHeroIndex);
+    save->Save();
+    UpdateBuyButton();
+    // The prompt's own opening is heard instead of the button.
+    if (GameCanvas* canvas = GameCanvas::Instance()) {
+        if (Rolvex::PanelRateUs* rateUs = canvas->PanelRateUs()) rateUs->Open();
+    }
+}
+
+void PanelShop::OnBackButtonClick() {
+    if (GameCanvas* canvas = GameCanvas::Instance()) {
+        if (Rolvex::PanelMainMenu* menu = canvas->PanelMainMenu()) menu->Open();
+    }
+    PlayButtonSound();
+    Close();
+}
+
+bool PanelShop::IsHeroBought(int heroIndex) const {
+    SaveDataManager* save = SaveDataManager::Instance();
+    if (save == nullptr || heroIndex < 0) return false;
+    const std::vector<bool>& owned = save->BoughtHeroes();
+    return static_cast<std::size_t>(heroIndex) < owned.size() && owned[static_cast<std::size_t>(heroIndex)];
+}
+
+int PanelShop::GetHeroPrice(int heroIndex) const { return PlayerSelection::GetPriceForHero(heroIndex); }
+
+bool PanelShop::CanPayHero(int heroIndex) const {
+    const SaveDataManager* save = SaveDataManager::Instance();
+    return save != nullptr && save->Gems() >= GetHeroPrice(heroIndex);
+}
+
+void PanelShop::PayHero(int heroIndex) {
+    SaveDataManager* save = SaveDataManager::Instance();
+    save->SetGems(save->Gems() - GetHeroPrice(heroIndex));
+    std::vector<bool>& owned = save->BoughtHeroes();
+    if (static_cast<std::size_t>(heroIndex) < owned.size()) owned[static_cast<std::size_t>(heroIndex)] = true;
+    if (AchievementsManager* achievements = AchievementsManager::Instance()) achievements->CheckAllHeroesAchievement();
+}
+
+void PanelShop::SelectHero(int /*heroIndex*/) {
+    // Every caller passes the shown hero.
+    SaveDataManager::Instance()->SetCurrentHero(_selectedHeroIndex);
+}
+
+void PanelShop::ChangeTextAlpha(Text* text, float alpha) {
+    if (text == nullptr) return;
+    Color color = text->Color();
+    color.w = alpha;
+    text->SetColor(color);
+}
+
+}  // namespace Nuvra::Games::Rolvex
