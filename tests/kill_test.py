@@ -5,7 +5,8 @@ save cut off mid-write is reported as such by `save dump`, and the game's next
 start completes or undoes it), and nothing stored goes back past what an earlier
 kill found: gems plus the price of the heroes owned (gems may only go into
 heroes), the best score, the heroes owned, the daily reward's claim date and
-tier. Usage: kill_test.py path/to/rolvex [--count N] [--seed S] [--disk-full | --read-only]
+tier. The bot buys heroes when it can, and each session runs a day after the one
+before (--clock), so each can claim the daily reward. Usage: kill_test.py path/to/rolvex [--count N] [--seed S] [--disk-full | --read-only]
 
 --disk-full: the data folder on a small tmpfs that runs full during the kills;
 the game keeps running or stops with a clear error line, and once the space is
@@ -215,6 +216,8 @@ def main():
             with tempfile.TemporaryFile() as err_file:
                 game = subprocess.Popen([args.game, "--headless", "--autoplay", "--bot-reaction", "250",
                                          "--bot-jitter", "60", "--seed", str(draw.randrange(1 << 30)),
+                                         # A day later each time, so each session can claim the daily reward.
+                                         "--clock", f"+{kill + 1}d",
                                          "--data-dir", str(data)], env=env, stdout=subprocess.DEVNULL,
                                         stderr=err_file)
                 time.sleep(draw.uniform(0.05, 1.5))
