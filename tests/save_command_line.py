@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """The save record through the built game: `rolvex save import|dump`, start-up
 repair, --hero, the saves at the end of a run and on SIGTERM/SIGINT, a failed
-final save and a cut-off store. Stored texts are made with
+final save, a cut-off store, and the daily reward across days set with --clock. Stored texts are made with
 tools/make_save_fixture.py (hashlib and openssl), never with the game.
 
 Usage: save_command_line.py path/to/rolvex
 """
 
+import datetime
 import json
 import os
 import pathlib
@@ -222,10 +223,42 @@ def cut_off_store(work):
         check(rows == 1 and db.execute("PRAGMA integrity_check").fetchone()[0] == "ok", f"{rows} rows in the fresh store")
 
 
+def daily_days(work):
+    """The bot claims the daily reward on a first start; the same day pays nothing more, the
+    next day pays the next tier, and a clock set back pays nothing and breaks nothing."""
+    data = work / "daily"
+    tiers = json.loads((pathlib.Path(__file__).resolve().parent.parent / "assets" / "game.json").read_text())[
+        "dailyGems"]["Tiers"]
+
+    def session(clock):
+        done = rolvex(data, "--headless", "--autoplay", "--frames", "1200", "--seed", "5", "--summary",
+                      "--clock", clock)
+        check(done.returncode == 0, f"--clock {clock}: exit {done.returncode}: {done.stderr[-300:]}")
+        lines = [line for line in done.stdout.splitlines() if line.startswith("{")]
+        return json.loads(lines[-1]) if lines else {}
+
+    day = "2026-12-25T08:00:00Z"
+    first = session(day)
+    check(first.get("dailyTier") == 1, f"a first start claims tier 0: {first.get('dailyTier')}")
+    check(first.get("pilotTaps", {}).get("daily") == 1, f"one claim tap: {first.get('pilotTaps')}")
+    same = session("2026-12-25T20:00:00Z")
+    check(same.get("dailyTier") == 1, f"twelve hours later nothing more: {same.get('dailyTier')}")
+    check(same.get("pilotTaps", {}).get("daily") == 0, "and no claim button to tap")
+    later = (datetime.datetime(2026, 12, 25, 8, tzinfo=datetime.timezone.utc) +
+             datetime.timedelta(hours=tiers[1]["Hours"], minutes=1)).strftime("%Y-%m-%dT%H:%M:%SZ")
+    nxt = session(later)
+    # The bot watches a tier's video to its end, so the tier pays either way.
+    check(nxt.get("dailyTier") == 2, f"a day later the next tier pays: {nxt.get('dailyTier')}")
+    check(nxt.get("pilotTaps", {}).get("daily") == 1, "with one claim tap")
+    back = session("2026-12-20T08:00:00Z")
+    check(back.get("dailyTier") == 2, f"a clock set back pays nothing: {back.get('dailyTier')}")
+    check(back.get("pilotTaps", {}).get("daily") == 0, "and shows no claim")
+
+
 def main():
     with tempfile.TemporaryDirectory() as folder:
         work = pathlib.Path(folder)
-        for group in (imports_refused, dumps, start_up, signals, failed_saves, cut_off_store):
+        for group in (imports_refused, dumps, start_up, signals, failed_saves, cut_off_store, daily_days):
             group(work)
     print(f"{len(failures)} failures" if failures else "all save command-line checks passed")
     return 1 if failures else 0
