@@ -99,7 +99,7 @@ private:
     ParticleProgram particleProgram_;
     bool particleProgramFailed_ = false;
     bool upscaleProgramFailed_ = false;
-    std::array<GpuMesh, 7> meshes_{};
+    std::array<GpuMesh, MeshShapeCount> meshes_{};
     unsigned instanceBuffer_ = 0;
     std::size_t instanceCapacity_ = 0;  // bytes
     unsigned particleVao_ = 0, particleQuad_ = 0, particleBuffer_ = 0;

@@ -147,6 +147,79 @@ MeshData Cone() {
     return mesh;
 }
 
+// A ring of RoundSegments vertices round the Y axis per entry, from the top pole to the
+// bottom one: a point on a unit sphere at `polar` radians from +Y, scaled by `radius` and
+// raised by `lift`. Consecutive rings are joined; so are the poles to the first and last.
+struct Ring {
+    float polar;
+    float lift;
+};
+
+MeshData RoundSolid(const Ring* rings, int count, float radius) {
+    MeshData mesh;
+    const Circle circle;
+    const float top = rings[0].lift + radius, bottom = rings[count - 1].lift - radius;
+    const std::uint16_t north = Add(mesh, {0.0f, top, 0.0f}, {0.0f, 1.0f, 0.0f});
+    for (int r = 0; r < count; ++r) {
+        const float ringRadius = std::sin(rings[r].polar);
+        const float height = std::cos(rings[r].polar);
+        for (int s = 0; s < RoundSegments; ++s) {
+            const glm::vec3 direction = circle.Radial(s) * ringRadius + glm::vec3(0.0f, height, 0.0f);
+            Add(mesh, radius * glm::normalize(direction) + glm::vec3(0.0f, rings[r].lift, 0.0f), direction);
+        }
+    }
+    const std::uint16_t south = Add(mesh, {0.0f, bottom, 0.0f}, {0.0f, -1.0f, 0.0f});
+    auto ring = [](int r) { return static_cast<std::uint16_t>(1 + r * RoundSegments); };
+    for (int s = 0; s < RoundSegments; ++s) Triangle(mesh, north, Wrap(ring(0), s + 1), Wrap(ring(0), s));
+    for (int r = 0; r + 1 < count; ++r) {
+        for (int s = 0; s < RoundSegments; ++s) {
+            const std::uint16_t a = Wrap(ring(r), s), b = Wrap(ring(r), s + 1);
+            const std::uint16_t c = Wrap(ring(r + 1), s + 1), d = Wrap(ring(r + 1), s);
+            Triangle(mesh, a, b, d);
+            Triangle(mesh, b, c, d);
+        }
+    }
+    const std::uint16_t last = ring(count - 1);
+    for (int s = 0; s < RoundSegments; ++s) Triangle(mesh, Wrap(last, s), Wrap(last, s + 1), south);
+    return mesh;
+}
+
+MeshData Capsule() {
+    // Two half spheres, each with its own copy of the equator so the straight part between
+    // them shades as a cylinder.
+    constexpr float radius = 0.25f, lift = Half - radius;
+    constexpr int half = SphereRings / 2;
+    Ring rings[SphereRings];
+    for (int r = 1; r <= half; ++r) rings[r - 1] = {Pi * static_cast<float>(r) / SphereRings, lift};
+    for (int r = half; r < SphereRings; ++r) rings[r] = {Pi * static_cast<float>(r) / SphereRings, -lift};
+    return RoundSolid(rings, SphereRings, radius);
+}
+
+MeshData Torus() {
+    MeshData mesh;
+    const Circle circle;
+    constexpr float ring = Half - TorusTube;
+    for (int s = 0; s < RoundSegments; ++s) {
+        const glm::vec3 out = circle.Radial(s);
+        for (int t = 0; t < TorusTubeSegments; ++t) {
+            const float angle = 2.0f * Pi * static_cast<float>(t) / TorusTubeSegments;
+            const glm::vec3 normal = out * std::cos(angle) + glm::vec3(0.0f, std::sin(angle), 0.0f);
+            Add(mesh, out * ring + normal * TorusTube, normal);
+        }
+    }
+    auto at = [](int s, int t) {
+        return static_cast<std::uint16_t>((s % RoundSegments) * TorusTubeSegments + t % TorusTubeSegments);
+    };
+    for (int s = 0; s < RoundSegments; ++s) {
+        for (int t = 0; t < TorusTubeSegments; ++t) {
+            // Round the tube first, then along the ring: their cross product points out of the tube.
+            Triangle(mesh, at(s, t), at(s, t + 1), at(s + 1, t + 1));
+            Triangle(mesh, at(s, t), at(s + 1, t + 1), at(s + 1, t));
+        }
+    }
+    return mesh;
+}
+
 }  // namespace
 
 MeshData BuildMesh(MeshShape shape) {
@@ -166,6 +239,8 @@ MeshData BuildMesh(MeshShape shape) {
             Square(mesh, glm::vec3(0.0f), {0, 1, 0}, {1, 0, 0});
             return mesh;
         }
+        case MeshShape::Torus: return Torus();
+        case MeshShape::Capsule: return Capsule();
     }
     return {};
 }

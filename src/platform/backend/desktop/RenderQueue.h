@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/math/Color.h"
+#include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 
 namespace Nuvra::Platform {
@@ -27,7 +28,12 @@ struct MeshInstance {
     /// Turns model-space normals to world space (scaled; the shader normalises).
     glm::mat3 normal{1.0f};
     Color color{1.0f};
+    /// The material's gloss, metal and glow (see MeshSurface).
+    glm::vec3 surface{0.0f};
 };
+
+/// The material's look numbers the mesh shader reads, each 0..1: zero when the material has none.
+glm::vec3 MeshSurface(const Material* material);
 
 struct ParticleInstance {
     glm::vec3 position{0.0f};  // world space
@@ -68,7 +74,7 @@ private:
         float depth = 0.0f;
         std::uint32_t index = 0;
     };
-    static constexpr std::size_t ShapeCount = static_cast<std::size_t>(MeshShape::Quad) + 1;
+    static constexpr std::size_t ShapeCount = MeshShapeCount;
 
     std::array<std::vector<MeshInstance>, ShapeCount> opaque_;
     std::vector<MeshInstance> blended_;
