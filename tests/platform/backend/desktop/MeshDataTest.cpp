@@ -22,10 +22,13 @@ struct ShapeCase {
     bool closed;
     glm::vec3 low;
     glm::vec3 high;
+    bool convex = true;  // every face looks away from the centre
 };
 
 constexpr std::size_t S = RoundSegments;
 constexpr std::size_t R = SphereRings;
+constexpr std::size_t T = TorusTubeSegments;
+constexpr float Tube = TorusTube;
 
 const ShapeCase Cases[] = {
     {MeshShape::Box, "box", 24, 12, true, glm::vec3(-0.5f), glm::vec3(0.5f)},
@@ -34,6 +37,8 @@ const ShapeCase Cases[] = {
     {MeshShape::Cone, "cone", 3 * S + 1, 2 * S, true, glm::vec3(-0.5f), glm::vec3(0.5f)},
     {MeshShape::Plane, "plane", 4, 2, false, {-0.5f, 0.0f, -0.5f}, {0.5f, 0.0f, 0.5f}},
     {MeshShape::Quad, "quad", 4, 2, false, {-0.5f, -0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}},
+    {MeshShape::Torus, "torus", S * T, 2 * S * T, true, {-0.5f, -Tube, -0.5f}, {0.5f, Tube, 0.5f}, false},
+    {MeshShape::Capsule, "capsule", R * S + 2, 2 * S * R, true, {-0.25f, -0.5f, -0.25f}, {0.25f, 0.5f, 0.25f}},
 };
 
 // Positions of split vertices (a box corner, a cap rim) compare equal after rounding.
@@ -91,7 +96,7 @@ TEST(MeshDataTest, NormalsAreUnitAndTrianglesFaceThemWithArea) {
 
 TEST(MeshDataTest, SolidsFaceOutwards) {
     for (const ShapeCase& c : Cases) {
-        if (!c.closed) continue;
+        if (!c.closed || !c.convex) continue;
         const MeshData mesh = BuildMesh(c.shape);
         for (std::size_t t = 0; t < mesh.indices.size() / 3; ++t) {
             const glm::vec3 a = mesh.vertices[mesh.indices[3 * t]].position;
@@ -121,6 +126,23 @@ TEST(MeshDataTest, SolidsAreClosedWithConsistentWinding) {
             const auto reverse = directed.find({edge.second, edge.first});
             EXPECT_TRUE(reverse != directed.end()) << c.name << ": an open edge";
         }
+    }
+}
+
+// The inside of the ring faces the hole: each face looks away from the tube's centre line.
+TEST(MeshDataTest, TorusFacesOutOfItsTube) {
+    const MeshData mesh = BuildMesh(MeshShape::Torus);
+    for (std::size_t t = 0; t < mesh.indices.size() / 3; ++t) {
+        glm::vec3 centroid(0.0f);
+        for (int k = 0; k < 3; ++k) centroid += mesh.vertices[mesh.indices[3 * t + static_cast<std::size_t>(k)]].position;
+        centroid /= 3.0f;
+        const glm::vec3 around = glm::normalize(glm::vec3(centroid.x, 0.0f, centroid.z)) * (0.5f - Tube);
+        EXPECT_GT(glm::dot(FaceNormal(mesh, t), centroid - around), 0.0f) << "triangle " << t;
+    }
+    // The tube is round: every vertex lies its radius off the centre line.
+    for (const MeshVertex& v : mesh.vertices) {
+        const glm::vec3 around = glm::normalize(glm::vec3(v.position.x, 0.0f, v.position.z)) * (0.5f - Tube);
+        EXPECT_NEAR(glm::length(v.position - around), Tube, 1e-5f);
     }
 }
 
