@@ -102,12 +102,15 @@ TEST_F(HeroLooksTest, HeroesDifferInColourAndShapeAndShareNoneWithObstaclesOrThe
         EXPECT_GE(a.parts, 3u) << heroes[i] << " is a figure, not a lone shape";
         const float saturation = std::max({a.main.x, a.main.y, a.main.z}) - std::min({a.main.x, a.main.y, a.main.z});
         EXPECT_GE(saturation, 0.5f) << heroes[i] << "'s body is a bright colour";
-        for (const Color& c : taken) EXPECT_GE(Distance(a.main, c), 0.4f) << heroes[i] << " wears an obstacle's or the gem's colour";
+        for (const Color& c : taken) {
+            EXPECT_GE(Distance(a.main, c), 0.4f) << heroes[i] << " wears an obstacle's or the gem's colour";
+        }
         for (std::size_t j = i + 1; j < looks.size(); ++j) {
             const Look& b = looks[j];
             EXPECT_GE(Distance(a.main, b.main), 0.4f) << heroes[i] << " and " << heroes[j] << " share a colour";
             const glm::vec3 size = glm::abs((a.high - a.low) - (b.high - b.low));
-            EXPECT_GE(std::max({size.x, size.y, size.z}), 0.05f) << heroes[i] << " and " << heroes[j] << " share a shape";
+            EXPECT_GE(std::max({size.x, size.y, size.z}), 0.05f)
+                << heroes[i] << " and " << heroes[j] << " share a shape";
         }
     }
 }

@@ -134,7 +134,7 @@ TEST(MeshDataTest, TorusFacesOutOfItsTube) {
     const MeshData mesh = BuildMesh(MeshShape::Torus);
     for (std::size_t t = 0; t < mesh.indices.size() / 3; ++t) {
         glm::vec3 centroid(0.0f);
-        for (int k = 0; k < 3; ++k) centroid += mesh.vertices[mesh.indices[3 * t + static_cast<std::size_t>(k)]].position;
+        for (std::size_t k = 0; k < 3; ++k) centroid += mesh.vertices[mesh.indices[3 * t + k]].position;
         centroid /= 3.0f;
         const glm::vec3 around = glm::normalize(glm::vec3(centroid.x, 0.0f, centroid.z)) * (0.5f - Tube);
         EXPECT_GT(glm::dot(FaceNormal(mesh, t), centroid - around), 0.0f) << "triangle " << t;
