@@ -16,6 +16,7 @@ and never that it saved, and `save dump` still reads the record. Both need to
 mount a tmpfs (root); where that is refused the test exits with SKIPPED (77)."""
 
 import argparse
+import itertools
 import contextlib
 import json
 import os
@@ -124,10 +125,20 @@ def fill(folder, leave):
     return filler
 
 
+_days = itertools.count(1)
+
+
+def next_day():
+    """The clock of the next game started: a day after the one before, so each can claim the daily reward
+    and no start sees the clock go back."""
+    return f"+{next(_days)}d"
+
+
 def session(game, data, env, seed, frames):
     """A whole session that ends as the game's own quit does; its exit, its summary and its error lines."""
     done = subprocess.run([game, "--headless", "--autoplay", "--bot-reaction", "250", "--bot-jitter", "60", "--seed",
-                           str(seed), "--frames", str(frames), "--summary", "--data-dir", str(data)], env=env,
+                           str(seed), "--frames", str(frames), "--summary", "--clock", next_day(), "--data-dir",
+                           str(data)], env=env,
                           capture_output=True, text=True, timeout=300)
     lines = [line for line in done.stdout.splitlines() if line.startswith("{")]
     summary = json.loads(lines[-1]) if lines else {}
@@ -216,8 +227,7 @@ def main():
             with tempfile.TemporaryFile() as err_file:
                 game = subprocess.Popen([args.game, "--headless", "--autoplay", "--bot-reaction", "250",
                                          "--bot-jitter", "60", "--seed", str(draw.randrange(1 << 30)),
-                                         # A day later each time, so each session can claim the daily reward.
-                                         "--clock", f"+{kill + 1}d",
+                                         "--clock", next_day(),
                                          "--data-dir", str(data)], env=env, stdout=subprocess.DEVNULL,
                                         stderr=err_file)
                 time.sleep(draw.uniform(0.05, 1.5))

@@ -120,14 +120,25 @@ ModelDef DefinitionsLoader::ReadModel(const JsonNode& node, int depth) {
         node.Fail("expected templates nested at most " + std::to_string(kMaxModelDepth) + " levels deep");
         return model;
     }
-    if (!node.ExpectObject({"Name", "Mesh", "Color", "Position", "Rotation", "Scale", "Children"})) return model;
+    if (!node.ExpectObject({"Name", "Mesh", "Color", "Glossiness", "Metallic", "Emission", "Position", "Rotation",
+                            "Scale", "Children"})) {
+        return model;
+    }
     model.Name = node.Field("Name").NonEmptyString();
     const JsonNode mesh = node.Field("Mesh");
     const std::string meshName = mesh.String();
     if (mesh.Ok() && !ParseMeshShape(meshName, model.Mesh)) {
-        mesh.Fail("expected one of none, box, sphere, cylinder, cone, plane, quad");
+        mesh.Fail("expected one of none, box, sphere, cylinder, cone, plane, quad, torus, capsule");
     }
     model.Color = node.Field("Color").ColorValue();
+    // The surface's looks are left out on plain matte nodes.
+    const auto look = [&](const char* key, float& value) {
+        const JsonNode field = node.OptionalField(key);
+        if (field.Present()) value = field.NumberIn(0.0f, 1.0f);
+    };
+    look("Glossiness", model.Glossiness);
+    look("Metallic", model.Metallic);
+    look("Emission", model.Emission);
     model.Position = node.Field("Position").Vec3();
     model.Rotation = node.Field("Rotation").Vec3();
     // A single number is a uniform scale.

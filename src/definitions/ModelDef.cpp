@@ -11,7 +11,7 @@ struct ShapeName {
 constexpr ShapeName kShapeNames[] = {
     {MeshShape::None, "none"},         {MeshShape::Box, "box"},   {MeshShape::Sphere, "sphere"},
     {MeshShape::Cylinder, "cylinder"}, {MeshShape::Cone, "cone"}, {MeshShape::Plane, "plane"},
-    {MeshShape::Quad, "quad"},
+    {MeshShape::Quad, "quad"},         {MeshShape::Torus, "torus"}, {MeshShape::Capsule, "capsule"},
 };
 
 }  // namespace

@@ -22,9 +22,9 @@ struct MaterialDef {
     std::map<std::string, float> Floats;
 };
 
-enum class MeshShape { None, Box, Sphere, Cylinder, Cone, Plane, Quad };
+enum class MeshShape { None, Box, Sphere, Cylinder, Cone, Plane, Quad, Torus, Capsule };
 
-/// "none", "box", "sphere", "cylinder", "cone", "plane" or "quad".
+/// "none", "box", "sphere", "cylinder", "cone", "plane", "quad", "torus" or "capsule".
 const char* MeshShapeName(MeshShape shape);
 /// False when `name` is not one of the names above.
 bool ParseMeshShape(const std::string& name, MeshShape& shape);
@@ -35,6 +35,11 @@ struct ModelDef {
     /// None gives an empty carrier object.
     MeshShape Mesh = MeshShape::None;
     Nuvra::Platform::Color Color{1.0f, 1.0f, 1.0f, 1.0f};
+    /// How the surface takes the light, each 0..1: a white highlight, metal (a highlight
+    /// of its own colour), and a glow that shading leaves alone.
+    float Glossiness = 0.0f;
+    float Metallic = 0.0f;
+    float Emission = 0.0f;
     /// Local position, relative to the parent.
     glm::vec3 Position{0.0f};
     /// Local Euler angles in degrees.

@@ -290,7 +290,8 @@ LoadResult<SceneDefs> Load(JsonReader& reader, const JsonNode& root, const GameD
         }
         const JsonNode hero = root.Field("hero");
         if (hero.ExpectObject({"Position", "ChangeLaneDuration", "ChangeLaneAnimationCurve", "ChangeLaneRotDuration",
-                               "ChangeLaneRotAnimationCurve", "RotationAnimationCurve", "Models", "Explosion"})) {
+                               "ChangeLaneRotAnimationCurve", "RotationAnimationCurve", "Models", "DustColors",
+                               "Explosion"})) {
             defs.hero.Position = hero.Field("Position").Vec3();
             defs.hero.ChangeLaneDuration = hero.Field("ChangeLaneDuration").PositiveNumber();
             defs.hero.ChangeLaneAnimationCurve = ReadAnimationCurve(hero.Field("ChangeLaneAnimationCurve"));
@@ -305,6 +306,14 @@ LoadResult<SceneDefs> Load(JsonReader& reader, const JsonNode& root, const GameD
                 const JsonNode model = models.Element(i);
                 defs.hero.Models.push_back(model.NonEmptyString());
                 RequireTemplate(model, defs.hero.Models.back(), game);
+            }
+            const JsonNode dust = hero.Field("DustColors");
+            const std::size_t heroes = game.charactersShopData.size();
+            if (dust.ExpectArray() && dust.Size() != heroes) {
+                dust.Fail("expected one colour per hero (" + std::to_string(heroes) + "), in the order of Models");
+            }
+            for (std::size_t i = 0; dust.Ok() && i < dust.Size(); ++i) {
+                defs.hero.DustColors.push_back(dust.Element(i).ColorValue());
             }
             defs.hero.Explosion = ReadParticles(hero.Field("Explosion"));
         }

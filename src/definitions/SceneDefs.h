@@ -36,6 +36,8 @@ struct HeroDef {
     Nuvra::Platform::AnimationCurve RotationAnimationCurve;
     /// One template per hero, in the order of the hero list.
     std::vector<std::string> Models;
+    /// The running dust's colour for each hero, in the same order.
+    std::vector<Nuvra::Platform::Color> DustColors;
     Nuvra::Platform::ParticleSettings Explosion;
 };
 

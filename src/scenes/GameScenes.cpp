@@ -12,6 +12,7 @@
 #include "gameplay/Decorations.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/MusicController.h"
+#include "gameplay/HeroDust.h"
 #include "gameplay/InputManager.h"
 #include "gameplay/Obstacle.h"
 #include "gameplay/PathElement.h"
@@ -381,7 +382,9 @@ void BuildMainScene(const GameDefinitions& game, const SceneDefs& scene, const S
     GameObject* shadow = library.Get(scene.Shadow).Build(&player->GetTransform());
     GameObject* dust = GameObject::Create("Dust", &player->GetTransform());
     dust->GetTransform().SetLocalPosition({-0.3f, 0.05f, 0.0f});
-    dust->AddComponent<Nuvra::Platform::ParticleSystem>(scene.Dust);
+    auto* dustSystem = dust->AddComponent<Nuvra::Platform::ParticleSystem>(scene.Dust);
+    // Tints the dust before the effects start it.
+    player->AddComponent<HeroDust>(*selection, *dustSystem, scene.hero.DustColors);
     player->AddComponent<CharacterFXController>(shadow);
     GameObject::Create("AudioController")->AddComponent<AudioController>();
     const MusicDef& music = scene.music;

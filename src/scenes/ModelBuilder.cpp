@@ -14,34 +14,53 @@ using Nuvra::Platform::Material;
 using Nuvra::Platform::MeshRenderer;
 using Nuvra::Platform::Transform;
 
-// One material per distinct node colour of a model, made before any build so
-// building only looks them up.
+// One material per distinct look of a model's nodes (colour and surface), made before any
+// build so building only looks them up.
 class Palette {
 public:
     explicit Palette(const ModelDef& model) { Collect(model); }
 
-    const std::shared_ptr<Material>& For(const Color& color) const {
-        for (const auto& entry : entries_) {
-            if (entry.first == color) return entry.second;
+    const std::shared_ptr<Material>& For(const ModelDef& node) const {
+        for (const Entry& entry : entries_) {
+            if (SameLook(entry.look, node)) return entry.material;
         }
         return none_;  // unreachable for nodes of the model the palette was made from
     }
 
 private:
+    struct Entry {
+        ModelDef look;  // colour and surface only
+        std::shared_ptr<Material> material;
+    };
+
+    static bool SameLook(const ModelDef& a, const ModelDef& b) {
+        return a.Color == b.Color && a.Glossiness == b.Glossiness && a.Metallic == b.Metallic &&
+               a.Emission == b.Emission;
+    }
+
     void Collect(const ModelDef& node) {
-        if (node.Mesh != MeshShape::None && !For(node.Color)) {
+        if (node.Mesh != MeshShape::None && !For(node)) {
             char name[96];
             std::snprintf(name, sizeof name, "Color(%.3g, %.3g, %.3g, %.3g)", static_cast<double>(node.Color.x),
                           static_cast<double>(node.Color.y), static_cast<double>(node.Color.z),
                           static_cast<double>(node.Color.w));
             auto material = std::make_shared<Material>(name);
             material->SetColor(Nuvra::Platform::MainColorProperty, node.Color);
-            entries_.emplace_back(node.Color, std::move(material));
+            // Matte nodes carry no numbers, so drawing them looks nothing up.
+            if (node.Glossiness > 0.0f) material->SetFloat(Nuvra::Platform::GlossinessProperty, node.Glossiness);
+            if (node.Metallic > 0.0f) material->SetFloat(Nuvra::Platform::MetallicProperty, node.Metallic);
+            if (node.Emission > 0.0f) material->SetFloat(Nuvra::Platform::EmissionProperty, node.Emission);
+            ModelDef look;
+            look.Color = node.Color;
+            look.Glossiness = node.Glossiness;
+            look.Metallic = node.Metallic;
+            look.Emission = node.Emission;
+            entries_.push_back({std::move(look), std::move(material)});
         }
         for (const ModelDef& child : node.Children) Collect(child);
     }
 
-    std::vector<std::pair<Color, std::shared_ptr<Material>>> entries_;
+    std::vector<Entry> entries_;
     std::shared_ptr<Material> none_;
 };
 
@@ -51,7 +70,7 @@ void Apply(GameObject& object, const ModelDef& node, const Palette& palette) {
     transform.SetLocalEulerAngles(node.Rotation);
     transform.SetLocalScale(node.Scale);
     if (node.Mesh != MeshShape::None) {
-        object.AddComponent<MeshRenderer>(ToEngineMesh(node.Mesh), palette.For(node.Color));
+        object.AddComponent<MeshRenderer>(ToEngineMesh(node.Mesh), palette.For(node));
     }
     for (const ModelDef& child : node.Children) {
         if (GameObject* built = GameObject::Create(child.Name, &transform)) Apply(*built, child, palette);
@@ -70,6 +89,8 @@ Nuvra::Platform::MeshShape ToEngineMesh(MeshShape shape) {
         case MeshShape::Cone: return Shape::Cone;
         case MeshShape::Plane: return Shape::Plane;
         case MeshShape::Quad: return Shape::Quad;
+        case MeshShape::Torus: return Shape::Torus;
+        case MeshShape::Capsule: return Shape::Capsule;
     }
     return Shape::None;
 }

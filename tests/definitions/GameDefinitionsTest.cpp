@@ -84,6 +84,17 @@ TEST(GameDefinitions, ReadsValuesAsWritten) {
     EXPECT_FALSE(gems.Tiers[0].ShowAd);
     EXPECT_EQ(gems.Tiers[1].Hours, 1.5f);
     EXPECT_TRUE(gems.Tiers[1].ShowAd);
+    // Surface numbers are optional: left out, a node is matte.
+    const auto ring = LoadPatched(Replace("/templates/HeroShadow",
+                                          {{"Name", "Ring"}, {"Mesh", "torus"}, {"Color", {1, 0, 1}},
+                                           {"Glossiness", 0.25}, {"Position", {0, 0, 0}}, {"Rotation", {0, 0, 0}},
+                                           {"Scale", 1}, {"Children", Json::array()}}));
+    ASSERT_TRUE(ring.Ok()) << ring.Error();
+    const ModelDef& shadow = ring.Value().templates.at("HeroShadow");
+    EXPECT_EQ(shadow.Mesh, MeshShape::Torus);
+    EXPECT_FLOAT_EQ(shadow.Glossiness, 0.25f);
+    EXPECT_FLOAT_EQ(shadow.Metallic, 0.0f);
+    EXPECT_FLOAT_EQ(shadow.Emission, 0.0f);
 }
 
 struct BadField {
@@ -155,7 +166,13 @@ TEST(GameDefinitions, BadFieldsGiveOneClearLine) {
         {"side distance below 1", Replace("/sideProps/1/MaxX", 0.5),
          "assets/game.json: sideProps[1].MaxX: expected a number of at least 1, got 0.5"},
         {"unknown mesh", Replace("/templates/ObstacleBoulder/Mesh", "pyramid"),
-         R"(assets/game.json: templates.ObstacleBoulder.Mesh: expected one of none, box, sphere, cylinder, cone, plane, quad, got "pyramid")"},
+         R"(assets/game.json: templates.ObstacleBoulder.Mesh: expected one of none, box, sphere, cylinder, cone, plane, quad, torus, capsule, got "pyramid")"},
+        {"gloss above 1", Add("/templates/Gem/Children/0/Glossiness", 1.5),
+         "assets/game.json: templates.Gem.Children[0].Glossiness: expected a number from 0 to 1, got "},
+        {"negative glow", Add("/templates/Gem/Emission", -0.2),
+         "assets/game.json: templates.Gem.Emission: expected a number from 0 to 1, got "},
+        {"metal as text", Add("/templates/Gem/Children/1/Metallic", "chrome"),
+         "assets/game.json: templates.Gem.Children[1].Metallic: expected a number from 0 to 1, got "},
         {"bad child", Remove("/templates/Gem/Children/1/Rotation"),
          "assets/game.json: templates.Gem.Children[1].Rotation: missing required field"},
         {"empty ad identifier", Replace("/ads/AdmobIOS/BannerBaseHash", ""),

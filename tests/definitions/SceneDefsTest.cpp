@@ -175,5 +175,23 @@ TEST(SceneDefs, MusicIsCheckedAndItsLayerIsOptional) {
     EXPECT_TRUE(LoadPatched(Remove("/music/RunIntense")).Value().music.RunIntense.Clip.empty());
 }
 
+// Every hero's running dust has its colour: a missing one is refused, naming where.
+TEST(SceneDefs, DustColoursComeOnePerHero) {
+    const Json remove = {{"op", "remove"}, {"path", "/hero/DustColors"}};
+    const Case cases[] = {
+        {"no dust colours", remove, "assets/scene.json: hero.DustColors: missing required field"},
+        {"one short", {{"op", "remove"}, {"path", "/hero/DustColors/4"}},
+         "assets/scene.json: hero.DustColors: expected one colour per hero (5), in the order of Models, got "
+         "[[1.0,0.6,0.25,0.65],[1.0,0.5,0.86,0.7],[0.55,0.76,1.0,..."},
+        {"not a colour", Replace("/hero/DustColors/2", "blue"),
+         R"(assets/scene.json: hero.DustColors[2]: expected a colour [r, g, b] or [r, g, b, a] with components from 0 to 1, got "blue")"},
+        {"opaque rgb", Replace("/hero/DustColors/0", Json::array({0.5, 0.5, 0.5})), ""},
+    };
+    for (const Case& c : cases) ExpectLoads(c, LoadPatched(c.operation));
+    const auto shipped = LoadSceneDefs(ROLVEX_ASSETS "/scene.json", ShippedGame());
+    ASSERT_TRUE(shipped.Ok()) << shipped.Error();
+    EXPECT_EQ(shipped.Value().hero.DustColors.size(), shipped.Value().hero.Models.size());
+}
+
 }  // namespace
 }  // namespace Nuvra::Games::Rolvex

@@ -114,9 +114,40 @@ TEST_F(ModelBuilderTest, EveryShapeMapsToTheEngineShapeOfTheSameName) {
         {MeshShape::None, Engine::MeshShape::None},         {MeshShape::Box, Engine::MeshShape::Box},
         {MeshShape::Sphere, Engine::MeshShape::Sphere},     {MeshShape::Cylinder, Engine::MeshShape::Cylinder},
         {MeshShape::Cone, Engine::MeshShape::Cone},         {MeshShape::Plane, Engine::MeshShape::Plane},
-        {MeshShape::Quad, Engine::MeshShape::Quad},
+        {MeshShape::Quad, Engine::MeshShape::Quad},         {MeshShape::Torus, Engine::MeshShape::Torus},
+        {MeshShape::Capsule, Engine::MeshShape::Capsule},
     };
     for (const auto& [shape, engine] : cases) EXPECT_EQ(ToEngineMesh(shape), engine) << MeshShapeName(shape);
+}
+
+// Nodes of one colour share a material only when their surfaces match too; matte ones carry no numbers.
+TEST_F(ModelBuilderTest, SurfacesSplitMaterialsOfOneColour) {
+    ModelDef root = Node("Hero", MeshShape::None, Red);
+    root.Children.push_back(Node("Matte", MeshShape::Sphere, Red));
+    root.Children.push_back(Node("Matte2", MeshShape::Box, Red));
+    ModelDef shiny = Node("Shiny", MeshShape::Torus, Red);
+    shiny.Glossiness = 0.6f;
+    shiny.Metallic = 0.3f;
+    root.Children.push_back(shiny);
+    ModelDef glowing = Node("Glowing", MeshShape::Capsule, Red);
+    glowing.Emission = 0.8f;
+    root.Children.push_back(glowing);
+    GameObject* built = BuildModel(root);
+    ASSERT_NE(built, nullptr);
+
+    const auto& matte = RendererAt(*built, "Matte").SharedMaterial();
+    EXPECT_EQ(matte, RendererAt(*built, "Matte2").SharedMaterial());
+    EXPECT_TRUE(matte->Floats().empty());
+    const auto& shinyMaterial = RendererAt(*built, "Shiny").SharedMaterial();
+    const auto& glowingMaterial = RendererAt(*built, "Glowing").SharedMaterial();
+    EXPECT_NE(shinyMaterial, matte);
+    EXPECT_NE(glowingMaterial, matte);
+    EXPECT_NE(glowingMaterial, shinyMaterial);
+    EXPECT_FLOAT_EQ(shinyMaterial->GetFloat(Engine::GlossinessProperty), 0.6f);
+    EXPECT_FLOAT_EQ(shinyMaterial->GetFloat(Engine::MetallicProperty), 0.3f);
+    EXPECT_FALSE(shinyMaterial->HasFloat(Engine::EmissionProperty));
+    EXPECT_FLOAT_EQ(glowingMaterial->GetFloat(Engine::EmissionProperty), 0.8f);
+    EXPECT_EQ(glowingMaterial->GetColor(Engine::MainColorProperty), Red);
 }
 
 TEST_F(ModelBuilderTest, TemplateBuildsAFreshTreePerInstanceThenRunsExtra) {

@@ -62,6 +62,8 @@ public:
     const ParticleSettings& Settings() const { return settings_; }
     /// A larger maximum takes effect (and allocates) at the next Play.
     void SetSettings(const ParticleSettings& settings);
+    /// Colour of the particles emitted from now on; those alive keep theirs.
+    void SetStartColor(const Color& color) { settings_.startColor = color; }
     /// The most particles all systems that exist could show at once (renderers size their lists by it).
     static std::size_t ParticleRoomOfAll();
 

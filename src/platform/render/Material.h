@@ -12,6 +12,11 @@ namespace Nuvra::Platform {
 
 /// The colour property model renderers tint with.
 inline constexpr const char* MainColorProperty = "_Color";
+/// Number properties of a model's surface, each 0..1: a white highlight, a metal's tinted
+/// highlight and darker body, and light of its own that shading and shadow leave alone.
+inline constexpr const char* GlossinessProperty = "_Glossiness";
+inline constexpr const char* MetallicProperty = "_Metallic";
+inline constexpr const char* EmissionProperty = "_Emission";
 
 struct ColorProperty {
     std::string name;

@@ -25,7 +25,7 @@ namespace {
 constexpr float DefaultFieldOfView = 60.0f;
 
 // The instance structs are uploaded as they are: tightly packed floats.
-static_assert(sizeof(MeshInstance) == (16 + 9 + 4) * sizeof(float));
+static_assert(sizeof(MeshInstance) == (16 + 9 + 4 + 3) * sizeof(float));
 static_assert(sizeof(ParticleInstance) == (3 + 1 + 4 + 1) * sizeof(float));
 static_assert(sizeof(MeshVertex) == 6 * sizeof(float));
 
@@ -144,7 +144,7 @@ void GlRenderer::BuildMeshes() {
         glVertexAttribPointer(Shaders::NormalSlot, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                               BufferOffset(offsetof(MeshVertex, normal)));
         // The instance attributes point into the shared instance buffer, per batch.
-        for (unsigned slot = Shaders::ModelSlot; slot <= Shaders::ColorSlot; ++slot) {
+        for (unsigned slot = Shaders::ModelSlot; slot <= Shaders::SurfaceSlot; ++slot) {
             glEnableVertexAttribArray(slot);
             glVertexAttribDivisor(slot, 1);
         }
@@ -461,6 +461,8 @@ void GlRenderer::DrawBatch(const MeshBatch& batch) {
     }
     glVertexAttribPointer(Shaders::ColorSlot, 4, GL_FLOAT, GL_FALSE, stride,
                           BufferOffset(base + offsetof(MeshInstance, color)));
+    glVertexAttribPointer(Shaders::SurfaceSlot, 3, GL_FLOAT, GL_FALSE, stride,
+                          BufferOffset(base + offsetof(MeshInstance, surface)));
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
                             static_cast<GLsizei>(batch.count));
     ++drawCalls_;

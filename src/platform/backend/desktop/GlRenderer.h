@@ -102,7 +102,7 @@ private:
     ParticleProgram particleProgram_;
     bool particleProgramFailed_ = false;
     bool upscaleProgramFailed_ = false;
-    std::array<GpuMesh, 7 * MeshDetailCount> meshes_{};  // by shape, then detail
+    std::array<GpuMesh, MeshShapeCount * MeshDetailCount> meshes_{};  // by shape, then detail
     float scenePixelsHigh_ = 0.0f;
     bool sceneWarm_ = false;           // the scene's programs have drawn once
     std::uint64_t scenesHidden_ = 0;   // frames whose scene an opaque panel hid whole

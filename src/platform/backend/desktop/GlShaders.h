@@ -10,6 +10,7 @@ inline constexpr unsigned NormalSlot = 1;
 inline constexpr unsigned ModelSlot = 2;         // four columns
 inline constexpr unsigned NormalMatrixSlot = 6;  // three columns
 inline constexpr unsigned ColorSlot = 9;
+inline constexpr unsigned SurfaceSlot = 10;
 
 inline constexpr unsigned CornerSlot = 0;
 inline constexpr unsigned CentreSizeSlot = 1;
@@ -46,6 +47,7 @@ layout(location = 6) in vec3 aNormal0;
 layout(location = 7) in vec3 aNormal1;
 layout(location = 8) in vec3 aNormal2;
 layout(location = 9) in vec4 aColor;
+layout(location = 10) in vec3 aSurface;  // gloss, metal, glow
 uniform mat4 uViewProjection;
 uniform vec3 uTowardsLight;
 uniform vec3 uEye;
@@ -62,7 +64,18 @@ void main() {
     // A zero scale leaves a zero normal: such faces get the ambient light only.
     vec3 normal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
     normal *= inversesqrt(max(dot(normal, normal), 1e-20));
-    vec3 lit = aColor.rgb * (uAmbient + uLightColor * max(dot(normal, uTowardsLight), 0.0));
+    vec3 lit = aColor.rgb * (1.0 - 0.45 * aSurface.y) *
+               (uAmbient + uLightColor * max(dot(normal, uTowardsLight), 0.0));
+    // Every vertex of an instance takes the same side here, so matte meshes (most of the
+    // scene) skip the highlight's work on a rasteriser that runs vertices side by side.
+    if (aSurface.x + aSurface.y + aSurface.z > 0.0) {
+        // A highlight towards the eye: white on gloss, the body's colour on metal.
+        vec3 toEye = normalize(uEye - world.xyz);
+        float facing = max(dot(normal, normalize(toEye + uTowardsLight)), 0.0);
+        float highlight = pow(facing, 24.0) * max(aSurface.x, aSurface.y);
+        lit += mix(vec3(1.0), aColor.rgb * 1.6, aSurface.y) * uLightColor * highlight;
+        lit = mix(lit, aColor.rgb, aSurface.z);
+    }
     float share = clamp(distance(world.xyz, uEye) * uFog.x + uFog.y, 0.0, 1.0);
     vColor = vec4(mix(uFogColor, lit, share), aColor.a);
     gl_Position = uViewProjection * world;

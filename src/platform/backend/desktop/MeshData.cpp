@@ -1,5 +1,6 @@
 #include "platform/backend/desktop/MeshData.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <glm/geometric.hpp>
@@ -148,7 +149,87 @@ MeshData Cone(const RoundCuts& cuts) {
     return mesh;
 }
 
+// A ring of RoundSegments vertices round the Y axis per entry, from the top pole to the
+// bottom one: a point on a unit sphere at `polar` radians from +Y, scaled by `radius` and
+// raised by `lift`. Consecutive rings are joined; so are the poles to the first and last.
+struct Ring {
+    float polar;
+    float lift;
+};
+
+MeshData RoundSolid(const Ring* rings, int count, float radius, int segments) {
+    MeshData mesh;
+    const Circle circle(segments);
+    const float top = rings[0].lift + radius, bottom = rings[count - 1].lift - radius;
+    const std::uint16_t north = Add(mesh, {0.0f, top, 0.0f}, {0.0f, 1.0f, 0.0f});
+    for (int r = 0; r < count; ++r) {
+        const float ringRadius = std::sin(rings[r].polar);
+        const float height = std::cos(rings[r].polar);
+        for (int s = 0; s < circle.segments; ++s) {
+            const glm::vec3 direction = circle.Radial(s) * ringRadius + glm::vec3(0.0f, height, 0.0f);
+            Add(mesh, radius * glm::normalize(direction) + glm::vec3(0.0f, rings[r].lift, 0.0f), direction);
+        }
+    }
+    const std::uint16_t south = Add(mesh, {0.0f, bottom, 0.0f}, {0.0f, -1.0f, 0.0f});
+    auto ring = [&](int r) { return static_cast<std::uint16_t>(1 + r * circle.segments); };
+    for (int s = 0; s < circle.segments; ++s) Triangle(mesh, north, circle.Wrap(ring(0), s + 1), circle.Wrap(ring(0), s));
+    for (int r = 0; r + 1 < count; ++r) {
+        for (int s = 0; s < circle.segments; ++s) {
+            const std::uint16_t a = circle.Wrap(ring(r), s), b = circle.Wrap(ring(r), s + 1);
+            const std::uint16_t c = circle.Wrap(ring(r + 1), s + 1), d = circle.Wrap(ring(r + 1), s);
+            Triangle(mesh, a, b, d);
+            Triangle(mesh, b, c, d);
+        }
+    }
+    const std::uint16_t last = ring(count - 1);
+    for (int s = 0; s < circle.segments; ++s) Triangle(mesh, circle.Wrap(last, s), circle.Wrap(last, s + 1), south);
+    return mesh;
+}
+
+MeshData Capsule(const RoundCuts& cuts) {
+    // Two half spheres, each with its own copy of the equator so the straight part between
+    // them shades as a cylinder.
+    constexpr float radius = 0.25f, lift = Half - radius;
+    const int count = std::min(cuts.rings, SphereRings) / 2 * 2;
+    const int half = count / 2;
+    const float rings = static_cast<float>(count);
+    Ring cut[SphereRings];
+    for (int r = 1; r <= half; ++r) cut[r - 1] = {Pi * static_cast<float>(r) / rings, lift};
+    for (int r = half; r < count; ++r) cut[r] = {Pi * static_cast<float>(r) / rings, -lift};
+    return RoundSolid(cut, count, radius, cuts.segments);
+}
+
+MeshData Torus(const RoundCuts& cuts) {
+    MeshData mesh;
+    const Circle circle(cuts.segments);
+    const int tube = TubeSegmentsOf(cuts);
+    constexpr float ring = Half - TorusTube;
+    for (int s = 0; s < circle.segments; ++s) {
+        const glm::vec3 out = circle.Radial(s);
+        for (int t = 0; t < tube; ++t) {
+            const float angle = 2.0f * Pi * static_cast<float>(t) / static_cast<float>(tube);
+            const glm::vec3 normal = out * std::cos(angle) + glm::vec3(0.0f, std::sin(angle), 0.0f);
+            Add(mesh, out * ring + normal * TorusTube, normal);
+        }
+    }
+    auto at = [&](int s, int t) { return static_cast<std::uint16_t>((s % circle.segments) * tube + t % tube); };
+    for (int s = 0; s < circle.segments; ++s) {
+        for (int t = 0; t < tube; ++t) {
+            // Round the tube first, then along the ring: their cross product points out of the tube.
+            Triangle(mesh, at(s, t), at(s, t + 1), at(s + 1, t + 1));
+            Triangle(mesh, at(s, t), at(s + 1, t + 1), at(s + 1, t));
+        }
+    }
+    return mesh;
+}
+
 }  // namespace
+
+int TubeSegmentsOf(const RoundCuts& cuts) {
+    // A multiple of four, so the tube's top and bottom are on its rings and its height stays.
+    const int scaled = TorusTubeSegments * cuts.segments / RoundSegments;
+    return std::max(8, scaled / 4 * 4);
+}
 
 RoundCuts CutsOf(MeshDetail detail) {
     switch (detail) {
@@ -177,6 +258,8 @@ MeshData BuildMesh(MeshShape shape, MeshDetail detail) {
             Square(mesh, glm::vec3(0.0f), {0, 1, 0}, {1, 0, 0});
             return mesh;
         }
+        case MeshShape::Torus: return Torus(cuts);
+        case MeshShape::Capsule: return Capsule(cuts);
     }
     return {};
 }

@@ -3,7 +3,9 @@
 // renderer can upload them once. Unit-sized and centred on the origin: the
 // box, sphere, cylinder and cone span -0.5..0.5 on every axis, the plane lies
 // in XZ facing +Y and the quad in XY facing -Z (towards a camera looking
-// along +Z). Triangles wind so that cross(b - a, c - a) points outwards,
+// along +Z). The torus is a ring in XZ out to 0.5 round a tube of radius
+// TorusTube; the capsule is a cylinder of radius 0.25 with round ends,
+// -0.5..0.5 along Y. Triangles wind so that cross(b - a, c - a) points outwards,
 // which is clockwise on screen in the engine's left-handed view.
 
 #include <cstdint>
@@ -27,6 +29,9 @@ struct MeshData {
 /// Segments around the round shapes and rings of the sphere, at full detail.
 inline constexpr int RoundSegments = 32;
 inline constexpr int SphereRings = 16;
+/// Segments round the torus's tube, and its radius.
+inline constexpr int TorusTubeSegments = 16;
+inline constexpr float TorusTube = 0.15f;
 
 /// How finely a round shape is cut: the renderer picks the level from its size on screen,
 /// since a far rock cut in 32 costs as much to set up as a near one and shows none of it.
@@ -37,6 +42,8 @@ struct RoundCuts {
     int rings = SphereRings;
 };
 RoundCuts CutsOf(MeshDetail detail);
+/// Segments round a torus's tube at those cuts.
+int TubeSegmentsOf(const RoundCuts& cuts);
 
 /// The shape's mesh; empty for MeshShape::None. Flat shapes are the same at every detail.
 MeshData BuildMesh(MeshShape shape, MeshDetail detail = MeshDetail::Fine);

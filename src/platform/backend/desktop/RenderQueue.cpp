@@ -20,6 +20,12 @@ glm::mat3 NormalMatrix(const glm::mat4& model) {
     return glm::dot(x, glm::cross(y, z)) < 0.0f ? -cofactor : cofactor;
 }
 
+glm::vec3 MeshSurface(const Material* material) {
+    if (material == nullptr || material->Floats().empty()) return glm::vec3(0.0f);
+    auto unit = [&](const char* name) { return std::clamp(material->GetFloat(name), 0.0f, 1.0f); };
+    return {unit(GlossinessProperty), unit(MetallicProperty), unit(EmissionProperty)};
+}
+
 namespace {
 
 // The six planes of a view's frustum, inward and normalised, from its clip matrix.
@@ -87,14 +93,15 @@ void RenderQueue::Collect(const Engine& /*engine*/, const glm::vec3& eye, const 
         if (color.w <= 0.0f) continue;  // nothing would show
         const glm::mat4& model = renderer->GetTransform().LocalToWorldMatrix();
         if (cull && OutsideView(planes, model)) continue;
-        const MeshInstance instance{model, NormalMatrix(model), color};
+        const MeshInstance instance{model, NormalMatrix(model), color, MeshSurface(renderer->SharedMaterial().get())};
         if (color.w < 1.0f) {
             blended_.push_back(instance);
             blendedShapes_.push_back(renderer->Mesh());
         } else {
             const MeshShape shape = renderer->Mesh();
             MeshDetail detail = MeshDetail::Fine;
-            const bool round = shape == MeshShape::Sphere || shape == MeshShape::Cylinder || shape == MeshShape::Cone;
+            const bool round = shape == MeshShape::Sphere || shape == MeshShape::Cylinder || shape == MeshShape::Cone ||
+                               shape == MeshShape::Torus || shape == MeshShape::Capsule;
             if (round && pixelsPerUnit > 0.0f) {
                 // Behind or beside the eye counts as near: never coarser than it looks.
                 const float depth = glm::dot(glm::vec3(model[3]) - eye, forward);

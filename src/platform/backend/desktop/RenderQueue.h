@@ -14,6 +14,7 @@
 
 #include "platform/math/Color.h"
 #include "platform/backend/desktop/MeshData.h"
+#include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 
 namespace Nuvra::Platform {
@@ -28,7 +29,12 @@ struct MeshInstance {
     /// Turns model-space normals to world space (scaled; the shader normalises).
     glm::mat3 normal{1.0f};
     Color color{1.0f};
+    /// The material's gloss, metal and glow (see MeshSurface).
+    glm::vec3 surface{0.0f};
 };
+
+/// The material's look numbers the mesh shader reads, each 0..1: zero when the material has none.
+glm::vec3 MeshSurface(const Material* material);
 
 struct ParticleInstance {
     glm::vec3 position{0.0f};  // world space
@@ -76,7 +82,7 @@ private:
         float depth = 0.0f;
         std::uint32_t index = 0;
     };
-    static constexpr std::size_t ShapeCount = static_cast<std::size_t>(MeshShape::Quad) + 1;
+    static constexpr std::size_t ShapeCount = MeshShapeCount;
     static constexpr std::size_t GroupCount = ShapeCount * MeshDetailCount;
 
     std::array<std::vector<MeshInstance>, GroupCount> opaque_;  // by shape, then detail

@@ -23,6 +23,7 @@ struct ShapeCase {
     bool closed;
     glm::vec3 low;
     glm::vec3 high;
+    bool convex = true;  // every face looks away from the centre
 };
 
 // Every shape at every detail: the round ones with that detail's cuts.
@@ -30,6 +31,8 @@ std::vector<ShapeCase> CasesAt(MeshDetail detail) {
     const RoundCuts cuts = CutsOf(detail);
     const auto S = static_cast<std::size_t>(cuts.segments);
     const auto R = static_cast<std::size_t>(cuts.rings);
+    const auto T = static_cast<std::size_t>(TubeSegmentsOf(cuts));
+    constexpr float Tube = TorusTube;
     return {
         {MeshShape::Box, "box", 24, 12, true, glm::vec3(-0.5f), glm::vec3(0.5f)},
         {MeshShape::Sphere, "sphere", (R - 1) * S + 2, 2 * S * (R - 1), true, glm::vec3(-0.5f), glm::vec3(0.5f)},
@@ -37,6 +40,8 @@ std::vector<ShapeCase> CasesAt(MeshDetail detail) {
         {MeshShape::Cone, "cone", 3 * S + 1, 2 * S, true, glm::vec3(-0.5f), glm::vec3(0.5f)},
         {MeshShape::Plane, "plane", 4, 2, false, {-0.5f, 0.0f, -0.5f}, {0.5f, 0.0f, 0.5f}},
         {MeshShape::Quad, "quad", 4, 2, false, {-0.5f, -0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}},
+        {MeshShape::Torus, "torus", S * T, 2 * S * T, true, {-0.5f, -Tube, -0.5f}, {0.5f, Tube, 0.5f}, false},
+        {MeshShape::Capsule, "capsule", R * S + 2, 2 * S * R, true, {-0.25f, -0.5f, -0.25f}, {0.25f, 0.5f, 0.25f}},
     };
 }
 constexpr MeshDetail AllDetails[] = {MeshDetail::Fine, MeshDetail::Medium, MeshDetail::Coarse};
@@ -98,7 +103,7 @@ TEST(MeshDataTest, NormalsAreUnitAndTrianglesFaceThemWithArea) {
 
 TEST(MeshDataTest, SolidsFaceOutwards) {
     for (MeshDetail detail : AllDetails) for (const ShapeCase& c : CasesAt(detail)) {
-        if (!c.closed) continue;
+        if (!c.closed || !c.convex) continue;
         const MeshData mesh = BuildMesh(c.shape, detail);
         for (std::size_t t = 0; t < mesh.indices.size() / 3; ++t) {
             const glm::vec3 a = mesh.vertices[mesh.indices[3 * t]].position;
@@ -128,6 +133,23 @@ TEST(MeshDataTest, SolidsAreClosedWithConsistentWinding) {
             const auto reverse = directed.find({edge.second, edge.first});
             EXPECT_TRUE(reverse != directed.end()) << c.name << ": an open edge";
         }
+    }
+}
+
+// The inside of the ring faces the hole: each face looks away from the tube's centre line.
+TEST(MeshDataTest, TorusFacesOutOfItsTube) {
+    const MeshData mesh = BuildMesh(MeshShape::Torus);
+    for (std::size_t t = 0; t < mesh.indices.size() / 3; ++t) {
+        glm::vec3 centroid(0.0f);
+        for (std::size_t k = 0; k < 3; ++k) centroid += mesh.vertices[mesh.indices[3 * t + k]].position;
+        centroid /= 3.0f;
+        const glm::vec3 around = glm::normalize(glm::vec3(centroid.x, 0.0f, centroid.z)) * (0.5f - TorusTube);
+        EXPECT_GT(glm::dot(FaceNormal(mesh, t), centroid - around), 0.0f) << "triangle " << t;
+    }
+    // The tube is round: every vertex lies its radius off the centre line.
+    for (const MeshVertex& v : mesh.vertices) {
+        const glm::vec3 around = glm::normalize(glm::vec3(v.position.x, 0.0f, v.position.z)) * (0.5f - TorusTube);
+        EXPECT_NEAR(glm::length(v.position - around), TorusTube, 1e-5f);
     }
 }
 

@@ -213,6 +213,35 @@ TEST_F(RenderQueueTest, InstancesCarryTheWorldMatrix) {
     EXPECT_FLOAT_EQ(model[0].x, 2.0f);
 }
 
+// The shader takes gloss, metal and glow per instance from the shared material, held to 0..1.
+TEST_F(RenderQueueTest, InstancesCarryTheMaterialsSurface) {
+    MeshRenderer* shiny = Place("shiny", MeshShape::Torus, opaque, {0, 0, 3});
+    shiny->SharedMaterial()->SetFloat(GlossinessProperty, 0.4f);
+    shiny->SharedMaterial()->SetFloat(MetallicProperty, 3.0f);
+    shiny->SharedMaterial()->SetFloat(EmissionProperty, -1.0f);
+    MeshRenderer* glowing = Place("glowing", MeshShape::Capsule, opaque, {0, 0, 4});
+    glowing->SharedMaterial()->SetFloat(EmissionProperty, 0.7f);
+    glowing->SharedMaterial()->SetFloat("_Exposure", 0.9f);  // not a surface number
+    Place("matte", MeshShape::Box, opaque, {0, 0, 5});
+    auto* bare = GameObject::Create("no material")->AddComponent<MeshRenderer>();
+    bare->SetMesh(MeshShape::Sphere);
+    bare->SetColorOverride(MainColorProperty, opaque);
+
+    Collect();
+    ASSERT_EQ(queue.Instances().size(), 4u);
+    auto surfaceOf = [&](MeshShape shape) {
+        for (const MeshBatch& batch : queue.OpaqueBatches()) {
+            if (batch.shape == shape) return queue.Instances()[batch.first].surface;
+        }
+        ADD_FAILURE() << "no batch of shape " << static_cast<int>(shape);
+        return glm::vec3(-1.0f);
+    };
+    EXPECT_EQ(surfaceOf(MeshShape::Torus), glm::vec3(0.4f, 1.0f, 0.0f));
+    EXPECT_EQ(surfaceOf(MeshShape::Capsule), glm::vec3(0.0f, 0.0f, 0.7f));
+    EXPECT_EQ(surfaceOf(MeshShape::Box), glm::vec3(0.0f));
+    EXPECT_EQ(surfaceOf(MeshShape::Sphere), glm::vec3(0.0f));
+}
+
 TEST_F(RenderQueueTest, ParticlesOfActiveSystemsWithTheirLife) {
     ParticleSettings settings;
     settings.playOnAwake = false;
@@ -244,7 +273,9 @@ TEST_F(RenderQueueTest, ParticlesOfActiveSystemsWithTheirLife) {
 TEST_F(RenderQueueTest, WarmCollectionAllocatesNothing) {
     for (int i = 0; i < 40; ++i) {
         const float alpha = i % 3 == 0 ? 0.5f : 1.0f;
-        Place("m", static_cast<MeshShape>(1 + i % 6), {1, 1, 1, alpha}, {0, 0, static_cast<float>(i % 7)});
+        MeshRenderer* r = Place("m", static_cast<MeshShape>(1 + i % (MeshShapeCount - 1)), {1, 1, 1, alpha},
+                                {0, 0, static_cast<float>(i % 7)});
+        if (i % 2 == 0) r->SharedMaterial()->SetFloat(GlossinessProperty, 0.5f);
     }
     ParticleSettings settings;
     settings.burstCount = 30;
