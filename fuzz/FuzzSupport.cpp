@@ -27,6 +27,7 @@ void CheckErrorLine(std::string_view error) {
     }
 }
 
+// Written apart from the game's own decoder on purpose: the check must not share its faults.
 bool IsUtf8(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);

@@ -89,23 +89,9 @@ void DailyGemsController::OnDisable() {
 
 void DailyGemsController::Update() {
     if (!_rewardedConnection.Connected()) return;
-    // A video closed before its end gets no answer. Once the zone has nothing loaded or
-    // to show, one more frame lets an answer queued before that arrive; then the claim
-    // stops waiting, so no later video of another offer pays it.
-    const ThirdPartyAds* ads = TheAds();
-    bool over = ads == nullptr;
-    if (!over) {
-        const ThirdPartyAds::RewardedInfo zone = ads->RewardedState(Game::Ads().Admob().RewardedBaseHash);
-        over = !zone.IsLoaded && !zone.ShowOnFetched && !zone.ShouldGiveReward;
-    }
-    if (!over) {
-        _videoOverSeen = false;
-    } else if (_videoOverSeen) {
-        _rewardedConnection.Disconnect();
-        _videoOverSeen = false;
-    } else {
-        _videoOverSeen = true;
-    }
+    // Once a video is over without an answer the claim stops waiting, so no later video of
+    // another offer pays it.
+    if (_videoWatch.Over()) _rewardedConnection.Disconnect();
 }
 
 const DailyGemsController::Tier& DailyGemsController::TierToPay() const {
@@ -181,7 +167,7 @@ void DailyGemsController::OnActiveButtonClick() {
     if (ads == nullptr) return;
     _rewardedConnection =
         ThirdPartyManager::OnRewardedFinishedCallback.Connect<&DailyGemsController::OnRewardedCallback>(this);
-    _videoOverSeen = false;
+    _videoWatch.Reset();
     ads->ShowRewarded(Game::Ads().Admob().RewardedBaseHash, nullptr);
 }
 

@@ -21,6 +21,7 @@
 #include "platform/core/Object.h"
 #include "platform/events/Connection.h"
 #include "platform/tasks/Coroutine.h"
+#include "services/RewardedVideoWatch.h"
 
 namespace Nuvra::Platform {
 class GameObject;
@@ -117,7 +118,7 @@ private:
     Nuvra::Platform::Connection _clickConnection;
     Nuvra::Platform::Connection _rewardedConnection;
     // A video closed early gets no answer: once the zone has nothing to show, the wait ends.
-    bool _videoOverSeen = false;
+    RewardedVideoWatch _videoWatch;
 };
 
 }  // namespace Nuvra::Games::Rolvex

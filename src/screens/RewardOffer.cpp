@@ -24,23 +24,7 @@ void RewardOffer::Start() {
 
 void RewardOffer::Update() {
     if (!_waiting) return;
-    // A video closed before its end gets no answer. Once the zone has no video loaded or
-    // to show, one more frame lets an answer queued before that be delivered; then the
-    // wait is over, or one skipped video would stop every later offer.
-    const ThirdPartyAds* ads = TheAds();
-    bool over = ads == nullptr;
-    if (!over) {
-        const ThirdPartyAds::RewardedInfo zone = ads->RewardedState(Game::Ads().Admob().RewardedBaseHash);
-        over = !zone.IsLoaded && !zone.ShowOnFetched && !zone.ShouldGiveReward;
-    }
-    if (!over) {
-        _videoOverSeen = false;
-    } else if (_videoOverSeen) {
-        _waiting = false;
-        _videoOverSeen = false;
-    } else {
-        _videoOverSeen = true;
-    }
+    if (_videoWatch.Over()) _waiting = false;
 }
 
 void RewardOffer::OnEndGame() {
@@ -56,7 +40,7 @@ void RewardOffer::Take() {
     if (!_offered || _waiting || ads == nullptr) return;
     _offered = false;
     _waiting = true;
-    _videoOverSeen = false;
+    _videoWatch.Reset();
     ++_videosAsked;
     ads->ShowRewarded(Game::Ads().Admob().RewardedBaseHash, {});
 }

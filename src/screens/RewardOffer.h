@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/core/Component.h"
+#include "services/RewardedVideoWatch.h"
 
 namespace Nuvra::Games::Rolvex {
 
@@ -35,7 +36,7 @@ private:
     // A video of this offer is under way: the one answer it gets pays or ends it, and
     // so does its end without an answer (a skipped video).
     bool _waiting = false;
-    bool _videoOverSeen = false;  // the zone was seen with no video in the last frame
+    RewardedVideoWatch _videoWatch;
     std::uint64_t _videosAsked = 0;
     std::uint64_t _rewardsPaid = 0;
 };

@@ -82,37 +82,6 @@ MeshData Box() {
     return mesh;
 }
 
-MeshData Sphere(const RoundCuts& cuts) {
-    MeshData mesh;
-    const Circle circle(cuts.segments);
-    const int rings = cuts.rings;
-    const std::uint16_t top = Add(mesh, {0.0f, Half, 0.0f}, {0.0f, 1.0f, 0.0f});
-    // Rings 1 .. rings-1 between the poles, each a circle of vertices.
-    for (int r = 1; r < rings; ++r) {
-        const float polar = Pi * static_cast<float>(r) / static_cast<float>(rings);
-        const float ringRadius = std::sin(polar);
-        const float height = std::cos(polar);
-        for (int s = 0; s < circle.segments; ++s) {
-            const glm::vec3 direction = circle.Radial(s) * ringRadius + glm::vec3(0.0f, height, 0.0f);
-            Add(mesh, Half * glm::normalize(direction), direction);
-        }
-    }
-    const std::uint16_t bottom = Add(mesh, {0.0f, -Half, 0.0f}, {0.0f, -1.0f, 0.0f});
-    auto ring = [&](int r) { return static_cast<std::uint16_t>(1 + (r - 1) * circle.segments); };
-    for (int s = 0; s < circle.segments; ++s) Triangle(mesh, top, circle.Wrap(ring(1), s + 1), circle.Wrap(ring(1), s));
-    for (int r = 1; r + 1 < rings; ++r) {
-        for (int s = 0; s < circle.segments; ++s) {
-            const std::uint16_t a = circle.Wrap(ring(r), s), b = circle.Wrap(ring(r), s + 1);
-            const std::uint16_t c = circle.Wrap(ring(r + 1), s + 1), d = circle.Wrap(ring(r + 1), s);
-            Triangle(mesh, a, b, d);
-            Triangle(mesh, b, c, d);
-        }
-    }
-    const std::uint16_t last = ring(rings - 1);
-    for (int s = 0; s < circle.segments; ++s) Triangle(mesh, circle.Wrap(last, s), circle.Wrap(last, s + 1), bottom);
-    return mesh;
-}
-
 MeshData Cylinder(const RoundCuts& cuts) {
     MeshData mesh;
     const Circle circle(cuts.segments);
@@ -184,6 +153,14 @@ MeshData RoundSolid(const Ring* rings, int count, float radius, int segments) {
     const std::uint16_t last = ring(count - 1);
     for (int s = 0; s < circle.segments; ++s) Triangle(mesh, circle.Wrap(last, s), circle.Wrap(last, s + 1), south);
     return mesh;
+}
+
+MeshData Sphere(const RoundCuts& cuts) {
+    // Rings 1 .. rings-1 between the poles.
+    const int count = std::min(cuts.rings, SphereRings) - 1;
+    Ring cut[SphereRings];
+    for (int r = 0; r < count; ++r) cut[r] = {Pi * static_cast<float>(r + 1) / static_cast<float>(count + 1), 0.0f};
+    return RoundSolid(cut, count, Half, cuts.segments);
 }
 
 MeshData Capsule(const RoundCuts& cuts) {
