@@ -247,7 +247,8 @@ def main():
             if status == 1 and "stopped mid-save" in err:
                 cut_saves += 1
                 # A kill during a save leaves it half done: the next start of the game completes or undoes it.
-                subprocess.run([args.game, "--headless", "--frames", "1", "--data-dir", str(data)], env=env,
+                # (A few frames: the game opens its store when the main scene is built, after the first.)
+                subprocess.run([args.game, "--headless", "--frames", "30", "--data-dir", str(data)], env=env,
                                capture_output=True, timeout=120)
                 status, out, err = dump(args.game, str(data), env)
             if status == 1 and "no save record" in err and not stored:

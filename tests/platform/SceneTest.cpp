@@ -41,6 +41,19 @@ TEST_F(SceneTest, AdditiveLoadCompletesInALaterFrame) {
     EXPECT_EQ(GameObject::Create("late")->GetScene()->Name(), "Main");
 }
 
+// A load is carried out after the frame that asked for it is shown, and not at all after the
+// last frame of a run: nothing would show it.
+TEST_F(SceneTest, ALoadAskedForInARunsLastFrameIsNotBuilt) {
+    SceneManager::LoadScene("Splash");
+    AsyncOperationPtr op = SceneManager::LoadSceneAsync("Main", LoadSceneMode::Additive);
+    EXPECT_EQ(Engine().Run(1), 1u);
+    EXPECT_FALSE(op->IsDone());
+    EXPECT_EQ(SceneManager::GetSceneByName("Main"), nullptr);
+    EXPECT_EQ(Engine().Run(2), 2u);
+    EXPECT_TRUE(op->IsDone()) << "a run that goes on builds it after its first frame";
+    EXPECT_EQ(Roots("Main"), (std::vector<std::string>{"manager", "drum"}));
+}
+
 TEST_F(SceneTest, UnloadDestroysOnlyThatScenesObjects) {
     SceneManager::LoadScene("Splash");
     SceneManager::LoadScene("Main", LoadSceneMode::Additive);

@@ -243,7 +243,9 @@ void Engine::Sweep() {
     EraseIf(objects_, [](const std::unique_ptr<GameObject>& o) { return o->IsDestroyed(); });
 }
 
-void Engine::Step() {
+void Engine::Step() { Step(true); }
+
+void Engine::Step(bool sceneOperations) {
     time_.Advance(backend_.NextFrameDelta(*this), backend_.RealTime());
     backend_.PollEvents(*this);
     Input::BeginFrame();
@@ -259,6 +261,7 @@ void Engine::Step() {
     backend_.EndFrame(*this);
     // Loads and unloads asked for in a frame are carried out once it is shown: a scene asked
     // for in the first frame (behind the splash) does not hold that frame back.
+    if (!sceneOperations) return;
     RunSceneOperations();
     Sweep();
 }
@@ -267,7 +270,9 @@ std::uint64_t Engine::Run(std::uint64_t maxFrames) {
     Application::SetPlaying(true);
     std::uint64_t frames = 0;
     while (!Application::QuitRequested() && (maxFrames == 0 || frames < maxFrames)) {
-        Step();
+        // After the last frame nothing is shown again: a scene asked for in it is not built.
+        const bool last = maxFrames != 0 && frames + 1 == maxFrames;
+        Step(!last);
         ++frames;
     }
     return frames;

@@ -65,6 +65,8 @@ public:
     }
 
 private:
+    /// One frame; without `sceneOperations` the loads and unloads it asked for wait (the last frame of a run).
+    void Step(bool sceneOperations);
     friend class GameObject;
     friend class Behaviour;
     friend class SceneManager;
