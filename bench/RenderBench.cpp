@@ -7,6 +7,8 @@
 // in-game screen over it, the main menu open over the drum, and the game-over
 // screen over a stopped run. Run pinned to two cores:
 //   SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy taskset -c 0,1 rolvex_render_bench [blocks] [frames per block]
+// A third argument (run, menu, gameover) measures that scene alone, as a profiler wants it.
+// "still" is the share of game frames whose scene stood still, so its kept picture was shown.
 
 #include <algorithm>
 #include <array>
@@ -14,6 +16,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "AllocationCounter.h"
@@ -61,6 +65,7 @@ struct Blocks {
     std::vector<double> logic;
     std::uint64_t gameFrames = 0;
     std::uint64_t gameAllocations = 0;  // the game's own operator new, inside its frames
+    std::uint64_t scenesReused = 0;     // game frames whose scene stood still and was not shaded again
 };
 
 class Bench {
@@ -73,10 +78,12 @@ public:
         for (int i = 0; i < frames; ++i) {
             if (kind == Game) {
                 const std::uint64_t allocationsBefore = RolvexBench::AllocationCount();
+                const std::uint64_t reusedBefore = backend_.Renderer().ScenesReused();
                 const auto start = Clock::now();
                 engine_.Step();
                 const auto end = Clock::now();
                 if (counts != nullptr) {
+                    counts->scenesReused += backend_.Renderer().ScenesReused() - reusedBefore;
                     counts->gameAllocations += RolvexBench::AllocationCount() - allocationsBefore;
                     ++counts->gameFrames;
                 }
@@ -99,6 +106,7 @@ private:
 
 enum class Scenario { Run, Menu, GameOver };
 constexpr std::array<const char*, 3> ScenarioNames{"run", "menu", "game over"};
+constexpr std::array<std::string_view, 3> ScenarioKeys{"run", "menu", "gameover"};
 
 // Opens the screens the scenario shows, as the buttons would. The bench has no outside
 // services: their object goes, so that its give-up cannot open the menu again mid-measure.
@@ -181,8 +189,10 @@ void PrintSize(int width, int height, Scenario scenario, const Blocks& blocks) {
                     1e3 / f.median);
         if (kind == Game) {
             const Spread r = SpreadOf(ratios);
-            std::printf(" %6.2f %5.2f-%-5.2f %8.2f %8.3f", r.median, r.least, r.most, Median(blocks.logic) * 1e3,
-                        blocks.gameFrames ? static_cast<double>(blocks.gameAllocations) / blocks.gameFrames : 0.0);
+            const double frames = blocks.gameFrames ? static_cast<double>(blocks.gameFrames) : 1.0;
+            std::printf(" %6.2f %5.2f-%-5.2f %8.2f %8.3f %6.2f", r.median, r.least, r.most, Median(blocks.logic) * 1e3,
+                        static_cast<double>(blocks.gameAllocations) / frames,
+                        static_cast<double>(blocks.scenesReused) / frames);
         }
         std::printf("\n");
     }
@@ -193,6 +203,11 @@ void PrintSize(int width, int height, Scenario scenario, const Blocks& blocks) {
 int main(int argc, char** argv) {
     const int blocks = argc > 1 ? std::max(1, std::atoi(argv[1])) : 8;
     const int frames = argc > 2 ? std::max(5, std::atoi(argv[2])) : 40;
+    const std::string only = argc > 3 ? argv[3] : "";
+    if (!only.empty() && only != "run" && only != "menu" && only != "gameover") {
+        std::fprintf(stderr, "unknown scene '%s': run, menu or gameover\n", only.c_str());
+        return 2;
+    }
     Log::SetEcho(false);
     const auto assets = RolvexBench::LoadSourceAssets();
     if (!assets) return 2;
@@ -201,11 +216,12 @@ int main(int argc, char** argv) {
     Application::SetPersistentDataPath(folder);
     std::printf("# %d blocks of %d frames of each kind, alternating; fps of a block from its median frame\n", blocks,
                 frames);
-    std::printf("%-9s %-10s %7s %-15s %8s %6s %-11s %8s %8s\n", "size", "frame", "fps", "fps min-max", "ms", "x flat",
-                "min-max", "logic ms", "allocs");
+    std::printf("%-9s %-10s %7s %-15s %8s %6s %-11s %8s %8s %6s\n", "size", "frame", "fps", "fps min-max", "ms",
+                "x flat", "min-max", "logic ms", "allocs", "still");
     int status = 0;
     for (const auto& size : {std::pair{540, 960}, std::pair{1080, 1920}}) {
         for (Scenario scenario : {Scenario::Run, Scenario::Menu, Scenario::GameOver}) {
+            if (!only.empty() && only != ScenarioKeys[static_cast<std::size_t>(scenario)]) continue;
             Blocks measured;
             if (!Measure(*assets, scenario, size.first, size.second, blocks, frames, measured)) {
                 std::fprintf(stderr, "cannot run the desktop backend at %dx%d\n", size.first, size.second);

@@ -326,7 +326,13 @@ int RunDesktop(const Options& options, const GameAssets& assets) {
     Desktop::DesktopBackend backend(config);
     Nuvra::Platform::Services::SimulatedWorldOptions world;
     world.PlayerAtScreen = true;
-    return Play(backend, options, assets, std::move(world));
+    if (options.fixedStep <= 0.0) return Play(backend, options, assets, std::move(world));
+    // A fixed step makes real time the frames' too, so a windowed check repeats exactly.
+    Clock::SetRunningSource([&backend] { return backend.RealTime(); });
+    world.RealClock = [&backend] { return backend.RealTime(); };
+    const int status = Play(backend, options, assets, std::move(world));
+    Clock::SetRunningSource({});
+    return status;
 }
 
 }  // namespace

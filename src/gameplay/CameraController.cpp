@@ -11,6 +11,25 @@
 #include "platform/particles/ParticleSystem.h"
 
 namespace Nuvra::Games::Rolvex {
+namespace {
+
+// Smoothing closes a share of the gap each frame and so never ends it: once the camera is
+// nearer its place than anyone can see (a twentieth of a pixel at the game's views) it takes it,
+// and a view at rest draws the same picture frame after frame.
+constexpr float SettledDistance = 1e-3f;
+constexpr float SettledTurn = 1e-4f;  // of a unit quaternion's components: about half a radian's ten-thousandth
+
+glm::vec3 Settle(const glm::vec3& moved, const glm::vec3& target) {
+    return glm::distance(moved, target) < SettledDistance ? target : moved;
+}
+
+glm::quat Settle(const glm::quat& turned, const glm::quat& target) {
+    // q and -q are the same turn.
+    const float gap = std::min(glm::length(turned - target), glm::length(turned + target));
+    return gap < SettledTurn ? target : turned;
+}
+
+}  // namespace
 
 glm::vec3 CameraController::SlerpVector(const glm::vec3& from, const glm::vec3& to, float t) {
     const float fromLength = glm::length(from);
@@ -51,12 +70,13 @@ void CameraController::Update() {
     const float w = Nuvra::Platform::Mathf::Clamp01(_movementSmooth * Nuvra::Platform::Time::DeltaTime());
     auto& rig = GetTransform();
     const glm::vec3 position = rig.Position();
-    rig.SetPosition(position + (_playerPosition - position) * w);
+    rig.SetPosition(Settle(position + (_playerPosition - position) * w, _playerPosition));
     if (_camLocalTransform == nullptr || _currentLocalTransform == nullptr) return;
-    _camLocalTransform->SetLocalPosition(
-        SlerpVector(_camLocalTransform->LocalPosition(), _currentLocalTransform->LocalPosition(), w));
+    const glm::vec3 place = _currentLocalTransform->LocalPosition();
+    _camLocalTransform->SetLocalPosition(Settle(SlerpVector(_camLocalTransform->LocalPosition(), place, w), place));
+    const glm::quat turn = _currentLocalTransform->LocalRotation();
     _camLocalTransform->SetLocalRotation(
-        Nuvra::Platform::SlerpRotation(_camLocalTransform->LocalRotation(), _currentLocalTransform->LocalRotation(), w));
+        Settle(Nuvra::Platform::SlerpRotation(_camLocalTransform->LocalRotation(), turn, w), turn));
 }
 
 void CameraController::OnStartGame() {

@@ -61,6 +61,11 @@ TEST_F(CameraRigTest, RunViewFollowsTheHeroAndStopsAtTheCrash) {
     EXPECT_EQ(Rig().Position(), glm::vec3(0.0f)) << "back at its creation position in the same frame";
     Frames(1);
     EXPECT_GT(glm::distance(camera->LocalPosition(), game->LocalPosition()), 0.01f) << "gliding to the menu view";
+    // It ends the glide exactly on the view, within three seconds: a view at rest is a picture at rest.
+    const Transform* menu = controller->CurrentViewpoint();
+    Frames(180);
+    EXPECT_EQ(camera->LocalPosition(), menu->LocalPosition());
+    EXPECT_EQ(camera->LocalRotation(), menu->LocalRotation());
 }
 
 TEST_F(CameraRigTest, ScreensMoveTheViewpointAndClosingTheShopDoesNot) {

@@ -187,11 +187,14 @@ double DesktopBackend::Now() const {
     return static_cast<double>(SDL_GetPerformanceCounter() - counterStart_) * counterPeriod_;
 }
 
-double DesktopBackend::RealTime() { return Now(); }
+double DesktopBackend::RealTime() { return config_.fixedStep > 0.0 ? framesTime_.load() : Now(); }
 
 double DesktopBackend::NextFrameDelta(const Engine& /*engine*/) {
     frameStart_ = Now();
-    if (config_.fixedStep > 0.0) return config_.fixedStep;
+    if (config_.fixedStep > 0.0) {
+        framesTime_.store(framesTime_.load() + config_.fixedStep);
+        return config_.fixedStep;
+    }
     const double now = RealTime();
     // The first frame has no previous one; it counts as one frame at the default rate.
     const double delta = lastFrameStart_ < 0.0 ? 1.0 / DefaultFrameRate : now - lastFrameStart_;
@@ -387,7 +390,7 @@ void DesktopBackend::Pace(const Engine& engine) {
     // With vsync and no target of the game's own, the swap has paced the frame already.
     if (vsync_ && target <= 0 && !minimised_) return;
     const double period = 1.0 / (target > 0 ? target : DefaultFrameRate);
-    const double now = RealTime();
+    const double now = Now();
     deadline_ += period;
     // Far behind (a stall, a slow frame): start afresh rather than rush to catch up.
     if (deadline_ < now - period) deadline_ = now;

@@ -11,6 +11,7 @@
 //   engine.Shutdown();
 //   backend.Shutdown();               // screenshot, then closes everything
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -100,6 +101,7 @@ private:
     std::uint64_t counterStart_ = 0;
     double counterPeriod_ = 0.0;  // seconds per performance-counter tick
     double lastFrameStart_ = -1.0;
+    std::atomic<double> framesTime_{0.0};  // real time with a fixed step: the frames' sum; read by other threads
     double deadline_ = 0.0;
     double initTime_ = 0.0;
     std::uint64_t presented_ = 0;

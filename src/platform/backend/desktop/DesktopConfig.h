@@ -40,7 +40,8 @@ struct DesktopConfig {
     /// orderly close. Off where a backend may be opened again (tests, benchmarks).
     bool exitAfterShutdown = false;
     /// Seconds of game time per frame whatever the clock says (repeatable demos
-    /// and checks); 0 follows the real clock.
+    /// and checks), and of real time too, so timers, ads and screens' openings
+    /// fall on the same frames however fast the machine draws; 0 follows the real clock.
     double fixedStep = 0.0;
     /// The 3D scene's size as a share of the window's on each side, (0, 1]; the
     /// interface stays at full resolution. 0 chooses from the frame time between

@@ -46,6 +46,22 @@ glm::vec2 MeshFogUniform() {
     return {-slope, end * slope};
 }
 
+// The sky material's gradient; a material without some of the colours still draws a sensible one.
+struct SkyLook {
+    glm::vec3 top, horizon, bottom;
+    float exponent;
+};
+
+SkyLook CurrentSky() {
+    const Material& material = *RenderSettings::SkyMaterial();
+    const Color horizon =
+        material.HasColor("_HorizonColor") ? material.GetColor("_HorizonColor") : RenderSettings::FogColor();
+    const Color top = material.HasColor("_TopColor") ? material.GetColor("_TopColor") : horizon;
+    const Color bottom = material.HasColor("_BottomColor") ? material.GetColor("_BottomColor") : horizon;
+    const float exponent = material.GetFloat("_Exponent") > 0.0f ? material.GetFloat("_Exponent") : 1.0f;
+    return {Rgb(top), Rgb(horizon), Rgb(bottom), exponent};
+}
+
 void SetBlend(bool additive) {
     glEnable(GL_BLEND);
     // The frame's alpha stays 1, so a screenshot of it is opaque.
@@ -197,6 +213,10 @@ void GlRenderer::Shutdown() {
     glDeleteRenderbuffers(1, &sceneDepth_);
     framebuffer_ = colorTarget_ = depthTarget_ = sceneFramebuffer_ = sceneColor_ = sceneDepth_ = 0;
     targetWidth_ = targetHeight_ = sceneWidth_ = sceneHeight_ = 0;
+    glDeleteTextures(1, &stillTexture_);
+    stillTexture_ = 0;
+    stillWidth_ = stillHeight_ = stillFrames_ = 0;
+    stillHeld_ = stillFailed_ = false;
     glDeleteProgram(upscaleProgram_);
     upscaleProgram_ = 0;
     upscaleProgramFailed_ = false;
@@ -318,8 +338,26 @@ void GlRenderer::DrawScene(const Engine& engine, float aspect, const Occluders* 
                                                    occluders->drawableWidth, occluders->drawableHeight);
     if (covered && (!drewFrame_ || sceneWarm_)) {
         ++scenesHidden_;
+        stillFrames_ = 0;
         return;
     }
+    glm::vec3 eye(0.0f);
+    if (camera != nullptr) {
+        eye = camera->GetTransform().Position();
+        const glm::mat4 viewProjection = projection * view;
+        // Pixels one unit spans one unit away, vertically: what a shape's size on screen is read by.
+        const float pixelsPerUnit = projection[1][1] * 0.5f * scenePixelsHigh_;
+        queue_.Collect(engine, eye, camera->GetTransform().Forward(), &viewProjection, pixelsPerUnit);
+    }
+    // The picture behind the interface can be kept only where the interface covers the same parts.
+    const bool keepable = camera != nullptr && occluders != nullptr;
+    const bool still = keepable && SceneStandsStill(view, projection, eye, sky, clear, *occluders);
+    if (still && stillHeld_) {
+        DrawStill(*occluders);
+        ++scenesReused_;
+        return;
+    }
+
     glDepthMask(GL_TRUE);
     glClearColor(clear.x, clear.y, clear.z, 1.0f);
     // With a sky every pixel is drawn by an opaque mesh or by the sky, so clearing the colour
@@ -329,11 +367,6 @@ void GlRenderer::DrawScene(const Engine& engine, float aspect, const Occluders* 
     if (occluders != nullptr) ui_.DrawBuiltOccluders(occluders->drawableWidth, occluders->drawableHeight);
 
     if (camera != nullptr) {
-        const glm::vec3 eye = camera->GetTransform().Position();
-        const glm::mat4 viewProjection = projection * view;
-        // Pixels one unit spans one unit away, vertically: what a shape's size on screen is read by.
-        const float pixelsPerUnit = projection[1][1] * 0.5f * scenePixelsHigh_;
-        queue_.Collect(engine, eye, camera->GetTransform().Forward(), &viewProjection, pixelsPerUnit);
         DrawOpaque(view, projection, eye);
         sceneWarm_ = true;
         // After the opaque meshes, so the depth test rejects the sky they cover unshaded.
@@ -343,6 +376,82 @@ void GlRenderer::DrawScene(const Engine& engine, float aspect, const Occluders* 
     } else if (sky) {
         DrawSky(view, projection, false);
     }
+    stillHeld_ = still && HoldStill(occluders->drawableWidth, occluders->drawableHeight);
+}
+
+bool GlRenderer::SceneStandsStill(const glm::mat4& view, const glm::mat4& projection, const glm::vec3& eye, bool sky,
+                                  const Color& clear, const Occluders& occluders) {
+    fingerprint_.Reset();
+    fingerprint_.Add(view);
+    fingerprint_.Add(projection);
+    fingerprint_.Add(eye);
+    fingerprint_.Add(clear);
+    fingerprint_.Add(sky ? 1u : 0u);
+    if (sky) fingerprint_.Add(CurrentSky());
+    fingerprint_.Add(RenderSettings::AmbientLight());
+    fingerprint_.Add(MeshFogUniform());
+    fingerprint_.Add(FogUniform());
+    fingerprint_.Add(occluders.drawableWidth);
+    fingerprint_.Add(occluders.drawableHeight);
+    fingerprint_.AddAll(ui_.BuiltOccluders());
+    fingerprint_.AddAll(queue_.Instances());
+    fingerprint_.AddAll(queue_.Particles());
+    for (const auto* batches : {&queue_.OpaqueBatches(), &queue_.BlendedBatches()}) {
+        fingerprint_.Add(batches->size());
+        for (const MeshBatch& batch : *batches) {
+            const std::uint64_t fields[] = {static_cast<std::uint64_t>(batch.shape),
+                                            static_cast<std::uint64_t>(batch.detail), batch.first, batch.count};
+            fingerprint_.Add(fields);
+        }
+    }
+    const bool same = fingerprint_.Value() == lastScene_;
+    lastScene_ = fingerprint_.Value();
+    stillFrames_ = same ? stillFrames_ + 1 : 0;
+    if (!same) stillHeld_ = false;
+    // Kept from the third alike frame on, so a scene that changes every other frame never pays for copies.
+    return stillFrames_ >= StillFramesBeforeKeeping;
+}
+
+bool GlRenderer::HoldStill(int width, int height) {
+    if (stillFailed_ || !UpscaleProgramReady()) return false;
+    if (stillTexture_ == 0) glGenTextures(1, &stillTexture_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, stillTexture_);
+    if (width != stillWidth_ || height != stillHeight_) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        // Shown at its own size: one texel a pixel.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        stillWidth_ = width;
+        stillHeight_ = height;
+    }
+    // The frame so far is the scene alone: the interface comes after.
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, height);
+    if (glGetError() == GL_NO_ERROR) return true;
+    Log::Error("the still scene could not be kept; it is drawn every frame");
+    stillFailed_ = true;
+    return false;
+}
+
+void GlRenderer::DrawStill(const Occluders& occluders) {
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    // The panels' middles again, so the picture is not copied where they paint over it.
+    ui_.DrawBuiltOccluders(occluders.drawableWidth, occluders.drawableHeight);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(upscaleProgram_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, stillTexture_);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    ++drawCalls_;
 }
 
 void GlRenderer::DrawUpscaled() {
@@ -360,13 +469,7 @@ void GlRenderer::DrawUpscaled() {
 }
 
 void GlRenderer::DrawSky(const glm::mat4& view, const glm::mat4& projection, bool behindMeshes) {
-    const Material& material = *RenderSettings::SkyMaterial();
-    // A material without some of the colours still draws a sensible gradient.
-    const Color horizon =
-        material.HasColor("_HorizonColor") ? material.GetColor("_HorizonColor") : RenderSettings::FogColor();
-    const Color top = material.HasColor("_TopColor") ? material.GetColor("_TopColor") : horizon;
-    const Color bottom = material.HasColor("_BottomColor") ? material.GetColor("_BottomColor") : horizon;
-    const float exponent = material.GetFloat("_Exponent") > 0.0f ? material.GetFloat("_Exponent") : 1.0f;
+    const SkyLook look = CurrentSky();
     // Rotation only: the sky is infinitely far away.
     const glm::mat4 clipToWorld = glm::inverse(projection * glm::mat4(glm::mat3(view)));
 
@@ -380,7 +483,7 @@ void GlRenderer::DrawSky(const glm::mat4& view, const glm::mat4& projection, boo
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
-    DrawSkyGrid(clipToWorld, Rgb(top), Rgb(horizon), Rgb(bottom), exponent);
+    DrawSkyGrid(clipToWorld, look.top, look.horizon, look.bottom, look.exponent);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
 }

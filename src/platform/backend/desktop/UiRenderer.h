@@ -57,6 +57,8 @@ public:
     /// not drawn at all, then the depth writes.
     bool BuildOccluders(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);
     void DrawBuiltOccluders(int drawableWidth, int drawableHeight);
+    /// The rectangles BuildOccluders laid out: two floats a vertex, six vertices a rectangle.
+    const std::vector<float>& BuiltOccluders() const { return occluders_; }
 
     /// Draws the canvases into the bound target of `drawableWidth` x `drawableHeight` pixels;
     /// the draw lists are in window pixels, scaled by drawable / window.
