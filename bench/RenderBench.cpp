@@ -155,11 +155,14 @@ bool Measure(const RolvexBench::GameAssets& assets, Scenario scenario, int width
     if (!Stage(scenario, engine)) return false;
 
     Bench bench(backend, engine);
-    // A run under way, pools filled, every shader built, and the screens' openings over: they
-    // play in real time, which runs ahead of the fixed step here.
+    // A run under way, pools filled, every shader built, and the screens' openings over, as is
+    // the camera's glide after a crash: four seconds of the game (its real time follows the fixed
+    // step), and at least one of the machine's.
     bool ok = bench.Block(Clear, 10) >= 0.0 && bench.Block(Flat, 10) >= 0.0;
     const auto warmUp = Clock::now();
-    while (ok && Clock::now() - warmUp < std::chrono::seconds(1)) ok = bench.Block(Game, 60) >= 0.0;
+    for (int played = 0; ok && (played < 240 || Clock::now() - warmUp < std::chrono::seconds(1)); played += 60) {
+        ok = bench.Block(Game, 60) >= 0.0;
+    }
     for (int b = 0; ok && b < blocks; ++b) {
         for (Kind kind : {Clear, Flat, Game}) {
             double logic = 0.0;

@@ -57,6 +57,7 @@ public:
     const PointerQueue& Pointers() const { return pointers_; }
     SdlMixer& Mixer() { return mixer_; }
     const GlRenderer& Renderer() const { return renderer_; }
+    void SetKeepsStillScenes(bool keeps) { renderer_.SetKeepsStillScenes(keeps); }
     const DesktopConfig& Config() const { return config_; }
     /// Swaps wait for the display; otherwise EndFrame sleeps to the target rate.
     bool Vsync() const { return vsync_; }

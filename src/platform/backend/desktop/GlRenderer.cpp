@@ -138,9 +138,12 @@ bool GlRenderer::UpscaleProgramReady() {
 
 void GlRenderer::BuildMeshes() {
     glGenBuffers(1, &instanceBuffer_);
+    std::array<float, MeshShapeCount> radii{};
     for (std::size_t meshSlot = MeshDetailCount; meshSlot < meshes_.size(); ++meshSlot) {
         const MeshData data =
             BuildMesh(static_cast<MeshShape>(meshSlot / MeshDetailCount), static_cast<MeshDetail>(meshSlot % MeshDetailCount));
+        float& radius = radii[meshSlot / MeshDetailCount];
+        for (const MeshVertex& vertex : data.vertices) radius = std::max(radius, glm::length(vertex.position));
         GpuMesh& mesh = meshes_[meshSlot];
         mesh.indexCount = static_cast<int>(data.indices.size());
         glGenVertexArrays(1, &mesh.vao);
@@ -166,6 +169,7 @@ void GlRenderer::BuildMeshes() {
         }
     }
     glBindVertexArray(0);
+    still_.SetShapeRadii(radii);
 }
 
 void GlRenderer::BuildParticleQuad() {
@@ -215,8 +219,9 @@ void GlRenderer::Shutdown() {
     targetWidth_ = targetHeight_ = sceneWidth_ = sceneHeight_ = 0;
     glDeleteTextures(1, &stillTexture_);
     stillTexture_ = 0;
-    stillWidth_ = stillHeight_ = stillFrames_ = 0;
-    stillHeld_ = stillFailed_ = false;
+    stillWidth_ = stillHeight_ = 0;
+    stillFailed_ = false;
+    still_.Forget();
     glDeleteProgram(upscaleProgram_);
     upscaleProgram_ = 0;
     upscaleProgramFailed_ = false;
@@ -338,7 +343,7 @@ void GlRenderer::DrawScene(const Engine& engine, float aspect, const Occluders* 
                                                    occluders->drawableWidth, occluders->drawableHeight);
     if (covered && (!drewFrame_ || sceneWarm_)) {
         ++scenesHidden_;
-        stillFrames_ = 0;
+        still_.Forget();
         return;
     }
     glm::vec3 eye(0.0f);
@@ -350,11 +355,20 @@ void GlRenderer::DrawScene(const Engine& engine, float aspect, const Occluders* 
         queue_.Collect(engine, eye, camera->GetTransform().Forward(), &viewProjection, pixelsPerUnit);
     }
     // The picture behind the interface can be kept only where the interface covers the same parts.
-    const bool keepable = camera != nullptr && occluders != nullptr;
-    const bool still = keepable && SceneStandsStill(view, projection, eye, sky, clear, *occluders);
-    if (still && stillHeld_) {
+    StillVerdict verdict = StillVerdict::Draw;
+    if (camera != nullptr && occluders != nullptr && keepStill_) {
+        verdict = still_.Judge(Placement(view, projection, eye, sky, clear, *occluders), queue_, projection * view,
+                               occluders->drawableWidth, occluders->drawableHeight);
+    } else {
+        still_.Forget();
+    }
+    if (verdict == StillVerdict::Show) {
         DrawStill(*occluders);
         ++scenesReused_;
+        if (!still_.Mend().Empty()) {
+            MendStill(view, projection, eye, sky, clear, *occluders);
+            ++scenesMended_;
+        }
         return;
     }
 
@@ -367,20 +381,26 @@ void GlRenderer::DrawScene(const Engine& engine, float aspect, const Occluders* 
     if (occluders != nullptr) ui_.DrawBuiltOccluders(occluders->drawableWidth, occluders->drawableHeight);
 
     if (camera != nullptr) {
-        DrawOpaque(view, projection, eye);
-        sceneWarm_ = true;
-        // After the opaque meshes, so the depth test rejects the sky they cover unshaded.
-        if (sky) DrawSky(view, projection, true);
-        DrawBlended();
-        DrawParticles(view, projection);
+        DrawMeshes(view, projection, eye, sky);
     } else if (sky) {
         DrawSky(view, projection, false);
     }
-    stillHeld_ = still && HoldStill(occluders->drawableWidth, occluders->drawableHeight);
+    if (verdict == StillVerdict::DrawAndKeep) {
+        still_.Kept(HoldStill(occluders->drawableWidth, occluders->drawableHeight), queue_);
+    }
 }
 
-bool GlRenderer::SceneStandsStill(const glm::mat4& view, const glm::mat4& projection, const glm::vec3& eye, bool sky,
-                                  const Color& clear, const Occluders& occluders) {
+void GlRenderer::DrawMeshes(const glm::mat4& view, const glm::mat4& projection, const glm::vec3& eye, bool sky) {
+    DrawOpaque(view, projection, eye);
+    sceneWarm_ = true;
+    // After the opaque meshes, so the depth test rejects the sky they cover unshaded.
+    if (sky) DrawSky(view, projection, true);
+    DrawBlended();
+    DrawParticles(view, projection);
+}
+
+std::uint64_t GlRenderer::Placement(const glm::mat4& view, const glm::mat4& projection, const glm::vec3& eye,
+                                    bool sky, const Color& clear, const Occluders& occluders) {
     fingerprint_.Reset();
     fingerprint_.Add(view);
     fingerprint_.Add(projection);
@@ -394,7 +414,6 @@ bool GlRenderer::SceneStandsStill(const glm::mat4& view, const glm::mat4& projec
     fingerprint_.Add(occluders.drawableWidth);
     fingerprint_.Add(occluders.drawableHeight);
     fingerprint_.AddAll(ui_.BuiltOccluders());
-    fingerprint_.AddAll(queue_.Instances());
     fingerprint_.AddAll(queue_.Particles());
     for (const auto* batches : {&queue_.OpaqueBatches(), &queue_.BlendedBatches()}) {
         fingerprint_.Add(batches->size());
@@ -404,12 +423,22 @@ bool GlRenderer::SceneStandsStill(const glm::mat4& view, const glm::mat4& projec
             fingerprint_.Add(fields);
         }
     }
-    const bool same = fingerprint_.Value() == lastScene_;
-    lastScene_ = fingerprint_.Value();
-    stillFrames_ = same ? stillFrames_ + 1 : 0;
-    if (!same) stillHeld_ = false;
-    // Kept from the third alike frame on, so a scene that changes every other frame never pays for copies.
-    return stillFrames_ >= StillFramesBeforeKeeping;
+    // Where each mesh stands; how it is turned, sized and coloured may change over the kept picture.
+    for (const MeshInstance& instance : queue_.Instances()) fingerprint_.Add(instance.model[3]);
+    return fingerprint_.Value();
+}
+
+void GlRenderer::MendStill(const glm::mat4& view, const glm::mat4& projection, const glm::vec3& eye, bool sky,
+                           const Color& clear, const Occluders& occluders) {
+    const PixelRect& mend = still_.Mend();
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(mend.left, mend.bottom, mend.right - mend.left, mend.top - mend.bottom);
+    glDepthMask(GL_TRUE);
+    glClearColor(clear.x, clear.y, clear.z, 1.0f);
+    glClear(sky ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ui_.DrawBuiltOccluders(occluders.drawableWidth, occluders.drawableHeight);
+    DrawMeshes(view, projection, eye, sky);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 bool GlRenderer::HoldStill(int width, int height) {

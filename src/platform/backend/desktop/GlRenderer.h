@@ -14,6 +14,7 @@
 #include "platform/backend/desktop/MeshData.h"
 #include "platform/backend/desktop/RenderQueue.h"
 #include "platform/backend/desktop/SceneFingerprint.h"
+#include "platform/backend/desktop/StillScene.h"
 #include "platform/backend/desktop/UiRenderer.h"
 
 namespace Nuvra::Platform {
@@ -54,10 +55,12 @@ public:
     std::size_t DrawCalls() const { return drawCalls_; }
     /// Frames in which an opaque panel over the whole window hid the scene, so it was not drawn.
     std::uint64_t ScenesHidden() const { return scenesHidden_; }
-    /// Frames whose scene was the same as the frames before it, so its kept picture was shown.
+    /// Frames whose meshes all stood where they stood in the frames before, so the picture kept
+    /// of the scene was shown; of them, those in which what turned in its place was shaded again.
     std::uint64_t ScenesReused() const { return scenesReused_; }
-    /// Alike frames in a row after which the scene's picture is kept.
-    static constexpr int StillFramesBeforeKeeping = 2;
+    std::uint64_t ScenesMended() const { return scenesMended_; }
+    /// Off, every frame shades the whole scene (to compare with).
+    void SetKeepsStillScenes(bool keeps) { keepStill_ = keeps; }
 
 private:
     struct GpuMesh {
@@ -91,12 +94,16 @@ private:
     /// With `occluders`, the interface's opaque panels go into the depth buffer right after the clear.
     void DrawScene(const Engine& engine, float aspect, const Occluders* occluders);
     void DrawUpscaled();
-    /// True when the scene just collected has been the same for a few frames running.
-    bool SceneStandsStill(const glm::mat4& view, const glm::mat4& projection, const glm::vec3& eye, bool sky,
-                          const Color& clear, const Occluders& occluders);
+    void DrawMeshes(const glm::mat4& view, const glm::mat4& projection, const glm::vec3& eye, bool sky);
+    /// The scene just collected, fingerprinted but for how its meshes turn in their places.
+    std::uint64_t Placement(const glm::mat4& view, const glm::mat4& projection, const glm::vec3& eye, bool sky,
+                            const Color& clear, const Occluders& occluders);
     /// Copies the scene just drawn for the frames that follow; false if it cannot.
     bool HoldStill(int width, int height);
     void DrawStill(const Occluders& occluders);
+    /// Shades the scene again where the still scene says it changed, over the kept picture.
+    void MendStill(const glm::mat4& view, const glm::mat4& projection, const glm::vec3& eye, bool sky,
+                   const Color& clear, const Occluders& occluders);
     void DrawSky(const glm::mat4& view, const glm::mat4& projection, bool behindMeshes);
     void DrawSkyGrid(const glm::mat4& clipToWorld, const glm::vec3& top, const glm::vec3& horizon,
                      const glm::vec3& bottom, float exponent);
@@ -131,14 +138,14 @@ private:
     float sceneScale_ = 1.0f;
     bool sceneTargetFailed_ = false;
     bool drewFrame_ = false;
-    // The standing scene: its fingerprint, how many frames it has stood, and its kept picture.
+    // The standing scene: what it is judged by, and its kept picture.
     SceneFingerprint fingerprint_;
-    std::uint64_t lastScene_ = 0;
-    int stillFrames_ = 0;
+    StillScene still_;
+    bool keepStill_ = true;
     unsigned stillTexture_ = 0;
     int stillWidth_ = 0, stillHeight_ = 0;
-    bool stillHeld_ = false, stillFailed_ = false;
-    std::uint64_t scenesReused_ = 0;
+    bool stillFailed_ = false;
+    std::uint64_t scenesReused_ = 0, scenesMended_ = 0;
     std::size_t drawCalls_ = 0;
     RenderQueue queue_;
     UiRenderer ui_;
