@@ -90,8 +90,9 @@ void Include(UiRect& bounds, bool& any, const UiRect& rect) {
 
 unsigned UiRenderer::GlAtlasTextures::CreatePage(int size) {
     const unsigned texture = NewTexture();
-    const std::vector<std::uint8_t> blank(static_cast<std::size_t>(size) * static_cast<std::size_t>(size), 0);
-    UploadCoverage(texture, size, size, blank.data());
+    // Left undefined: only uploaded glyphs, each with its clear border, are ever sampled, and
+    // writing 4 MiB of zeros cost the first frame milliseconds of page faults.
+    UploadCoverage(texture, size, size, nullptr);
     return texture;
 }
 
@@ -170,20 +171,9 @@ bool UiRenderer::Init(const std::filesystem::path& assetsFolder, const std::file
     white_ = NewTexture();
     UploadCoverage(white_, 1, 1, &opaque);
 
-    // Without a font the game still plays; its texts are missing or in the game's font.
-    for (FontFace face : {FontFace::Ui, FontFace::Display, FontFace::Icons}) {
-        const auto index = static_cast<std::size_t>(face);
-        const std::filesystem::path file = FaceFile(face, assetsFolder);
-        opened_[index] = faces_[index].fill.Open(file) && faces_[index].outline.Open(file);
-        if (opened_[index]) continue;
-        if (face == FontFace::Ui) {
-            Log::Warning("texts are not drawn: the font did not open");
-        } else if (face == FontFace::Icons) {
-            Log::Warning("icons are not drawn: the icon font did not open");
-        } else {
-            Log::Warning(std::string("the ") + FaceName(face) + " face did not open; its texts use the game's font");
-        }
-    }
+    // Faces open with their first text: a splash needs one, and each costs milliseconds to open.
+    assetsFolder_ = assetsFolder;
+    tried_ = {};
     sprites_.SetFolder(assetsFolder / "ui");
     sprites_.SetDiskFolder(cacheFolder.empty() ? cacheFolder : cacheFolder / "sprites");
     return true;
@@ -197,6 +187,7 @@ void UiRenderer::Shutdown() {
         face.outline.Close();
     }
     opened_ = {};
+    tried_ = {};
     glDeleteTextures(1, &white_);
     glDeleteBuffers(1, &buffer_);
     glDeleteVertexArrays(1, &vao_);
@@ -214,12 +205,29 @@ void UiRenderer::Shutdown() {
     capacity_ = 0;
 }
 
+bool UiRenderer::Open(FontFace face) {
+    const auto index = static_cast<std::size_t>(face);
+    if (tried_[index]) return opened_[index];
+    tried_[index] = true;
+    const std::filesystem::path file = FaceFile(face, assetsFolder_);
+    opened_[index] = faces_[index].fill.Open(file) && faces_[index].outline.Open(file);
+    if (opened_[index]) return true;
+    // Without a font the game still plays; its texts are missing or in the game's font.
+    if (face == FontFace::Ui) {
+        Log::Warning("texts are not drawn: the font did not open");
+    } else if (face == FontFace::Icons) {
+        Log::Warning("icons are not drawn: the icon font did not open");
+    } else {
+        Log::Warning(std::string("the ") + FaceName(face) + " face did not open; its texts use the game's font");
+    }
+    return false;
+}
+
 UiRenderer::FaceFonts* UiRenderer::Usable(FontFace face) {
     const auto index = static_cast<std::size_t>(face);
-    if (opened_[index]) return &faces_[index];
+    if (Open(face)) return &faces_[index];
     if (face == FontFace::Icons) return nullptr;  // letters in place of icons would read as garbage
-    const auto ui = static_cast<std::size_t>(FontFace::Ui);
-    return opened_[ui] ? &faces_[ui] : nullptr;
+    return Open(FontFace::Ui) ? &faces_[static_cast<std::size_t>(FontFace::Ui)] : nullptr;
 }
 
 void UiRenderer::AddQuad(const UiRect& rect, const Color& color, const Color& bottom, unsigned texture,

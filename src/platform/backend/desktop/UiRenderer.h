@@ -124,9 +124,13 @@ private:
     void AddText(const UiRect& box, const UiDrawItem& item, const glm::vec2& scale);
     // The face a text is drawn with after fallbacks; null when it cannot be drawn.
     FaceFonts* Usable(FontFace face);
+    // Opens a face on its first use (a failure is logged once); whether it is open.
+    bool Open(FontFace face);
 
     std::array<FaceFonts, 3> faces_;
     std::array<bool, 3> opened_{};
+    std::array<bool, 3> tried_{};
+    std::filesystem::path assetsFolder_;
     GlAtlasTextures pages_;
     TextCache texts_;
     GlSpriteTextures spriteTextures_;
