@@ -218,7 +218,8 @@ void GlRenderer::Shutdown() {
     framebuffer_ = colorTarget_ = depthTarget_ = sceneFramebuffer_ = sceneColor_ = sceneDepth_ = 0;
     targetWidth_ = targetHeight_ = sceneWidth_ = sceneHeight_ = 0;
     glDeleteTextures(1, &stillTexture_);
-    stillTexture_ = 0;
+    glDeleteFramebuffers(1, &stillFramebuffer_);
+    stillTexture_ = stillFramebuffer_ = 0;
     stillWidth_ = stillHeight_ = 0;
     stillFailed_ = false;
     still_.Forget();
@@ -442,44 +443,47 @@ void GlRenderer::MendStill(const glm::mat4& view, const glm::mat4& projection, c
 }
 
 bool GlRenderer::HoldStill(int width, int height) {
-    if (stillFailed_ || !UpscaleProgramReady()) return false;
-    if (stillTexture_ == 0) glGenTextures(1, &stillTexture_);
+    if (stillFailed_) return false;
+    if (stillTexture_ == 0) {
+        glGenTextures(1, &stillTexture_);
+        glGenFramebuffers(1, &stillFramebuffer_);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, stillTexture_);
     if (width != stillWidth_ || height != stillHeight_) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        // Shown at its own size: one texel a pixel.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         stillWidth_ = width;
         stillHeight_ = height;
     }
     // The frame so far is the scene alone: the interface comes after.
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, height);
-    if (glGetError() == GL_NO_ERROR) return true;
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFramebuffer_);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, stillTexture_, 0);
+    const bool complete = glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(target));
+    if (complete && glGetError() == GL_NO_ERROR) return true;
     Log::Error("the still scene could not be kept; it is drawn every frame");
     stillFailed_ = true;
     return false;
 }
 
 void GlRenderer::DrawStill(const Occluders& occluders) {
+    // A copy of the same size and format: the driver moves the rows as they are, where drawing
+    // the picture as a textured triangle cost more than a flat quad over the whole window.
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFramebuffer_);
+    glBlitFramebuffer(0, 0, stillWidth_, stillHeight_, 0, 0, stillWidth_, stillHeight_, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(target));
+    // The panels' middles again, for what is shaded over the picture.
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    // The panels' middles again, so the picture is not copied where they paint over it.
     ui_.DrawBuiltOccluders(occluders.drawableWidth, occluders.drawableHeight);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glUseProgram(upscaleProgram_);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, stillTexture_);
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glDepthMask(GL_TRUE);
     ++drawCalls_;
 }
 

@@ -142,7 +142,7 @@ private:
     SceneFingerprint fingerprint_;
     StillScene still_;
     bool keepStill_ = true;
-    unsigned stillTexture_ = 0;
+    unsigned stillTexture_ = 0, stillFramebuffer_ = 0;
     int stillWidth_ = 0, stillHeight_ = 0;
     bool stillFailed_ = false;
     std::uint64_t scenesReused_ = 0, scenesMended_ = 0;
