@@ -119,6 +119,7 @@ public:  // the table of changes below reaches in
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("LP_NUM_THREADS", "0", 1);
         Log::SetEcho(false);
         config_.width = Width;
         config_.height = Height;
