@@ -22,6 +22,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "support/HeadlessFixture.h"
+#include "TestWindow.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -117,14 +118,8 @@ constexpr int Width = 180, Height = 320;
 class StillSceneTest : public ::testing::Test {
 public:  // the table of changes below reaches in
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv("LP_NUM_THREADS", "0", 1);
+        config_ = RolvexTest::TestWindowConfig(Width, Height);
         Log::SetEcho(false);
-        config_.width = Width;
-        config_.height = Height;
-        config_.assetsFolder = ROLVEX_ASSETS;
-        config_.uncapped = true;
         config_.fixedStep = 1.0 / 60.0;
         // A screenshot keeps the frames in the renderer's own buffer, where the test reads them.
         config_.screenshotFile = std::filesystem::temp_directory_path() / "rolvex-still-scene-test.png";

@@ -27,6 +27,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "TestWindow.h"
 #include "support/AllocationCounter.h"
 
 using namespace Nuvra::Platform;
@@ -46,19 +47,12 @@ int BrightPixels(int x, int y, int width, int height) {
 }
 
 TEST(UiRendererTest, AStringDrawnAgainAddsNothingToTheAtlasAndAllocatesNothing) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("LP_NUM_THREADS", "0", 1);  // the software rasteriser on this thread, for the thread checker
 #if defined(__SANITIZE_ADDRESS__)
     // The software GL driver keeps what its shader compiler made until exit; not ours to free.
     __lsan::ScopedDisabler driverAllocations;
 #endif
     Log::SetEcho(false);
-    DesktopConfig config;
-    config.width = Width;
-    config.height = Height;
-    config.assetsFolder = ROLVEX_ASSETS;
-    config.uncapped = true;
+    const DesktopConfig config = RolvexTest::TestWindowConfig(Width, Height);
     DesktopBackend backend(config);
     Engine engine(backend);
     ASSERT_TRUE(backend.Init(engine));
@@ -117,14 +111,8 @@ TEST(UiRendererTest, AStringDrawnAgainAddsNothingToTheAtlasAndAllocatesNothing) 
 class UiLooksTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv("LP_NUM_THREADS", "0", 1);
+        config_ = RolvexTest::TestWindowConfig(Width, Height);
         Log::SetEcho(false);
-        config_.width = Width;
-        config_.height = Height;
-        config_.assetsFolder = ROLVEX_ASSETS;
-        config_.uncapped = true;
         backend_ = std::make_unique<DesktopBackend>(config_);
         engine_ = std::make_unique<Engine>(*backend_);
         ASSERT_TRUE(backend_->Init(*engine_));
