@@ -283,20 +283,30 @@ void UiRenderer::AddImage(const UiRect& box, const UiDrawItem& item, float unit)
         shape.mode = Shaders::UiShadowMode;
         const UiRect moved{box.x + offset.x, box.y + offset.y, box.width, box.height};
         const UiRect spread = Grown(moved, softness + 1.0f);
-        // Under an opaque shape the shadow is painted over at once: only the band around it is drawn.
+        // Under an opaque shape the shadow is painted over at once: only what the shape leaves
+        // uncovered is drawn, its rounded corners and a pixel along its straight edges.
         const bool opaque = item.color.w >= 1.0f && item.bottomColor.w >= 1.0f;
-        const UiRect hidden = opaque ? Intersection(spread, Grown(box, -(radius + 1.0f))) : UiRect{};
-        if (hidden.width <= 0.0f || hidden.height <= 0.0f) {
+        const float corner = radius + 1.0f, edge = 1.0f;
+        if (!opaque || box.width <= 2.0f * corner || box.height <= 2.0f * corner) {
             AddQuad(spread, shadow.color, shadow.color, 0, none, shape);
         } else {
-            const float top = spread.y + spread.height, hiddenTop = hidden.y + hidden.height;
-            const UiRect bands[4] = {{spread.x, spread.y, spread.width, hidden.y - spread.y},
-                                     {spread.x, hiddenTop, spread.width, top - hiddenTop},
-                                     {spread.x, hidden.y, hidden.x - spread.x, hidden.height},
-                                     {hidden.x + hidden.width, hidden.y,
-                                      spread.x + spread.width - hidden.x - hidden.width, hidden.height}};
+            const float left = box.x, right = box.x + box.width, bottom = box.y, top = box.y + box.height;
+            const float spreadRight = spread.x + spread.width, spreadTop = spread.y + spread.height;
+            // Rows from the bottom up: below the shape, its lower corners, its sides, its upper
+            // corners, above it.
+            const UiRect bands[8] = {
+                {spread.x, spread.y, spread.width, bottom + edge - spread.y},
+                {spread.x, bottom + edge, left + corner - spread.x, corner - edge},
+                {right - corner, bottom + edge, spreadRight - right + corner, corner - edge},
+                {spread.x, bottom + corner, left + edge - spread.x, box.height - 2.0f * corner},
+                {right - edge, bottom + corner, spreadRight - right + edge, box.height - 2.0f * corner},
+                {spread.x, top - corner, left + corner - spread.x, corner - edge},
+                {right - corner, top - corner, spreadRight - right + corner, corner - edge},
+                {spread.x, top - edge, spread.width, spreadTop - top + edge},
+            };
             for (const UiRect& band : bands) {
-                if (band.width > 0.0f && band.height > 0.0f) AddQuad(band, shadow.color, shadow.color, 0, none, shape);
+                const UiRect drawn = Intersection(band, spread);
+                if (drawn.width > 0.0f && drawn.height > 0.0f) AddQuad(drawn, shadow.color, shadow.color, 0, none, shape);
             }
         }
     }

@@ -357,6 +357,40 @@ void main() { oColor = vec4(1.0, 0.0, 0.0, 1.0); }
 }  // namespace
 }  // namespace Nuvra::Platform::Desktop
 
+// Under an opaque panel its shadow is drawn only where the panel leaves it uncovered: the frame
+// is the one a panel a hair short of opaque gives, whose shadow is drawn whole. A band left out
+// would show as a gap in the shadow, two that overlap as a darker seam.
+TEST_F(UiLooksTest, AnOpaquePanelsShadowLooksAsIfDrawnWhole) {
+    struct Case {
+        const char* name;
+        float radius;
+        glm::vec2 offset;
+        float softness;
+    };
+    const Case cases[] = {
+        {"rounded, dropped", 64.0f, {0.0f, -18.0f}, 48.0f},
+        {"square, to the side", 0.0f, {30.0f, 10.0f}, 20.0f},
+        {"dropped past its softness", 40.0f, {0.0f, -90.0f}, 10.0f},
+        {"a pill", 100.0f, {0.0f, -10.0f}, 18.0f},
+    };
+    for (const Case& c : cases) {
+        GameObject* element = Element(c.name, {0.0f, 0.0f}, {600.0f, 200.0f});
+        Image* panel = element->AddComponent<Image>();
+        panel->SetCornerRadius(c.radius);
+        panel->SetShadow({{0.2f, 0.4f, 1.0f, 0.6f}, c.softness, c.offset});  // light, on the black frame
+        panel->SetColor({0.9f, 0.5f, 0.2f, 1.0f});
+        Frame();
+        ASSERT_GT(LitIn(0, 0, Width, Height), 32000) << c.name << ": the shadow shows around the panel";
+        const std::vector<unsigned char> banded = frame_;
+        panel->SetColor({0.9f, 0.5f, 0.2f, 0.999f});
+        Frame();
+        int differing = 0;
+        for (std::size_t i = 0; i < frame_.size(); ++i) differing += std::abs(frame_[i] - banded[i]) > 1 ? 1 : 0;
+        EXPECT_EQ(differing, 0) << c.name;
+        GameObject::DestroyImmediate(element);
+    }
+}
+
 // Only what an opaque panel paints over whole is kept from the scene: a translucent panel, a
 // panel's rounded corners and its edge still show the scene through them.
 // A panel over the whole window hides the scene, which is then not drawn at all.
