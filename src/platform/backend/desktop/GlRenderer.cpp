@@ -62,6 +62,21 @@ SkyLook CurrentSky() {
     return {Rgb(top), Rgb(horizon), Rgb(bottom), exponent};
 }
 
+// Takes the clip space of `rect`'s pixels to the whole clip square, so that what lies outside the
+// rectangle falls outside the view.
+glm::mat4 InRect(const PixelRect& rect, int width, int height) {
+    const float left = 2.0f * static_cast<float>(rect.left) / static_cast<float>(width) - 1.0f;
+    const float right = 2.0f * static_cast<float>(rect.right) / static_cast<float>(width) - 1.0f;
+    const float bottom = 2.0f * static_cast<float>(rect.bottom) / static_cast<float>(height) - 1.0f;
+    const float top = 2.0f * static_cast<float>(rect.top) / static_cast<float>(height) - 1.0f;
+    glm::mat4 pick(1.0f);
+    pick[0][0] = 2.0f / (right - left);
+    pick[1][1] = 2.0f / (top - bottom);
+    pick[3][0] = -(right + left) / (right - left);
+    pick[3][1] = -(top + bottom) / (top - bottom);
+    return pick;
+}
+
 void SetBlend(bool additive) {
     glEnable(GL_BLEND);
     // The frame's alpha stays 1, so a screenshot of it is opaque.
@@ -366,8 +381,16 @@ void GlRenderer::DrawScene(const Engine& engine, float aspect, const Occluders* 
     if (verdict == StillVerdict::Show) {
         DrawStill(*occluders);
         ++scenesReused_;
-        if (!still_.Mend().Empty()) {
-            MendStill(view, projection, eye, sky, clear, *occluders);
+        if (!still_.Mends().empty()) {
+            const float pixelsPerUnit = projection[1][1] * 0.5f * scenePixelsHigh_;
+            const glm::vec3 forward = camera->GetTransform().Forward();
+            for (const PixelRect& mend : still_.Mends()) {
+                // Only what reaches into the square is drawn there.
+                const glm::mat4 inMend = InRect(mend, occluders->drawableWidth, occluders->drawableHeight) *
+                                         projection * view;
+                queue_.Collect(engine, eye, forward, &inMend, pixelsPerUnit);
+                MendStill(mend, view, projection, eye, sky, clear, *occluders);
+            }
             ++scenesMended_;
         }
         return;
@@ -429,9 +452,8 @@ std::uint64_t GlRenderer::Placement(const glm::mat4& view, const glm::mat4& proj
     return fingerprint_.Value();
 }
 
-void GlRenderer::MendStill(const glm::mat4& view, const glm::mat4& projection, const glm::vec3& eye, bool sky,
-                           const Color& clear, const Occluders& occluders) {
-    const PixelRect& mend = still_.Mend();
+void GlRenderer::MendStill(const PixelRect& mend, const glm::mat4& view, const glm::mat4& projection,
+                           const glm::vec3& eye, bool sky, const Color& clear, const Occluders& occluders) {
     glEnable(GL_SCISSOR_TEST);
     glScissor(mend.left, mend.bottom, mend.right - mend.left, mend.top - mend.bottom);
     glDepthMask(GL_TRUE);

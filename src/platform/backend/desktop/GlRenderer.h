@@ -101,9 +101,9 @@ private:
     /// Copies the scene just drawn for the frames that follow; false if it cannot.
     bool HoldStill(int width, int height);
     void DrawStill(const Occluders& occluders);
-    /// Shades the scene again where the still scene says it changed, over the kept picture.
-    void MendStill(const glm::mat4& view, const glm::mat4& projection, const glm::vec3& eye, bool sky,
-                   const Color& clear, const Occluders& occluders);
+    /// Shades the scene just collected again inside `mend`, over the kept picture.
+    void MendStill(const PixelRect& mend, const glm::mat4& view, const glm::mat4& projection, const glm::vec3& eye,
+                   bool sky, const Color& clear, const Occluders& occluders);
     void DrawSky(const glm::mat4& view, const glm::mat4& projection, bool behindMeshes);
     void DrawSkyGrid(const glm::mat4& clipToWorld, const glm::vec3& top, const glm::vec3& horizon,
                      const glm::vec3& bottom, float exponent);

@@ -53,13 +53,15 @@ StillVerdict StillScene::Judge(std::uint64_t placement, const RenderQueue& queue
     if (alike_ < FramesBeforeKeeping) return StillVerdict::Draw;
     if (!held_) return StillVerdict::DrawAndKeep;
     if (!Changed(queue, viewProjection, width, height)) return StillVerdict::Draw;
-    return mend_.Area() > static_cast<long long>(MostMended * width * height) ? StillVerdict::Draw : StillVerdict::Show;
+    long long area = 0;
+    for (const PixelRect& mend : Mends()) area += mend.Area();
+    return area > static_cast<long long>(MostMended * width * height) ? StillVerdict::Draw : StillVerdict::Show;
 }
 
-// Gathers into mend_ the pixels of every mesh that differs from the picture; false when one
-// cannot be bounded on the screen.
+// Gathers into the mends the pixels of every mesh that differs from the picture; false when
+// one cannot be bounded on the screen.
 bool StillScene::Changed(const RenderQueue& queue, const glm::mat4& viewProjection, int width, int height) {
-    mend_ = {};
+    mendCount_ = 0;
     const std::vector<MeshInstance>& now = queue.Instances();
     if (now.size() != kept_.size()) return false;  // the placement says otherwise; never trust a mismatch
     for (const auto* batches : {&queue.OpaqueBatches(), &queue.BlendedBatches()}) {
@@ -68,6 +70,7 @@ bool StillScene::Changed(const RenderQueue& queue, const glm::mat4& viewProjecti
             for (std::size_t i = batch.first; i < batch.first + batch.count && i < now.size(); ++i) {
                 if (std::memcmp(&now[i], &kept_[i], sizeof(MeshInstance)) == 0) continue;
                 // Where it is now and where the picture has it: the same place, turned.
+                PixelRect both;
                 for (const MeshInstance* instance : std::array<const MeshInstance*, 2>{&now[i], &kept_[i]}) {
                     const glm::mat4& model = instance->model;
                     const float reach = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
@@ -76,12 +79,46 @@ bool StillScene::Changed(const RenderQueue& queue, const glm::mat4& viewProjecti
                     if (!BallOnScreen(viewProjection, glm::vec3(model[3]), shapeRadius * reach, width, height, rect)) {
                         return false;
                     }
-                    mend_.Include(rect);
+                    both.Include(rect);
                 }
+                AddMend(both);
             }
         }
     }
     return true;
+}
+
+void StillScene::AddMend(PixelRect rect) {
+    if (rect.Empty()) return;
+    // Joined squares may meet others: join until the new one stands apart.
+    for (std::size_t i = 0; i < mendCount_;) {
+        if (!mends_[i].Meets(rect)) {
+            ++i;
+            continue;
+        }
+        rect.Include(mends_[i]);
+        mends_[i] = mends_[--mendCount_];
+        i = 0;
+    }
+    if (mendCount_ == MostMends) {
+        // Full: into the one whose joining grows it least.
+        std::size_t best = 0;
+        long long least = -1;
+        for (std::size_t i = 0; i < mendCount_; ++i) {
+            PixelRect joined = mends_[i];
+            joined.Include(rect);
+            const long long growth = joined.Area() - mends_[i].Area();
+            if (least < 0 || growth < least) {
+                least = growth;
+                best = i;
+            }
+        }
+        rect.Include(mends_[best]);
+        mends_[best] = mends_[--mendCount_];
+        AddMend(rect);
+        return;
+    }
+    mends_[mendCount_++] = rect;
 }
 
 void StillScene::Kept(bool kept, const RenderQueue& queue) {

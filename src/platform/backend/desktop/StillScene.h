@@ -5,7 +5,9 @@
 // only what turned since is shaded again. Bookkeeping only; the renderer draws.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 #include <vector>
@@ -22,6 +24,9 @@ struct PixelRect {
     long long Area() const { return Empty() ? 0 : static_cast<long long>(right - left) * (top - bottom); }
     /// The smallest rectangle holding both.
     void Include(const PixelRect& other);
+    bool Meets(const PixelRect& other) const {
+        return left < other.right && other.left < right && bottom < other.top && other.bottom < top;
+    }
 };
 
 /// The pixels of a `width` x `height` drawable that a ball of `radius` about `centre` can
@@ -32,7 +37,7 @@ bool BallOnScreen(const glm::mat4& viewProjection, const glm::vec3& centre, floa
 enum class StillVerdict {
     Draw,         // shade it all
     DrawAndKeep,  // shade it all, then keep the picture
-    Show,         // show the kept picture, and shade Mend() again over it
+    Show,         // show the kept picture, and shade Mends() again over it
 };
 
 class StillScene {
@@ -41,6 +46,8 @@ public:
     static constexpr int FramesBeforeKeeping = 2;
     /// Past this share of the drawable to shade again, the whole scene is shaded.
     static constexpr double MostMended = 0.4;
+    /// Squares shaded apart; past them, the nearest are joined.
+    static constexpr std::size_t MostMends = 8;
 
     /// How far each shape's vertices reach from its origin, by MeshShape.
     void SetShapeRadii(const std::array<float, MeshShapeCount>& radii) { radii_ = radii; }
@@ -54,18 +61,22 @@ public:
     /// Forgets the picture (a frame that drew no scene, a lost target).
     void Forget();
     bool Holding() const { return held_; }
-    /// With Show: the pixels to shade again; empty when nothing changed since the picture.
-    const PixelRect& Mend() const { return mend_; }
+    /// With Show: the squares to shade again, apart and none empty; none when nothing changed
+    /// since the picture.
+    std::span<const PixelRect> Mends() const { return {mends_.data(), mendCount_}; }
 
 private:
     bool Changed(const RenderQueue& queue, const glm::mat4& viewProjection, int width, int height);
+    /// Adds a square to mend, joined with those it meets.
+    void AddMend(PixelRect rect);
 
     std::array<float, MeshShapeCount> radii_{};
     std::uint64_t last_ = 0;
     int alike_ = 0;
     bool held_ = false;
     std::vector<MeshInstance> kept_;  // the meshes as the picture shows them
-    PixelRect mend_;
+    std::array<PixelRect, MostMends> mends_{};
+    std::size_t mendCount_ = 0;
 };
 
 }  // namespace Nuvra::Platform::Desktop

@@ -83,20 +83,33 @@ TEST_F(StillVerdictTest, KeptAfterAFewAlikeFramesThenShownWithWhatTurnedMendedAn
     EXPECT_EQ(Judge(1), StillVerdict::DrawAndKeep) << "a picture that could not be kept is asked for again";
     still.Kept(true, queue);
     ASSERT_EQ(Judge(1), StillVerdict::Show);
-    EXPECT_TRUE(still.Mend().Empty()) << "nothing changed";
+    EXPECT_TRUE(still.Mends().empty()) << "nothing changed";
 
     // One box turns in its place: shown, with its square shaded again, and nothing else.
     boxes[0]->GetTransform().SetEulerAngles({0.0f, 20.0f, 0.0f});
     ASSERT_EQ(Judge(1), StillVerdict::Show);
     PixelRect turned;
     ASSERT_TRUE(BallOnScreen(viewProjection, boxes[0]->GetTransform().Position(), 1.0f, 200, 200, turned));
-    EXPECT_EQ(still.Mend().left, turned.left);
-    EXPECT_EQ(still.Mend().right, turned.right);
-    EXPECT_LT(still.Mend().right, 100) << "the box left of the middle only";
+    ASSERT_EQ(still.Mends().size(), 1u);
+    EXPECT_EQ(still.Mends()[0].left, turned.left);
+    EXPECT_EQ(still.Mends()[0].right, turned.right);
+    EXPECT_LT(still.Mends()[0].right, 100) << "the box left of the middle only";
+    // Two that turn apart are mended apart; squares that meet are joined.
+    boxes[2]->GetTransform().SetEulerAngles({0.0f, 20.0f, 0.0f});
+    ASSERT_EQ(Judge(1), StillVerdict::Show);
+    ASSERT_EQ(still.Mends().size(), 2u);
+    EXPECT_FALSE(still.Mends()[0].Meets(still.Mends()[1]));
+    boxes[1]->GetTransform().SetLocalScale({2.2f, 2.2f, 2.2f});  // its ball now reaches into both
+    ASSERT_EQ(Judge(1), StillVerdict::Show);
+    ASSERT_EQ(still.Mends().size(), 1u) << "the middle box's square meets both";
+    EXPECT_LE(still.Mends()[0].left, turned.left);
+    EXPECT_GT(still.Mends()[0].right, 100);
+    boxes[1]->GetTransform().SetLocalScale({1.0f, 1.0f, 1.0f});
+    boxes[2]->GetTransform().SetEulerAngles({0.0f, 0.0f, 0.0f});
     // Turned back as the picture has it, there is nothing to mend again.
     boxes[0]->GetTransform().SetEulerAngles({0.0f, 0.0f, 0.0f});
     ASSERT_EQ(Judge(1), StillVerdict::Show);
-    EXPECT_TRUE(still.Mend().Empty());
+    EXPECT_TRUE(still.Mends().empty());
 
     // Too much to mend: all of it is shaded, and the picture is still good for the frames after.
     boxes[1]->GetTransform().SetLocalScale({12.0f, 12.0f, 12.0f});
@@ -134,6 +147,11 @@ public:  // the table of changes below reaches in
         material->SetColor(MainColorProperty, {0.9f, 0.2f, 0.1f, 1.0f});
         box_ = GameObject::Create("box");
         box_->AddComponent<MeshRenderer>(MeshShape::Box, material);
+        other_ = GameObject::Create("other box");
+        other_->GetTransform().SetPosition({-1.2f, 2.0f, 0.0f});
+        // Small, so the two squares mended stay under the share that shades it all.
+        other_->GetTransform().SetLocalScale({0.4f, 0.4f, 0.4f});
+        other_->AddComponent<MeshRenderer>(MeshShape::Box, material);
 
         GameObject* canvas = GameObject::Create("canvas");
         canvas->AddComponent<Canvas>();
@@ -169,6 +187,7 @@ public:  // the table of changes below reaches in
     std::unique_ptr<DesktopBackend> backend_;
     std::unique_ptr<Engine> engine_;
     GameObject* box_ = nullptr;
+    GameObject* other_ = nullptr;  // apart from the box, so two squares are mended at once
     RectTransform* panel_ = nullptr;
 };
 
@@ -189,7 +208,12 @@ TEST_F(StillSceneTest, AStillSceneIsShownAsDrawnAndAnyChangeDrawsItAgain) {
         bool mended;
     };
     const Change changes[] = {
-        {"the box turns", [](StillSceneTest& t) { t.box_->GetTransform().SetEulerAngles({0.0f, 30.0f, 0.0f}); }, true},
+        {"the boxes turn",
+         [](StillSceneTest& t) {
+             t.box_->GetTransform().SetEulerAngles({0.0f, 30.0f, 0.0f});
+             t.other_->GetTransform().SetEulerAngles({20.0f, 0.0f, 0.0f});
+         },
+         true},
         {"the box grows", [](StillSceneTest& t) { t.box_->GetTransform().SetLocalScale({1.3f, 1.3f, 1.3f}); }, true},
         {"the box moves", [](StillSceneTest& t) { t.box_->GetTransform().SetPosition({0.5f, 0.0f, 0.0f}); }, false},
         {"the camera moves", [](StillSceneTest&) { Camera::Main()->GetTransform().SetPosition({0.0f, 0.5f, -6.0f}); },
