@@ -207,7 +207,7 @@ int main(int argc, char** argv) {
     const int blocks = argc > 1 ? std::max(1, std::atoi(argv[1])) : 8;
     const int frames = argc > 2 ? std::max(5, std::atoi(argv[2])) : 40;
     const std::string only = argc > 3 ? argv[3] : "";
-    if (!only.empty() && only != "run" && only != "menu" && only != "gameover") {
+    if (!only.empty() && std::find(ScenarioKeys.begin(), ScenarioKeys.end(), only) == ScenarioKeys.end()) {
         std::fprintf(stderr, "unknown scene '%s': run, menu or gameover\n", only.c_str());
         return 2;
     }

@@ -296,17 +296,22 @@ int Play(Backend& backend, const Options& options, const GameAssets& assets,
     return closed && !tools.failed ? 0 : ExitRuntime;
 }
 
-int RunHeadless(const Options& options, const GameAssets& assets) {
-    if (!PrepareRun(options, assets)) return ExitBadInput;
-    HeadlessBackend backend;
-    backend.SetRealTimeFollowsFrames(true);
-    // A clock set to an instant runs on with the frames, so a headless session repeats exactly.
+// Plays with the wall clock and the simulated world running on `backend`'s real time, which
+// follows its frames: a clock set to an instant runs on with them, so a session repeats exactly.
+int PlayOnFramesTime(Backend& backend, const Options& options, const GameAssets& assets,
+                     Nuvra::Platform::Services::SimulatedWorldOptions world) {
     Clock::SetRunningSource([&backend] { return backend.RealTime(); });
-    Nuvra::Platform::Services::SimulatedWorldOptions world;
     world.RealClock = [&backend] { return backend.RealTime(); };
     const int status = Play(backend, options, assets, std::move(world));
     Clock::SetRunningSource({});
     return status;
+}
+
+int RunHeadless(const Options& options, const GameAssets& assets) {
+    if (!PrepareRun(options, assets)) return ExitBadInput;
+    HeadlessBackend backend;
+    backend.SetRealTimeFollowsFrames(true);
+    return PlayOnFramesTime(backend, options, assets, {});
 }
 
 int RunDesktop(const Options& options, const GameAssets& assets) {
@@ -326,13 +331,9 @@ int RunDesktop(const Options& options, const GameAssets& assets) {
     Desktop::DesktopBackend backend(config);
     Nuvra::Platform::Services::SimulatedWorldOptions world;
     world.PlayerAtScreen = true;
-    if (options.fixedStep <= 0.0) return Play(backend, options, assets, std::move(world));
     // A fixed step makes real time the frames' too, so a windowed check repeats exactly.
-    Clock::SetRunningSource([&backend] { return backend.RealTime(); });
-    world.RealClock = [&backend] { return backend.RealTime(); };
-    const int status = Play(backend, options, assets, std::move(world));
-    Clock::SetRunningSource({});
-    return status;
+    if (options.fixedStep > 0.0) return PlayOnFramesTime(backend, options, assets, std::move(world));
+    return Play(backend, options, assets, std::move(world));
 }
 
 }  // namespace

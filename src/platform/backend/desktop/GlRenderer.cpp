@@ -362,13 +362,14 @@ void GlRenderer::DrawScene(const Engine& engine, float aspect, const Occluders* 
         still_.Forget();
         return;
     }
-    glm::vec3 eye(0.0f);
+    glm::vec3 eye(0.0f), forward(0.0f, 0.0f, 1.0f);
+    // Pixels one unit spans one unit away, vertically: what a shape's size on screen is read by.
+    const float pixelsPerUnit = projection[1][1] * 0.5f * scenePixelsHigh_;
     if (camera != nullptr) {
         eye = camera->GetTransform().Position();
+        forward = camera->GetTransform().Forward();
         const glm::mat4 viewProjection = projection * view;
-        // Pixels one unit spans one unit away, vertically: what a shape's size on screen is read by.
-        const float pixelsPerUnit = projection[1][1] * 0.5f * scenePixelsHigh_;
-        queue_.Collect(engine, eye, camera->GetTransform().Forward(), &viewProjection, pixelsPerUnit);
+        queue_.Collect(engine, eye, forward, &viewProjection, pixelsPerUnit);
     }
     // The picture behind the interface can be kept only where the interface covers the same parts.
     StillVerdict verdict = StillVerdict::Draw;
@@ -379,30 +380,25 @@ void GlRenderer::DrawScene(const Engine& engine, float aspect, const Occluders* 
         still_.Forget();
     }
     if (verdict == StillVerdict::Show) {
-        DrawStill(*occluders);
+        DrawStill();
         ++scenesReused_;
-        if (!still_.Mends().empty()) {
-            const float pixelsPerUnit = projection[1][1] * 0.5f * scenePixelsHigh_;
-            const glm::vec3 forward = camera->GetTransform().Forward();
-            for (const PixelRect& mend : still_.Mends()) {
-                // Only what reaches into the square is drawn there.
-                const glm::mat4 inMend = InRect(mend, occluders->drawableWidth, occluders->drawableHeight) *
-                                         projection * view;
-                queue_.Collect(engine, eye, forward, &inMend, pixelsPerUnit);
-                MendStill(mend, view, projection, eye, sky, clear, *occluders);
-            }
-            ++scenesMended_;
+        if (still_.Mends().empty()) return;
+        // The picture stays: only the depth is cleared, once for all the squares, which never meet.
+        ClearScene(clear, false, occluders);
+        for (const PixelRect& mend : still_.Mends()) {
+            // Only what reaches into the square is drawn there.
+            const glm::mat4 inMend =
+                InRect(mend, occluders->drawableWidth, occluders->drawableHeight) * projection * view;
+            queue_.Collect(engine, eye, forward, &inMend, pixelsPerUnit);
+            MendStill(mend, view, projection, eye, sky, clear);
         }
+        ++scenesMended_;
         return;
     }
 
-    glDepthMask(GL_TRUE);
-    glClearColor(clear.x, clear.y, clear.z, 1.0f);
     // With a sky every pixel is drawn by an opaque mesh or by the sky, so clearing the colour
     // would only write the whole frame once more.
-    glClear(sky ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    // The interface's opaque panels at the nearest depth: nothing of the scene is shaded under them.
-    if (occluders != nullptr) ui_.DrawBuiltOccluders(occluders->drawableWidth, occluders->drawableHeight);
+    ClearScene(clear, !sky, occluders);
 
     if (camera != nullptr) {
         DrawMeshes(view, projection, eye, sky);
@@ -452,14 +448,23 @@ std::uint64_t GlRenderer::Placement(const glm::mat4& view, const glm::mat4& proj
     return fingerprint_.Value();
 }
 
-void GlRenderer::MendStill(const PixelRect& mend, const glm::mat4& view, const glm::mat4& projection,
-                           const glm::vec3& eye, bool sky, const Color& clear, const Occluders& occluders) {
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(mend.left, mend.bottom, mend.right - mend.left, mend.top - mend.bottom);
+void GlRenderer::ClearScene(const Color& clear, bool colour, const Occluders* occluders) {
     glDepthMask(GL_TRUE);
     glClearColor(clear.x, clear.y, clear.z, 1.0f);
-    glClear(sky ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    ui_.DrawBuiltOccluders(occluders.drawableWidth, occluders.drawableHeight);
+    glClear(colour ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
+    // The interface's opaque panels at the nearest depth: nothing of the scene is shaded under them.
+    if (occluders != nullptr) ui_.DrawBuiltOccluders(occluders->drawableWidth, occluders->drawableHeight);
+}
+
+void GlRenderer::MendStill(const PixelRect& mend, const glm::mat4& view, const glm::mat4& projection,
+                           const glm::vec3& eye, bool sky, const Color& clear) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(mend.left, mend.bottom, mend.right - mend.left, mend.top - mend.bottom);
+    // Without a sky nothing else paints the background over the picture's old pixels.
+    if (!sky) {
+        glClearColor(clear.x, clear.y, clear.z, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     DrawMeshes(view, projection, eye, sky);
     glDisable(GL_SCISSOR_TEST);
 }
@@ -493,7 +498,7 @@ bool GlRenderer::HoldStill(int width, int height) {
     return false;
 }
 
-void GlRenderer::DrawStill(const Occluders& occluders) {
+void GlRenderer::DrawStill() {
     // A copy of the same size and format: the driver moves the rows as they are, where drawing
     // the picture as a textured triangle cost more than a flat quad over the whole window.
     GLint target = 0;
@@ -502,10 +507,6 @@ void GlRenderer::DrawStill(const Occluders& occluders) {
     glBlitFramebuffer(0, 0, stillWidth_, stillHeight_, 0, 0, stillWidth_, stillHeight_, GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(target));
-    // The panels' middles again, for what is shaded over the picture.
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    ui_.DrawBuiltOccluders(occluders.drawableWidth, occluders.drawableHeight);
     ++drawCalls_;
 }
 

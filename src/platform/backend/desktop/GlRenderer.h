@@ -100,10 +100,13 @@ private:
                             const Color& clear, const Occluders& occluders);
     /// Copies the scene just drawn for the frames that follow; false if it cannot.
     bool HoldStill(int width, int height);
-    void DrawStill(const Occluders& occluders);
+    /// Puts the kept picture back; the depth is left as it was.
+    void DrawStill();
+    /// Clears the depth (and the colour too with `colour`), then writes the occluders' depth.
+    void ClearScene(const Color& clear, bool colour, const Occluders* occluders);
     /// Shades the scene just collected again inside `mend`, over the kept picture.
     void MendStill(const PixelRect& mend, const glm::mat4& view, const glm::mat4& projection, const glm::vec3& eye,
-                   bool sky, const Color& clear, const Occluders& occluders);
+                   bool sky, const Color& clear);
     void DrawSky(const glm::mat4& view, const glm::mat4& projection, bool behindMeshes);
     void DrawSkyGrid(const glm::mat4& clipToWorld, const glm::vec3& top, const glm::vec3& horizon,
                      const glm::vec3& bottom, float exponent);
