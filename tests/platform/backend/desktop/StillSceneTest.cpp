@@ -24,10 +24,6 @@
 #include "support/HeadlessFixture.h"
 #include "TestWindow.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 using namespace Nuvra::Platform;
 using namespace Nuvra::Platform::Desktop;
 
@@ -128,17 +124,15 @@ TEST_F(StillVerdictTest, KeptAfterAFewAlikeFramesThenShownWithWhatTurnedMendedAn
 
 constexpr int Width = 180, Height = 320;
 
-class StillSceneTest : public ::testing::Test {
+class StillSceneTest : public RolvexTest::GlWindowTest {
 public:  // the table of changes below reaches in
     void SetUp() override {
-        config_ = RolvexTest::TestWindowConfig(Width, Height);
-        Log::SetEcho(false);
-        config_.fixedStep = 1.0 / 60.0;
+        DesktopConfig config = RolvexTest::TestWindowConfig(Width, Height);
+        config.fixedStep = 1.0 / 60.0;
         // A screenshot keeps the frames in the renderer's own buffer, where the test reads them.
-        config_.screenshotFile = std::filesystem::temp_directory_path() / "rolvex-still-scene-test.png";
-        backend_ = std::make_unique<DesktopBackend>(config_);
-        engine_ = std::make_unique<Engine>(*backend_);
-        ASSERT_TRUE(backend_->Init(*engine_));
+        config.screenshotFile = std::filesystem::temp_directory_path() / "rolvex-still-scene-test.png";
+        OpenWindow(config);
+        if (HasFatalFailure()) return;
 
         GameObject* eye = GameObject::Create("camera");
         eye->AddComponent<Camera>()->SetClearColor({0.1f, 0.2f, 0.3f, 1.0f});
@@ -162,11 +156,9 @@ public:  // the table of changes below reaches in
         panel->AddComponent<Image>()->SetColor({0.2f, 0.8f, 0.3f, 1.0f});
     }
     void TearDown() override {
-        engine_->Shutdown();
-        backend_->Shutdown();
+        CloseWindow();
         std::error_code ec;
         std::filesystem::remove(config_.screenshotFile, ec);
-        Log::SetEcho(true);
     }
 
     // One frame; its pixels.
@@ -179,13 +171,6 @@ public:  // the table of changes below reaches in
     }
     std::uint64_t Reused() const { return backend_->Renderer().ScenesReused(); }
 
-#if defined(__SANITIZE_ADDRESS__)
-    // The software GL driver keeps what its shader compiler made until exit; not ours to free.
-    __lsan::ScopedDisabler driverAllocations_;
-#endif
-    DesktopConfig config_;
-    std::unique_ptr<DesktopBackend> backend_;
-    std::unique_ptr<Engine> engine_;
     GameObject* box_ = nullptr;
     GameObject* other_ = nullptr;  // apart from the box, so two squares are mended at once
     RectTransform* panel_ = nullptr;

@@ -108,22 +108,17 @@ TEST(UiRendererTest, AStringDrawnAgainAddsNothingToTheAtlasAndAllocatesNothing) 
 
 // A window, an engine and a renderer for one test; a canvas at the default reference, so one
 // canvas unit is half a pixel.
-class UiLooksTest : public ::testing::Test {
+class UiLooksTest : public RolvexTest::GlWindowTest {
 protected:
     void SetUp() override {
-        config_ = RolvexTest::TestWindowConfig(Width, Height);
-        Log::SetEcho(false);
-        backend_ = std::make_unique<DesktopBackend>(config_);
-        engine_ = std::make_unique<Engine>(*backend_);
-        ASSERT_TRUE(backend_->Init(*engine_));
+        OpenWindow(RolvexTest::TestWindowConfig(Width, Height));
+        if (HasFatalFailure()) return;
         canvas_ = GameObject::Create("canvas")->AddComponent<Canvas>();
         ASSERT_TRUE(ui_.Init(ROLVEX_ASSETS));
     }
     void TearDown() override {
         ui_.Shutdown();
-        engine_->Shutdown();
-        backend_->Shutdown();
-        Log::SetEcho(true);
+        CloseWindow();
     }
 
     // An element centred at `position` (canvas units from the screen's centre).
@@ -163,13 +158,6 @@ protected:
         return nullptr;
     }
 
-#if defined(__SANITIZE_ADDRESS__)
-    // The software GL driver keeps what its shader compiler made until exit; not ours to free.
-    __lsan::ScopedDisabler driverAllocations_;
-#endif
-    DesktopConfig config_;
-    std::unique_ptr<DesktopBackend> backend_;
-    std::unique_ptr<Engine> engine_;
     Canvas* canvas_ = nullptr;
     UiRenderer ui_;
     std::vector<unsigned char> frame_ = std::vector<unsigned char>(static_cast<std::size_t>(Width * Height * 4));
