@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <optional>
 #include <random>
@@ -123,6 +124,18 @@ std::optional<GameAssets> LoadAssets(const Options& options) {
     }
     ConfigureSaveStore(assets.Value());
     return std::move(assets.Value());
+}
+
+// The assets, and the options that name something in them.
+std::optional<GameAssets> LoadCheckedAssets(const Options& options) {
+    std::optional<GameAssets> assets = LoadAssets(options);
+    if (assets && !options.uiTestScreen.empty() && assets->Screens.Find(options.uiTestScreen) == nullptr) {
+        std::cerr << "--ui-test " << options.uiTestScreen << ": expected the toolkit screen (no name) or one of";
+        for (std::string_view name : ScreenNames()) std::cerr << " " << name;
+        std::cerr << "\n";
+        return std::nullopt;
+    }
+    return assets;
 }
 
 // Reads only: a missing folder, store or table is "no save record", and
@@ -314,21 +327,33 @@ int RunHeadless(const Options& options, const GameAssets& assets) {
     return PlayOnFramesTime(backend, options, assets, {});
 }
 
-int RunDesktop(const Options& options, const GameAssets& assets) {
+int RunDesktop(const Options& options) {
     Desktop::DesktopConfig config;
     if (!options.window.empty() && !Desktop::ParseWindowSize(options.window, config.width, config.height)) {
         std::cerr << "--window " << options.window << ": expected WIDTHxHEIGHT, e.g. 540x960\n";
         return ExitBadInput;
     }
-    config.assetsFolder = assets.Folder;
-    config.cacheFolder = Application::PersistentDataPath() / "cache";
+    UseDataFolder(options);
+    config.assetsFolder = AssetsFolder(options);
+    // Not through the application's path, which makes the folder: bad input leaves none behind.
+    config.cacheFolder = DataFolder(options) / "cache";
     config.screenshotFile = options.screenshot;
     config.textsFile = options.dumpTexts;
     config.fixedStep = options.fixedStep;
     config.uncapped = options.uncapped;
     config.exitAfterShutdown = true;
-    if (!PrepareRun(options, assets)) return ExitBadInput;
     Desktop::DesktopBackend backend(config);
+    // The data loads on a core of its own while the renderer builds its programs; not while the
+    // GL driver loads, which it slows by more than it takes. The window stays hidden until the
+    // data has passed its checks. A window that fails is told at once, and again by Init.
+    const bool opened = backend.OpenWindow();
+    std::future<std::optional<GameAssets>> loading =
+        std::async(std::launch::async, [&options] { return LoadCheckedAssets(options); });
+    if (opened) backend.PrepareDrawing();
+    const std::optional<GameAssets> loaded = loading.get();
+    if (!loaded) return ExitBadInput;
+    const GameAssets& assets = *loaded;
+    if (!PrepareRun(options, assets)) return ExitBadInput;
     Nuvra::Platform::Services::SimulatedWorldOptions world;
     world.PlayerAtScreen = true;
     // A fixed step makes real time the frames' too, so a windowed check repeats exactly.
@@ -432,14 +457,9 @@ int main(int argc, char** argv) {
             ApplyClockSetting(*setting);
         }
     }
-    const std::optional<GameAssets> assets = LoadAssets(options);
+    if (!options.headless && !*save && !*services) return RunDesktop(options);
+    const std::optional<GameAssets> assets = LoadCheckedAssets(options);
     if (!assets) return ExitBadInput;
-    if (!options.uiTestScreen.empty() && assets->Screens.Find(options.uiTestScreen) == nullptr) {
-        std::cerr << "--ui-test " << options.uiTestScreen << ": expected the toolkit screen (no name) or one of";
-        for (std::string_view name : ScreenNames()) std::cerr << " " << name;
-        std::cerr << "\n";
-        return ExitBadInput;
-    }
     UseDataFolder(options);
     const SaveLimits limits = SaveLimits::For(assets->Game);
 
@@ -449,5 +469,5 @@ int main(int argc, char** argv) {
         if (*importCommand) return SaveImport(options.importFile, limits);
         if (*reset) return SaveReset();
     }
-    return options.headless ? RunHeadless(options, *assets) : RunDesktop(options, *assets);
+    return RunHeadless(options, *assets);
 }

@@ -59,13 +59,14 @@ DesktopBackend::DesktopBackend(DesktopConfig config)
 
 DesktopBackend::~DesktopBackend() { Shutdown(); }
 
-bool DesktopBackend::Init(Engine& engine) {
+bool DesktopBackend::OpenWindow() {
     if (window_ != nullptr) return true;
-    // The engine's audio state starts afresh with the engine, so the mixer can only go in after it.
-    if (Engine::Current() != &engine) {
-        Log::Error("the desktop backend starts after its engine");
-        return false;
-    }
+    if (openFailed_) return false;
+    openFailed_ = !OpenHiddenWindow();
+    return !openFailed_;
+}
+
+bool DesktopBackend::OpenHiddenWindow() {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error(std::string("cannot start the video system: ") + SDL_GetError());
         return false;
@@ -77,7 +78,8 @@ bool DesktopBackend::Init(Engine& engine) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    // Shown by Init: a session that stops on bad input before then never flashes a window.
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (config_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.width,
                                config_.height, flags);
@@ -103,10 +105,30 @@ bool DesktopBackend::Init(Engine& engine) {
     SDL_DisplayMode mode;
     if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) refreshRate_ = mode.refresh_rate;
     scaler_.SetBudget(1.0 / refreshRate_);
+    return true;
+}
+
+bool DesktopBackend::PrepareDrawing() {
+    if (drawingReady_) return true;
+    if (!OpenWindow()) return false;
     if (!renderer_.Init(config_, !config_.screenshotFile.empty())) {
         Shutdown();
+        openFailed_ = true;
         return false;
     }
+    drawingReady_ = true;
+    return true;
+}
+
+bool DesktopBackend::Init(Engine& engine) {
+    if (mixerInstalled_) return true;
+    // The engine's audio state starts afresh with the engine, so the mixer can only go in after it.
+    if (Engine::Current() != &engine) {
+        Log::Error("the desktop backend starts after its engine");
+        return false;
+    }
+    if (!PrepareDrawing()) return false;
+    SDL_ShowWindow(window_);
 
     // Installed silent; UpdateAudio opens it once the first frame is on screen.
     Audio::SetMixer(&mixer_);
@@ -156,6 +178,7 @@ bool DesktopBackend::Shutdown() {
         return ok;
     }
     mixer_.Close();
+    drawingReady_ = false;
     if (context_ != nullptr) {
         renderer_.Shutdown();
         references_.Shutdown();

@@ -35,7 +35,15 @@ public:
     DesktopBackend(const DesktopBackend&) = delete;
     DesktopBackend& operator=(const DesktopBackend&) = delete;
 
-    /// Opens the window and the GL context, and installs the mixer in `engine`'s audio;
+    /// The two steps of Init that need no engine, so that a session can load its data
+    /// meanwhile; Init takes the steps not yet taken. OpenWindow opens the window, hidden,
+    /// and the GL context (the driver loads). PrepareDrawing builds the renderer's programs
+    /// and meshes. False (logged) without a window, a GL 3.3 context or the interface's
+    /// programs, and again on every later call.
+    bool OpenWindow();
+    bool PrepareDrawing();
+    /// Opens the window and prepares the drawing where the steps above have not, shows the
+    /// window, and installs the mixer in `engine`'s audio;
     /// the mixer's library and sound device follow the first presented frame. False
     /// (logged) without a window or a GL 3.3 context; a missing sound library or
     /// device only makes the game silent.
@@ -83,6 +91,7 @@ private:
     void Pace(const Engine& engine);
     void CheckVsync();
     void LeaveToExit();
+    bool OpenHiddenWindow();
     void ChooseRenderScale();
 
     DesktopConfig config_;
@@ -114,6 +123,8 @@ private:
     int refreshRate_ = 60;
     bool minimised_ = false;
     bool videoStarted_ = false;
+    bool openFailed_ = false;
+    bool drawingReady_ = false;
     bool mixerInstalled_ = false;
     bool mixerOpened_ = false;  // Open tried, after the first presented frame
 };

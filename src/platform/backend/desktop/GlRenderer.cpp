@@ -88,7 +88,6 @@ void SetBlend(bool additive) {
 bool GlRenderer::Init(const DesktopConfig& config, bool keepFrames) {
     config_ = config;
     keepFrames_ = keepFrames;
-    if (!BuildPrograms()) return false;
     BuildMeshes();
     BuildParticleQuad();
     glGenVertexArrays(1, &emptyVao_);
@@ -97,10 +96,18 @@ bool GlRenderer::Init(const DesktopConfig& config, bool keepFrames) {
     return true;
 }
 
-bool GlRenderer::BuildPrograms() {
+// Linked when the scene is first drawn, not in Init: the first frame shows the splash, which
+// hides the scene, and these two links are a tenth of the start-up on the software rasteriser.
+// A failed link is logged once and then leaves the scene undrawn.
+bool GlRenderer::SceneProgramsReady() {
+    if (meshProgram_.id != 0 && skyProgram_.id != 0) return true;
+    if (sceneProgramsFailed_) return false;
     meshProgram_.id = LinkProgram(Shaders::MeshVertex, Shaders::MeshFragment, "mesh");
     skyProgram_.id = LinkProgram(Shaders::SkyVertex, Shaders::SkyFragment, "sky");
-    if (meshProgram_.id == 0 || skyProgram_.id == 0) return false;
+    if (meshProgram_.id == 0 || skyProgram_.id == 0) {
+        sceneProgramsFailed_ = true;
+        return false;
+    }
 
     const GLuint mesh = meshProgram_.id;
     meshProgram_.viewProjection = glGetUniformLocation(mesh, "uViewProjection");
@@ -249,6 +256,7 @@ void GlRenderer::Shutdown() {
     skyProgram_ = {};
     particleProgram_ = {};
     particleProgramFailed_ = false;
+    sceneProgramsFailed_ = false;
     ready_ = false;
 }
 
@@ -360,6 +368,11 @@ void GlRenderer::DrawScene(const Engine& engine, float aspect, const Occluders* 
     if (covered && (!drewFrame_ || sceneWarm_)) {
         ++scenesHidden_;
         still_.Forget();
+        return;
+    }
+    if (!SceneProgramsReady()) {
+        still_.Forget();
+        ClearScene(clear, true, nullptr);
         return;
     }
     glm::vec3 eye(0.0f), forward(0.0f, 0.0f, 1.0f);

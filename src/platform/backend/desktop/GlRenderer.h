@@ -80,7 +80,7 @@ private:
         int view = -1, projection = -1, fog = -1;
     };
 
-    bool BuildPrograms();
+    bool SceneProgramsReady();
     bool ParticleProgramReady();
     bool UpscaleProgramReady();
     void BuildMeshes();
@@ -122,6 +122,7 @@ private:
     SkyProgram skyProgram_;
     ParticleProgram particleProgram_;
     bool particleProgramFailed_ = false;
+    bool sceneProgramsFailed_ = false;
     bool upscaleProgramFailed_ = false;
     std::array<GpuMesh, MeshShapeCount * MeshDetailCount> meshes_{};  // by shape, then detail
     float scenePixelsHigh_ = 0.0f;

@@ -26,9 +26,10 @@ std::uint64_t PairKey(TextCache::FontId font, int size, char32_t previous, char3
 
 }  // namespace
 
-TextCache::TextCache(AtlasTextures& textures, int pageSize, std::size_t maxPages)
+TextCache::TextCache(AtlasTextures& textures, int pageSize, std::size_t maxPages, int firstPageSize)
     : textures_(textures),
       pageSize_(std::max(pageSize, 2 * SolidReserve)),
+      firstPageSize_(firstPageSize > 0 ? std::clamp(firstPageSize, 2 * SolidReserve, pageSize_) : pageSize_),
       maxPages_(std::max<std::size_t>(maxPages, 1)) {
     pages_.reserve(maxPages_);
 }
@@ -127,7 +128,7 @@ const AtlasGlyph* TextCache::Add(FontId font, int size, int outline, char32_t co
                   padded_.pixels.begin() + static_cast<std::ptrdiff_t>(row + Border) * width + Border);
     }
     textures_.Upload(page->texture, x, y, padded_);
-    const float scale = 1.0f / static_cast<float>(pageSize_);
+    const float scale = 1.0f / static_cast<float>(page->size);
     glyph.page = page->texture;
     glyph.u0 = static_cast<float>(x + Border) * scale;
     glyph.v0 = static_cast<float>(y + Border) * scale;
@@ -142,12 +143,12 @@ bool TextCache::Place(int width, int height, Page*& page, int& x, int& y) {
     while (true) {
         if (filling_ < pages_.size()) {
             Page& current = pages_[filling_];
-            if (current.cursorX + width > pageSize_) {
+            if (current.cursorX + width > current.size) {
                 current.shelfY += current.shelfHeight;
                 current.shelfHeight = 0;
                 current.cursorX = 0;
             }
-            if (current.shelfY + height <= pageSize_) {
+            if (current.shelfY + height <= current.size && width <= current.size) {
                 page = &current;
                 x = current.cursorX;
                 y = current.shelfY;
@@ -160,10 +161,12 @@ bool TextCache::Place(int width, int height, Page*& page, int& x, int& y) {
             continue;
         }
         if (pages_.size() >= maxPages_) return false;
-        const unsigned texture = textures_.CreatePage(pageSize_);
+        const int size = pages_.empty() ? firstPageSize_ : std::min(2 * pages_.back().size, pageSize_);
+        const unsigned texture = textures_.CreatePage(size);
         if (texture == 0) return false;
         Page& fresh = pages_.emplace_back();
         fresh.texture = texture;
+        fresh.size = size;
         AlphaBitmap solid{SolidSize, SolidSize, std::vector<std::uint8_t>(SolidSize * SolidSize, 255)};
         textures_.Upload(texture, 0, 0, solid);
         OpenPage(fresh);
@@ -178,7 +181,9 @@ void TextCache::OpenPage(Page& page) {
     page.cursorX = SolidReserve;
 }
 
-float TextCache::SolidUv() const { return (static_cast<float>(SolidSize) * 0.5f) / static_cast<float>(pageSize_); }
+float TextCache::SolidUv() const {
+    return (static_cast<float>(SolidSize) * 0.5f) / static_cast<float>(firstPageSize_);
+}
 
 // Forgets every glyph but keeps the pages' textures for the refill.
 void TextCache::Empty() {

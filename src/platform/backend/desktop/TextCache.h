@@ -2,7 +2,9 @@
 // The glyphs of the game's fonts kept in atlas pages between frames. Each
 // glyph is rasterised once per (font, pixel size, codepoint), white, and tinted
 // when drawn, so one page serves every colour and a string is a run of quads
-// on it. Pages are square coverage textures filled shelf by shelf. When the
+// on it. Pages are square coverage textures filled shelf by shelf; the first
+// ones are small, as a new texture costs the software rasteriser a pass over
+// all its texels, and the first frame has only a few glyphs. When the
 // last allowed page is full, glyphs that do not fit are left out of that frame
 // and the atlas empties at the start of the next one, refilling with what is
 // shown: it never grows past its pages, and nothing handed out moves mid-frame.
@@ -71,8 +73,9 @@ public:
     /// Outline widths past this are drawn at it.
     static constexpr int MaxOutline = 255;
 
-    /// Pages of `pageSize` texels square, at most `maxPages` (at least one) of them.
-    TextCache(AtlasTextures& textures, int pageSize, std::size_t maxPages);
+    /// Pages of `pageSize` texels square, at most `maxPages` (at least one) of them. With a smaller
+    /// `firstPageSize`, the first page is that size and each next one twice the last, up to `pageSize`.
+    TextCache(AtlasTextures& textures, int pageSize, std::size_t maxPages, int firstPageSize = 0);
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
@@ -109,7 +112,7 @@ public:
     /// to 0..MaxOutline), the rings of that many pixels around them instead, kept apart from the glyphs.
     Face At(FontId font, int pixelSize, int outline = 0);
 
-    /// A texture coordinate, on every page, of a fully covered texel: filled rectangles drawn with it
+    /// A texture coordinate, on the first page, of a fully covered texel: filled rectangles drawn with it
     /// batch with the text on that page.
     float SolidUv() const;
     /// The first page's texture; 0 before any glyph has ink.
@@ -126,6 +129,7 @@ public:
 private:
     struct Page {
         unsigned texture = 0;
+        int size = 0;
         int shelfY = 0, shelfHeight = 0, cursorX = 0;
     };
 
@@ -137,6 +141,7 @@ private:
 
     AtlasTextures& textures_;
     int pageSize_;
+    int firstPageSize_;
     std::size_t maxPages_;
     std::vector<GlyphFont*> fonts_;
     std::vector<Page> pages_;

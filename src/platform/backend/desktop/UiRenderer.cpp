@@ -21,7 +21,10 @@ namespace {
 // phone's resolution, where a title's glyphs are hundreds of pixels high; four bound the
 // atlas at 16 MiB. ES 3.0 guarantees textures of 2048 texels, so the size needs no check.
 constexpr int AtlasPageSize = 2048;
-constexpr std::size_t AtlasPages = 4;
+// The splash's few glyphs fit the first page, which is quick to make; the 512 and 1024 pages
+// come on top of the four full ones the screens may fill.
+constexpr int AtlasFirstPageSize = 512;
+constexpr std::size_t AtlasPages = 6;
 // A few screens' sprites, each at the sizes it is shown at.
 constexpr std::size_t SpriteTexturesKept = 48;
 // Outlines wider than this read as blobs; they are drawn at it.
@@ -115,7 +118,7 @@ unsigned UiRenderer::GlSpriteTextures::Create(const RgbaBitmap& bitmap) {
 
 void UiRenderer::GlSpriteTextures::Release(unsigned texture) { glDeleteTextures(1, &texture); }
 
-UiRenderer::UiRenderer() : texts_(pages_, AtlasPageSize, AtlasPages), sprites_(spriteTextures_, SpriteTexturesKept) {
+UiRenderer::UiRenderer() : texts_(pages_, AtlasPageSize, AtlasPages, AtlasFirstPageSize), sprites_(spriteTextures_, SpriteTexturesKept) {
     for (FaceFonts& face : faces_) {
         face.fillId = texts_.AddFont(face.fill);
         face.outlineId = texts_.AddFont(face.outline);
@@ -130,15 +133,13 @@ UiRenderer::UiRenderer() : texts_(pages_, AtlasPageSize, AtlasPages), sprites_(s
 
 bool UiRenderer::Init(const std::filesystem::path& assetsFolder, const std::filesystem::path& cacheFolder) {
     for (int mode = 0; mode < Shaders::UiModeCount; ++mode) {
-        const std::string fragment = "#define UI_MODE " + std::to_string(mode) + "\n" + Shaders::UiFragment;
-        ModeProgram& program = programs_[static_cast<std::size_t>(mode)];
-        program.program = LinkProgram(Shaders::UiVertex, fragment.c_str(), "interface");
-        if (program.program == 0) return false;
-        program.target = glGetUniformLocation(program.program, "uTarget");
-        glUseProgram(program.program);
-        glUniform1i(glGetUniformLocation(program.program, "uTexture"), 0);
+        modeSources_[static_cast<std::size_t>(mode)] =
+            "#define UI_MODE " + std::to_string(mode) + "\n" + Shaders::UiFragment;
     }
-    program_ = programs_[0].program;
+    // The glyphs' program at once, as every screen has text: the interface cannot be drawn without
+    // it. The other modes link with their first use, as each link delays the first frame.
+    if (!ModeReady(static_cast<int>(Shaders::UiGlyphMode))) return false;
+    program_ = programs_[static_cast<std::size_t>(Shaders::UiGlyphMode)].program;
     occluderProgram_.program = LinkProgram(Shaders::OccluderVertex, Shaders::OccluderFragment, "occluders");
     if (occluderProgram_.program != 0) {
         occluderProgram_.target = glGetUniformLocation(occluderProgram_.program, "uTarget");
@@ -203,6 +204,19 @@ void UiRenderer::Shutdown() {
     occluderCapacity_ = 0;
     white_ = buffer_ = vao_ = program_ = 0;
     capacity_ = 0;
+}
+
+bool UiRenderer::ModeReady(int mode) {
+    ModeProgram& program = programs_[static_cast<std::size_t>(mode)];
+    if (program.program != 0) return true;
+    if (program.failed) return false;
+    program.program = LinkProgram(Shaders::UiVertex, modeSources_[static_cast<std::size_t>(mode)].c_str(), "interface");
+    program.failed = program.program == 0;
+    if (program.failed) return false;
+    program.target = glGetUniformLocation(program.program, "uTarget");
+    glUseProgram(program.program);
+    glUniform1i(glGetUniformLocation(program.program, "uTexture"), 0);
+    return true;
 }
 
 bool UiRenderer::Open(FontFace face) {
@@ -528,10 +542,6 @@ void UiRenderer::Draw(int windowWidth, int windowHeight, int drawableWidth, int 
     if (vertices_.empty()) return;
 
     UploadStream(buffer_, capacity_, vertices_.data(), vertices_.size() * sizeof(Vertex));
-    for (const ModeProgram& program : programs_) {
-        glUseProgram(program.program);
-        glUniform2f(program.target, static_cast<float>(drawableWidth), static_cast<float>(drawableHeight));
-    }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
@@ -544,7 +554,10 @@ void UiRenderer::Draw(int windowWidth, int windowHeight, int drawableWidth, int 
     constexpr int OpaqueFill = static_cast<int>(Shaders::UiOpaqueFillMode);
     for (const Run& run : runs_) {
         if (run.mode != bound) {
-            glUseProgram(programs_[static_cast<std::size_t>(run.mode)].program);
+            if (!ModeReady(run.mode)) continue;
+            const ModeProgram& program = programs_[static_cast<std::size_t>(run.mode)];
+            glUseProgram(program.program);
+            glUniform2f(program.target, static_cast<float>(drawableWidth), static_cast<float>(drawableHeight));
             // Blending reads every pixel back; an opaque fill has nothing to blend with.
             if (run.mode == OpaqueFill) {
                 glDisable(GL_BLEND);

@@ -114,6 +114,7 @@ private:
     struct ModeProgram {
         unsigned program = 0;
         int target = -1;
+        bool failed = false;
     };
 
     // `bottom` is the colour of the quad's lower edge, `color` its upper one.
@@ -126,6 +127,8 @@ private:
     FaceFonts* Usable(FontFace face);
     // Opens a face on its first use (a failure is logged once); whether it is open.
     bool Open(FontFace face);
+    // Links a mode's program on its first use (a failure is logged once); whether it is linked.
+    bool ModeReady(int mode);
 
     std::array<FaceFonts, 3> faces_;
     std::array<bool, 3> opened_{};
@@ -137,8 +140,9 @@ private:
     SpriteCache sprites_;
     std::vector<PlacedGlyph> glyphs_;  // the text being drawn
     std::vector<DrawnText> drawn_;
-    unsigned program_ = 0;  // the first mode's; non-zero once Init has built them all
+    unsigned program_ = 0;  // the first mode's; non-zero once Init has built it
     std::array<ModeProgram, Shaders::UiModeCount> programs_{};
+    std::array<std::string, Shaders::UiModeCount> modeSources_;  // made in Init, so a later link allocates nothing of ours
     ModeProgram occluderProgram_;
     std::vector<float> occluders_;  // two floats a vertex, six vertices a rectangle
     unsigned occluderVao_ = 0, occluderBuffer_ = 0;

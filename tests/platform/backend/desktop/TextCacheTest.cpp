@@ -68,7 +68,7 @@ protected:
     // Every texel inside the glyph's coordinates holds its ink, and the border around it is blank.
     void ExpectInk(const AtlasGlyph& glyph, std::uint8_t ink) {
         ASSERT_NE(glyph.page, 0u);
-        const float texel = 1.0f / PageSize;
+        const float texel = 1.0f / static_cast<float>(pages.pages.at(glyph.page).width);
         EXPECT_NEAR((glyph.u1 - glyph.u0) / texel, static_cast<float>(glyph.width), 1e-3f);
         EXPECT_NEAR((glyph.v1 - glyph.v0) / texel, static_cast<float>(glyph.height), 1e-3f);
         for (float v = glyph.v0 + texel / 2; v < glyph.v1; v += texel) {
@@ -126,6 +126,32 @@ TEST_F(TextCacheTest, GlyphsLandWhereTheirCoordinatesPoint) {
     const float solid = cache.SolidUv();
     EXPECT_EQ(pages.Texel(cache.FirstPage(), solid, solid), 255) << "the solid texel for rectangles";
     EXPECT_EQ(cache.PageCount(), 1u);
+}
+
+TEST_F(TextCacheTest, PagesGrowFromASmallFirstOneToTheFullSize) {
+    TextCache growing{pages, PageSize, 4, 16};
+    const TextCache::FontId grown = growing.AddFont(fakeFont);
+    const auto get = [&](char32_t codepoint, int size) -> const AtlasGlyph& {
+        return static_cast<const AtlasGlyph&>(*growing.At(grown, size).Glyph(codepoint));
+    };
+    // 6-pixel glyphs take 8 texels with their border: three fit the 16-texel page beside its solid block.
+    std::vector<const AtlasGlyph*> small;
+    for (char32_t codepoint = U'A'; codepoint <= U'D'; ++codepoint) small.push_back(&get(codepoint, 6));
+    // Wider than the 32-texel page: it waits for a full one.
+    const AtlasGlyph& wide = get(U'W', 40);
+    std::vector<int> sizes;
+    for (const auto& [id, page] : pages.pages) sizes.push_back(page.width);
+    EXPECT_EQ(sizes, (std::vector<int>{16, 32, 64}));
+    EXPECT_EQ(small[0]->page, small[2]->page);
+    EXPECT_NE(small[3]->page, small[0]->page) << "the fourth went on to the next page";
+    for (std::size_t i = 0; i < small.size(); ++i) ExpectInk(*small[i], FakeFont::Ink(U'A' + static_cast<char32_t>(i)));
+    EXPECT_EQ(pages.pages.at(wide.page).width, PageSize);
+    ExpectInk(wide, FakeFont::Ink(U'W'));
+    const float solid = growing.SolidUv();
+    EXPECT_EQ(pages.Texel(growing.FirstPage(), solid, solid), 255) << "the solid texel of the small page";
+    get(U'X', 40);
+    EXPECT_EQ(pages.pages.size(), 4u);
+    EXPECT_EQ(pages.pages.rbegin()->second.width, PageSize) << "no page grows past the full size";
 }
 
 TEST_F(TextCacheTest, OutlinesAreKeptApartFromTheirGlyphsOncePerWidth) {
