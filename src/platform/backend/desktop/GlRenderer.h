@@ -106,7 +106,7 @@ private:
     void ClearScene(const Color& clear, bool colour, const Occluders* occluders);
     /// Shades the scene just collected again inside `mend`, over the kept picture.
     void MendStill(const PixelRect& mend, const glm::mat4& view, const glm::mat4& projection, const glm::vec3& eye,
-                   bool sky, const Color& clear);
+                   bool sky, const Color& clear, const Occluders& occluders);
     void DrawSky(const glm::mat4& view, const glm::mat4& projection, bool behindMeshes);
     void DrawSkyGrid(const glm::mat4& clipToWorld, const glm::vec3& top, const glm::vec3& horizon,
                      const glm::vec3& bottom, float exponent);

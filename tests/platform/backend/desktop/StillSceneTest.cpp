@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <glm/gtc/matrix_transform.hpp>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/app/Log.h"
@@ -18,6 +19,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -124,7 +126,8 @@ TEST_F(StillVerdictTest, KeptAfterAFewAlikeFramesThenShownWithWhatTurnedMendedAn
 
 constexpr int Width = 180, Height = 320;
 
-class StillSceneTest : public RolvexTest::GlWindowTest {
+// With a sky (GetParam), as the game has, or over the camera's clear colour.
+class StillSceneTest : public RolvexTest::GlWindowTest, public ::testing::WithParamInterface<bool> {
 public:  // the table of changes below reaches in
     void SetUp() override {
         DesktopConfig config = RolvexTest::TestWindowConfig(Width, Height);
@@ -137,6 +140,7 @@ public:  // the table of changes below reaches in
         GameObject* eye = GameObject::Create("camera");
         eye->AddComponent<Camera>()->SetClearColor({0.1f, 0.2f, 0.3f, 1.0f});
         eye->GetTransform().SetPosition({0.0f, 0.0f, -6.0f});
+        if (GetParam()) RenderSettings::SetSkyMaterial(std::make_shared<Material>("sky"));
         auto material = std::make_shared<Material>("red");
         material->SetColor(MainColorProperty, {0.9f, 0.2f, 0.1f, 1.0f});
         box_ = GameObject::Create("box");
@@ -156,6 +160,7 @@ public:  // the table of changes below reaches in
         panel->AddComponent<Image>()->SetColor({0.2f, 0.8f, 0.3f, 1.0f});
     }
     void TearDown() override {
+        RenderSettings::SetSkyMaterial(nullptr);
         CloseWindow();
         std::error_code ec;
         std::filesystem::remove(config_.screenshotFile, ec);
@@ -176,7 +181,7 @@ public:  // the table of changes below reaches in
     RectTransform* panel_ = nullptr;
 };
 
-TEST_F(StillSceneTest, AStillSceneIsShownAsDrawnAndAnyChangeDrawsItAgain) {
+TEST_P(StillSceneTest, AStillSceneIsShownAsDrawnAndAnyChangeDrawsItAgain) {
     // The first frames draw it whole; it is kept once it has stood a few frames.
     std::vector<std::uint8_t> drawn;
     for (int frame = 0; frame <= StillScene::FramesBeforeKeeping; ++frame) drawn = Frame();
@@ -210,6 +215,8 @@ TEST_F(StillSceneTest, AStillSceneIsShownAsDrawnAndAnyChangeDrawsItAgain) {
     };
     std::vector<std::uint8_t> before = shown;
     for (const Change& change : changes) {
+        // The sky hides the clear colour.
+        if (GetParam() && std::string_view(change.name) == "the clear colour") continue;
         change.apply(*this);
         const std::uint64_t reused = Reused(), mended = backend_->Renderer().ScenesMended();
         const std::vector<std::uint8_t> changed = Frame();
@@ -230,5 +237,8 @@ TEST_F(StillSceneTest, AStillSceneIsShownAsDrawnAndAnyChangeDrawsItAgain) {
         before = kept;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(SkyOrClearColour, StillSceneTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& param) { return param.param ? "Sky" : "ClearColour"; });
 
 }  // namespace
