@@ -140,17 +140,14 @@ bool UiRenderer::Init(const std::filesystem::path& assetsFolder, const std::file
     // it. The other modes link with their first use, as each link delays the first frame.
     if (!ModeReady(static_cast<int>(Shaders::UiGlyphMode))) return false;
     program_ = programs_[static_cast<std::size_t>(Shaders::UiGlyphMode)].program;
-    occluderProgram_.program = LinkProgram(Shaders::OccluderVertex, Shaders::OccluderFragment, "occluders");
-    if (occluderProgram_.program != 0) {
-        occluderProgram_.target = glGetUniformLocation(occluderProgram_.program, "uTarget");
-        glGenVertexArrays(1, &occluderVao_);
-        glBindVertexArray(occluderVao_);
-        glGenBuffers(1, &occluderBuffer_);
-        glBindBuffer(GL_ARRAY_BUFFER, occluderBuffer_);
-        glEnableVertexAttribArray(Shaders::UiPositionSlot);
-        glVertexAttribPointer(Shaders::UiPositionSlot, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), BufferOffset(0));
-        glBindVertexArray(0);
-    }
+    // The occluders' program links with the first scene they are drawn under (the splash hides it).
+    glGenVertexArrays(1, &occluderVao_);
+    glBindVertexArray(occluderVao_);
+    glGenBuffers(1, &occluderBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, occluderBuffer_);
+    glEnableVertexAttribArray(Shaders::UiPositionSlot);
+    glVertexAttribPointer(Shaders::UiPositionSlot, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), BufferOffset(0));
+    glBindVertexArray(0);
 
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
@@ -216,6 +213,17 @@ bool UiRenderer::ModeReady(int mode) {
     program.target = glGetUniformLocation(program.program, "uTarget");
     glUseProgram(program.program);
     glUniform1i(glGetUniformLocation(program.program, "uTexture"), 0);
+    return true;
+}
+
+// Without it the scene is shaded under the panels too, which only costs time.
+bool UiRenderer::OccluderProgramReady() {
+    if (occluderProgram_.program != 0) return true;
+    if (occluderProgram_.failed) return false;
+    occluderProgram_.program = LinkProgram(Shaders::OccluderVertex, Shaders::OccluderFragment, "occluders");
+    occluderProgram_.failed = occluderProgram_.program == 0;
+    if (occluderProgram_.failed) return false;
+    occluderProgram_.target = glGetUniformLocation(occluderProgram_.program, "uTarget");
     return true;
 }
 
@@ -471,7 +479,7 @@ bool UiRenderer::DrawOccluders(int windowWidth, int windowHeight, int drawableWi
 bool UiRenderer::BuildOccluders(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight) {
     listsBuilt_ = false;
     occluders_.clear();
-    if (occluderProgram_.program == 0 || drawableWidth <= 0 || drawableHeight <= 0) return false;
+    if (program_ == 0 || drawableWidth <= 0 || drawableHeight <= 0) return false;
     bool covered = false;
     const glm::vec2 scale = DrawableScale(windowWidth, windowHeight, drawableWidth, drawableHeight);
     for (Canvas* canvas : Canvas::ActiveCanvases()) {
@@ -501,7 +509,7 @@ bool UiRenderer::BuildOccluders(int windowWidth, int windowHeight, int drawableW
 }
 
 void UiRenderer::DrawBuiltOccluders(int drawableWidth, int drawableHeight) {
-    if (occluders_.empty()) return;
+    if (occluders_.empty() || !OccluderProgramReady()) return;
     UploadStream(occluderBuffer_, occluderCapacity_, occluders_.data(), occluders_.size() * sizeof(float));
     glUseProgram(occluderProgram_.program);
     glUniform2f(occluderProgram_.target, static_cast<float>(drawableWidth), static_cast<float>(drawableHeight));

@@ -129,6 +129,7 @@ private:
     bool Open(FontFace face);
     // Links a mode's program on its first use (a failure is logged once); whether it is linked.
     bool ModeReady(int mode);
+    bool OccluderProgramReady();
 
     std::array<FaceFonts, 3> faces_;
     std::array<bool, 3> opened_{};
