@@ -345,7 +345,7 @@ int RunDesktop(const Options& options) {
     Desktop::DesktopBackend backend(config);
     // The data loads on a core of its own while the renderer builds its programs; not while the
     // GL driver loads, which it slows by more than it takes. The window stays hidden until the
-    // data has passed its checks. A window that fails is told at once, and again by Init.
+    // data has passed its checks. A window that fails is told at once, after which Init fails.
     const bool opened = backend.OpenWindow();
     std::future<std::optional<GameAssets>> loading =
         std::async(std::launch::async, [&options] { return LoadCheckedAssets(options); });
