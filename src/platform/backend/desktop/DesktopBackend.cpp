@@ -204,6 +204,7 @@ void DesktopBackend::LeaveToExit() {
     context_ = nullptr;
     window_ = nullptr;
     videoStarted_ = false;
+    drawingReady_ = false;
 }
 
 double DesktopBackend::Now() const {
