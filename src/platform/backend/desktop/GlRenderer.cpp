@@ -97,17 +97,15 @@ bool GlRenderer::Init(const DesktopConfig& config, bool keepFrames) {
 }
 
 // Linked when the scene is first drawn, not in Init: the first frame shows the splash, which
-// hides the scene, and these two links are a tenth of the start-up on the software rasteriser.
-// A failed link is logged once and then leaves the scene undrawn.
+// hides the scene, and each link before it delays it. A failed link is logged once and then
+// leaves the scene undrawn.
 bool GlRenderer::SceneProgramsReady() {
     if (meshProgram_.id != 0 && skyProgram_.id != 0) return true;
-    if (sceneProgramsFailed_) return false;
-    meshProgram_.id = LinkProgram(Shaders::MeshVertex, Shaders::MeshFragment, "mesh");
-    skyProgram_.id = LinkProgram(Shaders::SkyVertex, Shaders::SkyFragment, "sky");
-    if (meshProgram_.id == 0 || skyProgram_.id == 0) {
-        sceneProgramsFailed_ = true;
-        return false;
-    }
+    // Both are tried, so each broken one is logged.
+    const bool meshLinked =
+        LinkOnce(meshProgram_.id, meshProgramFailed_, Shaders::MeshVertex, Shaders::MeshFragment, "mesh");
+    const bool skyLinked = LinkOnce(skyProgram_.id, skyProgramFailed_, Shaders::SkyVertex, Shaders::SkyFragment, "sky");
+    if (!meshLinked || !skyLinked) return false;
 
     const GLuint mesh = meshProgram_.id;
     meshProgram_.viewProjection = glGetUniformLocation(mesh, "uViewProjection");
@@ -133,11 +131,11 @@ bool GlRenderer::SceneProgramsReady() {
 // leaves particles undrawn.
 bool GlRenderer::ParticleProgramReady() {
     if (particleProgram_.id != 0) return true;
-    if (particleProgramFailed_) return false;
-    const GLuint particle = LinkProgram(Shaders::ParticleVertex, Shaders::ParticleFragment, "particle");
-    particleProgramFailed_ = particle == 0;
-    if (particle == 0) return false;
-    particleProgram_.id = particle;
+    if (!LinkOnce(particleProgram_.id, particleProgramFailed_, Shaders::ParticleVertex, Shaders::ParticleFragment,
+                  "particle")) {
+        return false;
+    }
+    const GLuint particle = particleProgram_.id;
     particleProgram_.view = glGetUniformLocation(particle, "uView");
     particleProgram_.projection = glGetUniformLocation(particle, "uProjection");
     particleProgram_.fog = glGetUniformLocation(particle, "uFog");
@@ -149,10 +147,9 @@ bool GlRenderer::ParticleProgramReady() {
 // full size.
 bool GlRenderer::UpscaleProgramReady() {
     if (upscaleProgram_ != 0) return true;
-    if (upscaleProgramFailed_) return false;
-    upscaleProgram_ = LinkProgram(Shaders::UpscaleVertex, Shaders::UpscaleFragment, "upscale");
-    upscaleProgramFailed_ = upscaleProgram_ == 0;
-    if (upscaleProgram_ == 0) return false;
+    if (!LinkOnce(upscaleProgram_, upscaleProgramFailed_, Shaders::UpscaleVertex, Shaders::UpscaleFragment, "upscale")) {
+        return false;
+    }
     glUseProgram(upscaleProgram_);
     glUniform1i(glGetUniformLocation(upscaleProgram_, "uScene"), 0);
     return true;
@@ -256,7 +253,7 @@ void GlRenderer::Shutdown() {
     skyProgram_ = {};
     particleProgram_ = {};
     particleProgramFailed_ = false;
-    sceneProgramsFailed_ = false;
+    meshProgramFailed_ = skyProgramFailed_ = false;
     ready_ = false;
 }
 

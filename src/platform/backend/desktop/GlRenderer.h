@@ -122,7 +122,8 @@ private:
     SkyProgram skyProgram_;
     ParticleProgram particleProgram_;
     bool particleProgramFailed_ = false;
-    bool sceneProgramsFailed_ = false;
+    bool meshProgramFailed_ = false;
+    bool skyProgramFailed_ = false;
     bool upscaleProgramFailed_ = false;
     std::array<GpuMesh, MeshShapeCount * MeshDetailCount> meshes_{};  // by shape, then detail
     float scenePixelsHigh_ = 0.0f;

@@ -58,6 +58,14 @@ unsigned LinkProgram(const char* vertex, const char* fragment, const char* name)
     return 0;
 }
 
+bool LinkOnce(unsigned& program, bool& failed, const char* vertex, const char* fragment, const char* name) {
+    if (program != 0) return true;
+    if (failed) return false;
+    program = LinkProgram(vertex, fragment, name);
+    failed = program == 0;
+    return !failed;
+}
+
 void UploadStream(unsigned buffer, std::size_t& capacity, const void* data, std::size_t bytes) {
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     if (bytes > capacity) capacity = std::max(bytes, capacity * 2);

@@ -206,10 +206,10 @@ void UiRenderer::Shutdown() {
 bool UiRenderer::ModeReady(int mode) {
     ModeProgram& program = programs_[static_cast<std::size_t>(mode)];
     if (program.program != 0) return true;
-    if (program.failed) return false;
-    program.program = LinkProgram(Shaders::UiVertex, modeSources_[static_cast<std::size_t>(mode)].c_str(), "interface");
-    program.failed = program.program == 0;
-    if (program.failed) return false;
+    if (!LinkOnce(program.program, program.failed, Shaders::UiVertex,
+                  modeSources_[static_cast<std::size_t>(mode)].c_str(), "interface")) {
+        return false;
+    }
     program.target = glGetUniformLocation(program.program, "uTarget");
     glUseProgram(program.program);
     glUniform1i(glGetUniformLocation(program.program, "uTexture"), 0);
@@ -219,10 +219,10 @@ bool UiRenderer::ModeReady(int mode) {
 // Without it the scene is shaded under the panels too, which only costs time.
 bool UiRenderer::OccluderProgramReady() {
     if (occluderProgram_.program != 0) return true;
-    if (occluderProgram_.failed) return false;
-    occluderProgram_.program = LinkProgram(Shaders::OccluderVertex, Shaders::OccluderFragment, "occluders");
-    occluderProgram_.failed = occluderProgram_.program == 0;
-    if (occluderProgram_.failed) return false;
+    if (!LinkOnce(occluderProgram_.program, occluderProgram_.failed, Shaders::OccluderVertex,
+                  Shaders::OccluderFragment, "occluders")) {
+        return false;
+    }
     occluderProgram_.target = glGetUniformLocation(occluderProgram_.program, "uTarget");
     return true;
 }
