@@ -23,6 +23,9 @@ namespace Nuvra::Platform::Desktop {
 namespace {
 
 constexpr float DefaultFieldOfView = 60.0f;
+// How far the sky's blend between its rows may stray from its gradient: a level of eight-bit colour.
+constexpr float SkyTolerance = 1.0f / 255.0f;
+static_assert(SkyRowLimit + 1 <= Shaders::SkyEdgeSlots);
 
 // The instance structs are uploaded as they are: tightly packed floats.
 static_assert(sizeof(MeshInstance) == (16 + 9 + 4 + 3) * sizeof(float));
@@ -47,11 +50,6 @@ glm::vec2 MeshFogUniform() {
 }
 
 // The sky material's gradient; a material without some of the colours still draws a sensible one.
-struct SkyLook {
-    glm::vec3 top, horizon, bottom;
-    float exponent;
-};
-
 SkyLook CurrentSky() {
     const Material& material = *RenderSettings::SkyMaterial();
     const Color horizon =
@@ -123,6 +121,7 @@ bool GlRenderer::SceneProgramsReady() {
     skyProgram_.bottom = glGetUniformLocation(sky, "uBottom");
     skyProgram_.exponent = glGetUniformLocation(sky, "uExponent");
     skyProgram_.grid = glGetUniformLocation(sky, "uGrid");
+    skyProgram_.edges = glGetUniformLocation(sky, "uEdges");
     return true;
 }
 
@@ -546,22 +545,30 @@ void GlRenderer::DrawSky(const glm::mat4& view, const glm::mat4& projection, boo
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
-    DrawSkyGrid(clipToWorld, look.top, look.horizon, look.bottom, look.exponent);
+    DrawSkyGrid(clipToWorld, look);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::DrawSkyGrid(const glm::mat4& clipToWorld, const glm::vec3& top, const glm::vec3& horizon,
-                             const glm::vec3& bottom, float exponent) {
+void GlRenderer::DrawSkyGrid(const glm::mat4& clipToWorld, const SkyLook& look) {
+    // The rows stay while the view turns no further and the sky stays the same, as in most frames.
+    if (skyRows_.rows == 0 || clipToWorld != skyRowsView_ || look.top != skyRowsLook_.top ||
+        look.horizon != skyRowsLook_.horizon || look.bottom != skyRowsLook_.bottom ||
+        look.exponent != skyRowsLook_.exponent) {
+        skyRows_ = ChooseSkyRows(look, clipToWorld, SkyTolerance);
+        skyRowsView_ = clipToWorld;
+        skyRowsLook_ = look;
+    }
     glUseProgram(skyProgram_.id);
     glUniformMatrix4fv(skyProgram_.clipToWorld, 1, GL_FALSE, glm::value_ptr(clipToWorld));
-    glUniform3fv(skyProgram_.top, 1, glm::value_ptr(top));
-    glUniform3fv(skyProgram_.horizon, 1, glm::value_ptr(horizon));
-    glUniform3fv(skyProgram_.bottom, 1, glm::value_ptr(bottom));
-    glUniform1f(skyProgram_.exponent, exponent);
-    glUniform2f(skyProgram_.grid, static_cast<float>(Shaders::SkyColumns), static_cast<float>(Shaders::SkyRows));
+    glUniform3fv(skyProgram_.top, 1, glm::value_ptr(look.top));
+    glUniform3fv(skyProgram_.horizon, 1, glm::value_ptr(look.horizon));
+    glUniform3fv(skyProgram_.bottom, 1, glm::value_ptr(look.bottom));
+    glUniform1f(skyProgram_.exponent, look.exponent);
+    glUniform2f(skyProgram_.grid, static_cast<float>(skyRows_.columns), static_cast<float>(skyRows_.rows));
+    glUniform1fv(skyProgram_.edges, skyRows_.rows + 1, skyRows_.edges.data());
     glBindVertexArray(emptyVao_);
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 2 * (Shaders::SkyColumns + 1), Shaders::SkyRows);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 2 * (skyRows_.columns + 1), skyRows_.rows);
     ++drawCalls_;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/backend/desktop/MeshData.h"
 #include "platform/backend/desktop/RenderQueue.h"
 #include "platform/backend/desktop/SceneFingerprint.h"
+#include "platform/backend/desktop/SkyGrid.h"
 #include "platform/backend/desktop/StillScene.h"
 #include "platform/backend/desktop/UiRenderer.h"
 
@@ -73,7 +74,7 @@ private:
     };
     struct SkyProgram {
         unsigned id = 0;
-        int clipToWorld = -1, top = -1, horizon = -1, bottom = -1, exponent = -1, grid = -1;
+        int clipToWorld = -1, top = -1, horizon = -1, bottom = -1, exponent = -1, grid = -1, edges = -1;
     };
     struct ParticleProgram {
         unsigned id = 0;
@@ -108,8 +109,7 @@ private:
     void MendStill(const PixelRect& mend, const glm::mat4& view, const glm::mat4& projection, const glm::vec3& eye,
                    bool sky, const Color& clear, const Occluders& occluders);
     void DrawSky(const glm::mat4& view, const glm::mat4& projection, bool behindMeshes);
-    void DrawSkyGrid(const glm::mat4& clipToWorld, const glm::vec3& top, const glm::vec3& horizon,
-                     const glm::vec3& bottom, float exponent);
+    void DrawSkyGrid(const glm::mat4& clipToWorld, const SkyLook& look);
     void DrawOpaque(const glm::mat4& view, const glm::mat4& projection, const glm::vec3& eye);
     void DrawBlended();
     void DrawBatch(const MeshBatch& batch);
@@ -120,6 +120,9 @@ private:
     bool ready_ = false;
     MeshProgram meshProgram_;
     SkyProgram skyProgram_;
+    SkyRows skyRows_;  // for the view and sky below
+    glm::mat4 skyRowsView_{1.0f};
+    SkyLook skyRowsLook_{};
     ParticleProgram particleProgram_;
     bool particleProgramFailed_ = false;
     bool meshProgramFailed_ = false;
