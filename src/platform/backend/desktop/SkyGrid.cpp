@@ -9,8 +9,9 @@ namespace Nuvra::Platform::Desktop {
 
 namespace {
 
-// Points tested up the view, about every ten pixels of a phone-sized window, and across each cell.
-constexpr int RowSamples = 96;
+// Points tested up the view, about every fifteen pixels of a phone-sized window, and across each
+// cell; the blend strays little further between them.
+constexpr int RowSamples = 64;
 constexpr int CellSamples = 4;
 constexpr int MostPoints = SkyColumnLimit * CellSamples + 1;
 
@@ -35,11 +36,12 @@ float Deviation(const glm::vec3& a, const glm::vec3& b) {
     return std::max({d.x, d.y, d.z});
 }
 
-// The true colours on a lattice of test points, and whether a row between two of its lines blends
-// close enough to them.
+// The true colours on a lattice of test points for a grid of `columns`, and whether a row between
+// two of its lines blends close enough to them.
 class Lattice {
 public:
-    Lattice(const SkyLook& look, const glm::mat4& clipToWorld) {
+    Lattice(const SkyLook& look, const glm::mat4& clipToWorld, int columns)
+        : columns_(columns), points_(columns * CellSamples + 1) {
         for (int i = 0; i <= RowSamples; ++i) ys_[Index(count_++)] = -1.0f + 2.0f * static_cast<float>(i) / RowSamples;
         float horizon = 0.0f;
         if (HorizonOnMiddle(clipToWorld, horizon)) {
@@ -47,8 +49,8 @@ public:
             std::sort(ys_.begin(), ys_.begin() + count_);
         }
         for (int i = 0; i < count_; ++i) {
-            for (int k = 0; k < MostPoints; ++k) {
-                const float x = -1.0f + 2.0f * static_cast<float>(k) / (MostPoints - 1);
+            for (int k = 0; k < points_; ++k) {
+                const float x = -1.0f + 2.0f * static_cast<float>(k) / static_cast<float>(points_ - 1);
                 colours_[Index(i)][Index(k)] = SkyColour(look, clipToWorld, {x, ys_[Index(i)]});
             }
         }
@@ -57,15 +59,15 @@ public:
     int Lines() const { return count_; }
     float Y(int line) const { return ys_[Index(line)]; }
 
-    bool Fits(int columns, int from, int to, float tolerance) const {
-        const int step = (MostPoints - 1) / columns;  // lattice points a cell spans
+    bool Fits(int from, int to, float tolerance) const {
         const float height = ys_[Index(to)] - ys_[Index(from)];
         for (int i = from; i <= to; ++i) {
             const float v = (ys_[Index(i)] - ys_[Index(from)]) / height;
-            for (int k = 0; k < MostPoints; ++k) {
-                const int left = std::min(k / step, columns - 1) * step;
-                const float u = static_cast<float>(k - left) / static_cast<float>(step);
-                if (Deviation(Blend(left, left + step, from, to, u, v), colours_[Index(i)][Index(k)]) > tolerance) {
+            for (int k = 0; k < points_; ++k) {
+                const int left = std::min(k / CellSamples, columns_ - 1) * CellSamples;
+                const float u = static_cast<float>(k - left) / static_cast<float>(CellSamples);
+                if (Deviation(Blend(left, left + CellSamples, from, to, u, v), colours_[Index(i)][Index(k)]) >
+                    tolerance) {
                     return false;
                 }
             }
@@ -86,6 +88,7 @@ private:
         return topRight + (1.0f - u) * (topLeft - topRight) + (1.0f - v) * (bottomRight - topRight);
     }
 
+    int columns_, points_;
     std::array<float, RowSamples + 2> ys_{};
     int count_ = 0;
     std::array<std::array<glm::vec3, MostPoints>, RowSamples + 2> colours_{};
@@ -100,18 +103,26 @@ glm::vec3 SkyColour(const SkyLook& look, const glm::mat4& clipToWorld, glm::vec2
 }
 
 SkyRows ChooseSkyRows(const SkyLook& look, const glm::mat4& clipToWorld, float tolerance) {
-    const Lattice lattice(look, clipToWorld);
-    const int last = lattice.Lines() - 1;
     for (int columns = 2; columns <= SkyColumnLimit; columns *= 2) {
+        // Most views need two columns: only their points are worked out first.
+        const Lattice lattice(look, clipToWorld, columns);
+        const int last = lattice.Lines() - 1;
         SkyRows grid;
         grid.columns = columns;
         grid.edges[0] = -1.0f;
         int from = 0;
         while (from < last && grid.rows < SkyRowLimit) {
-            int to = from + 1;
-            while (to < last && lattice.Fits(columns, from, to + 1, tolerance)) ++to;
+            // The longest row that fits, found by doubling its length, then halving the step back.
+            int to = from + 1, step = 1;
+            while (to + step <= last && lattice.Fits(from, to + step, tolerance)) {
+                to += step;
+                step *= 2;
+            }
+            for (step /= 2; step > 0; step /= 2) {
+                if (to + step <= last && lattice.Fits(from, to + step, tolerance)) to += step;
+            }
             // A row between two neighbouring lines that does not fit needs more columns.
-            if (to == from + 1 && !lattice.Fits(columns, from, to, tolerance)) break;
+            if (to == from + 1 && !lattice.Fits(from, to, tolerance)) break;
             grid.edges[static_cast<std::size_t>(++grid.rows)] = lattice.Y(to);
             from = to;
         }

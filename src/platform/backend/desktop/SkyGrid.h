@@ -34,7 +34,7 @@ struct SkyRows {
 };
 
 /// The fewest columns (two, four or eight), then rows, such that what the grid blends stays within
-/// `tolerance` (a share of full colour, per channel) of the true gradient at points ten pixels
+/// `tolerance` (a share of full colour, per channel) of the true gradient at points fifteen pixels
 /// apart on a phone. A view the limits cannot follow (a sky tilted far on a wide window) gets the
 /// densest even grid.
 SkyRows ChooseSkyRows(const SkyLook& look, const glm::mat4& clipToWorld, float tolerance);
