@@ -47,6 +47,8 @@ public:
         if (HorizonOnMiddle(clipToWorld, horizon)) {
             ys_[Index(count_++)] = horizon;
             std::sort(ys_.begin(), ys_.begin() + count_);
+            // A horizon on a test line would make a row of no height.
+            count_ = static_cast<int>(std::unique(ys_.begin(), ys_.begin() + count_) - ys_.begin());
         }
         for (int i = 0; i < count_; ++i) {
             for (int k = 0; k < points_; ++k) {
