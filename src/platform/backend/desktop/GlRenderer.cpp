@@ -120,7 +120,7 @@ bool GlRenderer::SceneProgramsReady() {
     skyProgram_.horizon = glGetUniformLocation(sky, "uHorizon");
     skyProgram_.bottom = glGetUniformLocation(sky, "uBottom");
     skyProgram_.exponent = glGetUniformLocation(sky, "uExponent");
-    skyProgram_.grid = glGetUniformLocation(sky, "uGrid");
+    skyProgram_.columns = glGetUniformLocation(sky, "uColumns");
     skyProgram_.edges = glGetUniformLocation(sky, "uEdges");
     return true;
 }
@@ -146,7 +146,8 @@ bool GlRenderer::ParticleProgramReady() {
 // full size.
 bool GlRenderer::UpscaleProgramReady() {
     if (upscaleProgram_ != 0) return true;
-    if (!LinkOnce(upscaleProgram_, upscaleProgramFailed_, Shaders::UpscaleVertex, Shaders::UpscaleFragment, "upscale")) {
+    if (!LinkOnce(upscaleProgram_, upscaleProgramFailed_, Shaders::UpscaleVertex, Shaders::UpscaleFragment,
+                  "upscale")) {
         return false;
     }
     glUseProgram(upscaleProgram_);
@@ -552,9 +553,7 @@ void GlRenderer::DrawSky(const glm::mat4& view, const glm::mat4& projection, boo
 
 void GlRenderer::DrawSkyGrid(const glm::mat4& clipToWorld, const SkyLook& look) {
     // The rows stay while the view turns no further and the sky stays the same, as in most frames.
-    if (skyRows_.rows == 0 || clipToWorld != skyRowsView_ || look.top != skyRowsLook_.top ||
-        look.horizon != skyRowsLook_.horizon || look.bottom != skyRowsLook_.bottom ||
-        look.exponent != skyRowsLook_.exponent) {
+    if (skyRows_.rows == 0 || clipToWorld != skyRowsView_ || look != skyRowsLook_) {
         skyRows_ = ChooseSkyRows(look, clipToWorld, SkyTolerance);
         skyRowsView_ = clipToWorld;
         skyRowsLook_ = look;
@@ -565,7 +564,7 @@ void GlRenderer::DrawSkyGrid(const glm::mat4& clipToWorld, const SkyLook& look) 
     glUniform3fv(skyProgram_.horizon, 1, glm::value_ptr(look.horizon));
     glUniform3fv(skyProgram_.bottom, 1, glm::value_ptr(look.bottom));
     glUniform1f(skyProgram_.exponent, look.exponent);
-    glUniform2f(skyProgram_.grid, static_cast<float>(skyRows_.columns), static_cast<float>(skyRows_.rows));
+    glUniform1f(skyProgram_.columns, static_cast<float>(skyRows_.columns));
     glUniform1fv(skyProgram_.edges, skyRows_.rows + 1, skyRows_.edges.data());
     glBindVertexArray(emptyVao_);
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 2 * (skyRows_.columns + 1), skyRows_.rows);

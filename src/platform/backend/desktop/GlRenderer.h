@@ -74,7 +74,7 @@ private:
     };
     struct SkyProgram {
         unsigned id = 0;
-        int clipToWorld = -1, top = -1, horizon = -1, bottom = -1, exponent = -1, grid = -1, edges = -1;
+        int clipToWorld = -1, top = -1, horizon = -1, bottom = -1, exponent = -1, columns = -1, edges = -1;
     };
     struct ParticleProgram {
         unsigned id = 0;

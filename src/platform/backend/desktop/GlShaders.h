@@ -92,7 +92,7 @@ void main() { oColor = vColor; }
 // The sky as a grid over the screen at the far plane: each vertex takes the
 // gradient colour of its view direction and the rasteriser blends between
 // them, so a pixel costs no more than a flat fill. Row `gl_InstanceID` is one
-// strip of `uGrid.x` cells between two of the edges the renderer chose; drawn
+// strip of `uColumns` cells between two of the edges the renderer chose; drawn
 // after the opaque meshes, the depth test throws away the pixels they cover
 // before any shading.
 inline constexpr int SkyEdgeSlots = 49;  // rows' edges, bottom to top: one more than the rows at most
@@ -102,12 +102,12 @@ uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
 uniform float uExponent;
-uniform vec2 uGrid;  // columns, rows
+uniform float uColumns;
 uniform float uEdges[49];
 out vec3 vColor;
 void main() {
     float column = float(gl_VertexID >> 1);
-    vec2 corner = vec2(column / uGrid.x * 2.0 - 1.0, uEdges[gl_InstanceID + (gl_VertexID & 1)]);
+    vec2 corner = vec2(column / uColumns * 2.0 - 1.0, uEdges[gl_InstanceID + (gl_VertexID & 1)]);
     gl_Position = vec4(corner, 1.0, 1.0);
     vec4 ray = uClipToWorld * vec4(corner, 1.0, 1.0);
     float height = clamp(normalize(ray.xyz / ray.w).y, -1.0, 1.0);

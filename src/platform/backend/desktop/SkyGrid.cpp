@@ -130,6 +130,10 @@ SkyRows ChooseSkyRows(const SkyLook& look, const glm::mat4& clipToWorld, float t
         }
         if (from == last) return grid;
     }
+    return EvenSkyRows();
+}
+
+SkyRows EvenSkyRows() {
     SkyRows even;
     even.columns = SkyColumnLimit;
     even.rows = SkyRowLimit;

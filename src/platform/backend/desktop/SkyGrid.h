@@ -16,6 +16,7 @@ namespace Nuvra::Platform::Desktop {
 struct SkyLook {
     glm::vec3 top, horizon, bottom;
     float exponent;
+    bool operator==(const SkyLook&) const = default;
 };
 
 inline constexpr int SkyColumnLimit = 8;
@@ -38,5 +39,8 @@ struct SkyRows {
 /// apart on a phone. A view the limits cannot follow (a sky tilted far on a wide window) gets the
 /// densest even grid.
 SkyRows ChooseSkyRows(const SkyLook& look, const glm::mat4& clipToWorld, float tolerance);
+
+/// The densest even grid: what a view gets when no finer choice keeps to the tolerance.
+SkyRows EvenSkyRows();
 
 }  // namespace Nuvra::Platform::Desktop

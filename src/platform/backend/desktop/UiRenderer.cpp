@@ -118,7 +118,8 @@ unsigned UiRenderer::GlSpriteTextures::Create(const RgbaBitmap& bitmap) {
 
 void UiRenderer::GlSpriteTextures::Release(unsigned texture) { glDeleteTextures(1, &texture); }
 
-UiRenderer::UiRenderer() : texts_(pages_, AtlasPageSize, AtlasPages, AtlasFirstPageSize), sprites_(spriteTextures_, SpriteTexturesKept) {
+UiRenderer::UiRenderer()
+    : texts_(pages_, AtlasPageSize, AtlasPages, AtlasFirstPageSize), sprites_(spriteTextures_, SpriteTexturesKept) {
     for (FaceFonts& face : faces_) {
         face.fillId = texts_.AddFont(face.fill);
         face.outlineId = texts_.AddFont(face.outline);

@@ -88,12 +88,7 @@ TEST(SkyGridTest, TheDrawnBlendStaysWithinALevelOrTwoOfTheGradientEverywhere) {
             }
             // Within a level at the points tested, a little more between them. A tilted horizon
             // crosses the cells; the densest even grid is what it gets, as before.
-            SkyRows even;
-            even.columns = SkyColumnLimit;
-            even.rows = SkyRowLimit;
-            for (int r = 0; r <= SkyRowLimit; ++r)
-                even.edges[static_cast<std::size_t>(r)] = -1.0f + 2.0f * r / SkyRowLimit;
-            const float bound = std::max(2.5f * Level, WorstDeviation(look, clipToWorld, even));
+            const float bound = std::max(2.5f * Level, WorstDeviation(look, clipToWorld, EvenSkyRows()));
             EXPECT_LE(WorstDeviation(look, clipToWorld, rows), bound) << rows.columns << "x" << rows.rows;
         }
     }
