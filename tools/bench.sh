@@ -3,7 +3,7 @@
 # table: one figure a line, the same lines in the same order every time, so the
 # output of two checkouts compares side by side (diff -y a.txt b.txt).
 # Builds with the release preset first; runs pinned to two cores, offscreen and
-# with the dummy sound driver. Takes about three minutes.
+# with the dummy sound driver. Takes about three and a half minutes.
 # Usage: tools/bench.sh [soak pieces (default 400000)]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -58,6 +58,12 @@ EOF
 
 echo "# render: fps of each kind of frame, blocks alternating; x flat = game frame / flat-quad frame"
 "${pin[@]}" "$bin/bench/rolvex_render_bench" | grep -v '^#'
+# The same machine sometimes gives the flat quad's frame to one of llvmpipe's two rasteriser
+# threads only, which halves its rate while the longer game frame keeps more of both. Every
+# frame drawn by one thread is the even footing that shows which speed the rows above had.
+echo "# render, one rasteriser thread (LP_NUM_THREADS=1), the run only"
+LP_NUM_THREADS=1 "${pin[@]}" "$bin/bench/rolvex_render_bench" 4 40 run | grep -v '^#' | grep -v '^size' |
+    sed 's/^/1 thread /'
 
 echo "# start-up: whole process to its first presented frame and out, ${rounds} runs each, interleaved (ms)"
 # One untimed run each first: files and the driver's shader cache warm.
