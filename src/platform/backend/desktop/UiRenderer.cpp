@@ -170,6 +170,7 @@ bool UiRenderer::Init(const std::filesystem::path& assetsFolder, const std::file
     white_ = NewTexture();
     UploadCoverage(white_, 1, 1, &opaque);
 
+    fillsBorrowGlyphs_ = true;
     // Faces open with their first text: a splash needs one, and each costs milliseconds to open.
     assetsFolder_ = assetsFolder;
     tried_ = {};
@@ -202,6 +203,11 @@ void UiRenderer::Shutdown() {
     occluderCapacity_ = 0;
     white_ = buffer_ = vao_ = program_ = 0;
     capacity_ = 0;
+}
+
+int UiRenderer::ProgramsBuilt() const {
+    return static_cast<int>(std::count_if(programs_.begin(), programs_.end(),
+                                          [](const ModeProgram& program) { return program.program != 0; }));
 }
 
 bool UiRenderer::ModeReady(int mode) {
@@ -368,7 +374,12 @@ void UiRenderer::AddImage(const UiRect& box, const UiDrawItem& item, float unit)
     }
     Shape fill;
     const bool opaque = item.color.w >= 1.0f && item.bottomColor.w >= 1.0f;
-    fill.mode = opaque ? Shaders::UiOpaqueFillMode : Shaders::UiFillMode;
+    // Over the solid texel at the corner of the white texture and of every glyph page, the
+    // glyphs' program draws a fill's very pixels: the first frame (a splash) then builds one
+    // program fewer, each of which costs a software rasteriser milliseconds on its first draw.
+    fill.mode = fillsBorrowGlyphs_ ? Shaders::UiGlyphMode
+                : opaque           ? Shaders::UiOpaqueFillMode
+                                   : Shaders::UiFillMode;
     AddQuad(inner, shade(innerTop), shade(inner.y), 0, none, fill);
 }
 
@@ -555,8 +566,9 @@ void UiRenderer::Draw(int windowWidth, int windowHeight, int drawableWidth, int 
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
-    // Premultiplied colour; the frame's alpha stays 1, so a screenshot of it is opaque.
-    glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    // Premultiplied colour over the frame, its alpha too: an opaque frame stays opaque (so is a
+    // screenshot of it), and so does one an opaque fill borrowed by the glyphs covers uncleared.
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     int bound = -1;
@@ -582,6 +594,7 @@ void UiRenderer::Draw(int windowWidth, int windowHeight, int drawableWidth, int 
     glBindVertexArray(0);
     glEnable(GL_BLEND);
     glDepthMask(GL_TRUE);
+    fillsBorrowGlyphs_ = false;
 }
 
 }  // namespace Nuvra::Platform::Desktop

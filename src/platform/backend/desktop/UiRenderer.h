@@ -65,6 +65,8 @@ public:
     void Draw(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);
 
     std::size_t DrawCalls() const { return drawCalls_; }
+    /// How many of the interface's programs have been built so far (each with its first use).
+    int ProgramsBuilt() const;
     const TextCache& Texts() const { return texts_; }
     const SpriteCache& Sprites() const { return sprites_; }
     /// The texts the last Draw drew, in drawing order; texts with no ink are not in it.
@@ -141,6 +143,7 @@ private:
     SpriteCache sprites_;
     std::vector<PlacedGlyph> glyphs_;  // the text being drawn
     std::vector<DrawnText> drawn_;
+    bool fillsBorrowGlyphs_ = true;  // until a frame has been drawn
     unsigned program_ = 0;  // the first mode's; non-zero once Init has built it
     std::array<ModeProgram, Shaders::UiModeCount> programs_{};
     std::array<std::string, Shaders::UiModeCount> modeSources_;  // made in Init, so a later link allocates nothing of ours

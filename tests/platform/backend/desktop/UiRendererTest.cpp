@@ -413,6 +413,48 @@ TEST_F(UiLooksTest, OnlyAnOpaqueSquarePanelOverTheWholeWindowHidesTheScene) {
     }
 }
 
+// The first frame draws its fills with the glyphs' program, which every screen needs anyway, so
+// a splash builds one program fewer; the fills' own programs come with the next frame, pixel
+// for pixel the same, alpha included, over a frame of any alpha.
+TEST_F(UiLooksTest, TheFirstFramesFillsBorrowTheGlyphsProgramWithTheSamePixels) {
+    Image* backdrop = Element("backdrop", {0.0f, 0.0f}, {1080.0f, 1920.0f})->AddComponent<Image>();
+    backdrop->SetColor({0.16f, 0.2f, 0.5f, 1.0f});
+    backdrop->SetBottomTint({0.35f, 0.3f, 0.55f, 1.0f});
+    Image* glass = Element("glass", {0.0f, 400.0f}, {600.0f, 300.0f})->AddComponent<Image>();
+    glass->SetColor({1.0f, 0.8f, 0.2f, 0.5f});
+    glass->SetCornerRadius(40.0f);
+    Label("loading", {0.0f, -320.0f}, {600.0f, 90.0f}, "Loading", 54);
+    // A target that keeps alpha, as the screenshots' does (the window's may have none).
+    GLuint target = 0, colour = 0;
+    glGenFramebuffers(1, &target);
+    glGenRenderbuffers(1, &colour);
+    glBindRenderbuffer(GL_RENDERBUFFER, colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, Width, Height);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+    const auto draw = [&] {
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);  // a frame nothing has cleared opaque
+        glClear(GL_COLOR_BUFFER_BIT);
+        ui_.Draw(Width, Height, Width, Height);
+        glReadPixels(0, 0, Width, Height, GL_RGBA, GL_UNSIGNED_BYTE, frame_.data());
+        return frame_;
+    };
+    const int before = ui_.ProgramsBuilt();
+    const std::vector<unsigned char> first = draw();
+    EXPECT_EQ(ui_.ProgramsBuilt(), before + 1) << "the glass's rim; the fills took the glyphs' program";
+    const std::vector<unsigned char> second = draw();
+    EXPECT_EQ(ui_.ProgramsBuilt(), before + 3) << "and then their own, the opaque one and the translucent one";
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < first.size(); ++i) differing += first[i] != second[i] ? 1 : 0;
+    EXPECT_EQ(differing, 0u);
+    EXPECT_EQ(At(5, 5)[3], 255) << "the opaque backdrop leaves the frame opaque";
+    EXPECT_NEAR(At(Width / 2, 680)[0], 0.5 * 255 + 0.5 * 0.16 * 255 * 1.0, 30) << "the glass over it";
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteRenderbuffers(1, &colour);
+    glDeleteFramebuffers(1, &target);
+}
+
 TEST_F(UiLooksTest, OpaquePanelsKeepTheSceneFromBeingShadedUnderThemAndNothingElseDoes) {
     Image* opaque = Element("opaque", {-250.0f, 400.0f}, {400.0f, 400.0f})->AddComponent<Image>();
     opaque->SetColor({0.0f, 0.0f, 1.0f, 1.0f});
