@@ -30,6 +30,15 @@
 #include "platform/app/Log.h"
 #include "platform/backend/desktop/DesktopBackend.h"
 #include "platform/backend/headless/HeadlessBackend.h"
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+
+#include <nlohmann/json.hpp>
+
+#include "gameplay/PlayerController.h"
+#include "platform/backend/web/WebPage.h"
+#include "platform/core/Find.h"
+#endif
 #include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -122,6 +131,10 @@ std::optional<GameAssets> LoadAssets(const Options& options) {
         }
         assets.Value().Services = std::move(world.Value());
     }
+#if defined(__EMSCRIPTEN__)
+    // No threads in the browser: the ad network answers on the main thread.
+    assets.Value().Services.Ads.EventsOnMainThread = true;
+#endif
     ConfigureSaveStore(assets.Value());
     return std::move(assets.Value());
 }
@@ -270,43 +283,76 @@ void AssembleGame(const Options& options, const GameAssets& assets, SessionTools
     SceneManager::LoadScene(SplashSceneName);
 }
 
-// The one way a game runs, headless or in a window: the engine on `backend`,
-// the scene (or the toolkit test screen), the frame loop until --frames, quit or
-// a stop signal, then an orderly close with the final save. Fails when the
-// session's progress was not stored.
+// The one way a game runs, headless, in a window or in a page: the engine on `backend`,
+// the scene (or the toolkit test screen), frames until --frames, quit or a stop signal,
+// then an orderly close with the final save. Finish fails when the session's progress
+// was not stored.
+class GameSession {
+public:
+    GameSession(Backend& backend, const Options& options, const GameAssets& assets)
+        : backend_(backend), options_(options), assets_(assets), engine_(backend) {}
+
+    /// Opens the backend, the simulated world and the first scene; false when the backend cannot run.
+    bool Start(Nuvra::Platform::Services::SimulatedWorldOptions world) {
+        // Before the backend starts: SDL then leaves these two signals to us.
+        CatchStopSignals();
+        if (!backend_.Init(engine_)) return false;
+        world.DataFolder = Application::PersistentDataPath();
+        // The network's own draws, apart from the game's, yet repeatable with --seed.
+        world.Seed = options_.seed ? *options_.seed ^ 0x9e3779b97f4a7c15ull : std::random_device{}();
+        Nuvra::Platform::Services::OutsideWorld::Install(
+            Nuvra::Platform::Services::MakeSimulatedWorld(assets_.Services, world));
+        if (options_.uiTest) {
+            RegisterUiTestScene(&assets_.Screens, options_.uiTestScreen);
+            SceneManager::LoadScene(UiTestSceneName);
+        } else {
+            AssembleGame(options_, assets_, tools_);
+        }
+        return true;
+    }
+
+    /// One frame; false, running none, once the session is over.
+    bool Frame() { return engine_.RunFrame(options_.frames); }
+
+    /// What the summary says now (empty before the game has loaded).
+    std::string Summary() const {
+        return tools_.recorder != nullptr ? tools_.recorder->Summary(engine_.FramesRun()) : std::string();
+    }
+    Engine& GetEngine() { return engine_; }
+
+    int Finish() {
+        if (options_.summary && !options_.uiTest && tools_.recorder == nullptr) {
+            std::cerr << "no summary: the session ended before the game had loaded\n";
+        }
+        const std::string summary = Summary();
+        engine_.Shutdown();
+        // A failed save keeps its writes pending (the reason is logged); the stored record stays the last one saved.
+        const bool saved = !Preferences::HasUnsavedChanges();
+        Preferences::Close();
+        const bool closed = backend_.Shutdown();
+        if (options_.summary && !summary.empty()) std::cout << summary << std::endl;
+        if (!saved) {
+            std::cerr << "the progress of this session could not be saved\n";
+            return ExitRuntime;
+        }
+        return closed && !tools_.failed ? 0 : ExitRuntime;
+    }
+
+private:
+    Backend& backend_;
+    const Options& options_;
+    const GameAssets& assets_;
+    Engine engine_;
+    SessionTools tools_;
+};
+
 int Play(Backend& backend, const Options& options, const GameAssets& assets,
          Nuvra::Platform::Services::SimulatedWorldOptions world) {
-    Engine engine(backend);
-    // Before the backend starts: SDL then leaves these two signals to us.
-    CatchStopSignals();
-    if (!backend.Init(engine)) return ExitRuntime;
-    world.DataFolder = Application::PersistentDataPath();
-    // The network's own draws, apart from the game's, yet repeatable with --seed.
-    world.Seed = options.seed ? *options.seed ^ 0x9e3779b97f4a7c15ull : std::random_device{}();
-    Nuvra::Platform::Services::OutsideWorld::Install(Nuvra::Platform::Services::MakeSimulatedWorld(assets.Services, world));
-    SessionTools tools;
-    if (options.uiTest) {
-        RegisterUiTestScene(&assets.Screens, options.uiTestScreen);
-        SceneManager::LoadScene(UiTestSceneName);
-    } else {
-        AssembleGame(options, assets, tools);
+    GameSession session(backend, options, assets);
+    if (!session.Start(std::move(world))) return ExitRuntime;
+    while (session.Frame()) {
     }
-    const std::uint64_t frames = engine.Run(options.frames);
-    if (options.summary && !options.uiTest && tools.recorder == nullptr) {
-        std::cerr << "no summary: the session ended before the game had loaded\n";
-    }
-    const std::string summary = tools.recorder != nullptr ? tools.recorder->Summary(frames) : std::string();
-    engine.Shutdown();
-    // A failed save keeps its writes pending (the reason is logged); the stored record stays the last one saved.
-    const bool saved = !Preferences::HasUnsavedChanges();
-    Preferences::Close();
-    const bool closed = backend.Shutdown();
-    if (options.summary && !summary.empty()) std::cout << summary << std::endl;
-    if (!saved) {
-        std::cerr << "the progress of this session could not be saved\n";
-        return ExitRuntime;
-    }
-    return closed && !tools.failed ? 0 : ExitRuntime;
+    return session.Finish();
 }
 
 // Plays with the wall clock and the simulated world running on `backend`'s real time, which
@@ -327,6 +373,59 @@ int RunHeadless(const Options& options, const GameAssets& assets) {
     return PlayOnFramesTime(backend, options, assets, {});
 }
 
+#if defined(__EMSCRIPTEN__)
+// The page's game. main returns to the browser before the first frame, so all of it lives
+// on the heap, and each of the page's animation frames runs one frame of it.
+struct PageGame {
+    Options options;
+    std::optional<GameAssets> assets;
+    std::unique_ptr<Desktop::DesktopBackend> backend;
+    std::unique_ptr<GameSession> session;
+    std::unique_ptr<Desktop::WebPage> page;
+};
+PageGame* g_pageGame = nullptr;
+std::string g_pageState;  // what rolvex_test_state last answered
+
+void PageFrame(void* data) {
+    auto* game = static_cast<PageGame*>(data);
+    if (!game->page->Visible()) return;
+    if (game->session->Frame()) {
+        game->page->AfterFrame();
+        return;
+    }
+    emscripten_cancel_main_loop();
+    const int status = game->session->Finish();
+    Desktop::WebPage::SyncStorage();
+    game->page.reset();
+    g_pageGame = nullptr;
+    delete game;
+    std::cout.flush();
+    emscripten_force_exit(status);
+}
+
+int RunInPage(Desktop::DesktopConfig config, const Options& options) {
+    auto game = std::make_unique<PageGame>();
+    game->options = options;
+    // No second core in the page: the data loads while the window is hidden.
+    game->backend = std::make_unique<Desktop::DesktopBackend>(std::move(config));
+    if (!game->backend->OpenWindow()) return ExitRuntime;
+    // A scene held still under the menus is copied out of the frame, which the page's
+    // canvas does not allow the way a window does: it is drawn every frame instead.
+    game->backend->SetKeepsStillScenes(false);
+    game->assets = LoadCheckedAssets(game->options);
+    if (!game->assets) return ExitBadInput;
+    if (!PrepareRun(game->options, *game->assets)) return ExitBadInput;
+    Nuvra::Platform::Services::SimulatedWorldOptions world;
+    world.PlayerAtScreen = true;
+    game->session = std::make_unique<GameSession>(*game->backend, game->options, *game->assets);
+    if (!game->session->Start(std::move(world))) return ExitRuntime;
+    game->page = std::make_unique<Desktop::WebPage>(*game->backend, game->session->GetEngine());
+    g_pageGame = game.release();
+    emscripten_set_main_loop_arg(PageFrame, g_pageGame, 0, 0);
+    return 0;
+}
+#endif
+
 int RunDesktop(const Options& options) {
     Desktop::DesktopConfig config;
     if (!options.window.empty() && !Desktop::ParseWindowSize(options.window, config.width, config.height)) {
@@ -342,6 +441,9 @@ int RunDesktop(const Options& options) {
     config.fixedStep = options.fixedStep;
     config.uncapped = options.uncapped;
     config.exitAfterShutdown = true;
+#if defined(__EMSCRIPTEN__)
+    return RunInPage(std::move(config), options);
+#endif
     Desktop::DesktopBackend backend(config);
     // The data loads on a core of its own while the renderer builds its programs; not while the
     // GL driver loads, which it slows by more than it takes. The window stays hidden until the
@@ -361,9 +463,7 @@ int RunDesktop(const Options& options) {
     return Play(backend, options, assets, std::move(world));
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int RunCommandLine(int argc, char** argv) {
     CLI::App app{"Rolvex: run the drum, dodge the obstacles, collect gems."};
     app.set_version_flag("--version", std::string(Application::Version()));
     app.footer(
@@ -470,4 +570,44 @@ int main(int argc, char** argv) {
         if (*reset) return SaveReset();
     }
     return RunHeadless(options, *assets);
+}
+
+}  // namespace
+
+#if defined(__EMSCRIPTEN__)
+// The page's test hook (window.rolvexState() in page.js): the summary as the command line
+// prints it, and the hero's lane, so a scripted player can see its taps land.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* rolvex_test_state() {
+    if (g_pageGame == nullptr || g_pageGame->session == nullptr) return "{}";
+    nlohmann::json state = nlohmann::json::object();
+    const std::string summary = g_pageGame->session->Summary();
+    if (!summary.empty()) state["summary"] = nlohmann::json::parse(summary);
+    if (const auto* hero = FindFirstObjectByType<PlayerController>()) state["lane"] = hero->CurrentLane();
+    g_pageState = state.dump();
+    return g_pageState.c_str();
+}
+
+#endif
+
+int main(int argc, char** argv) {
+#if defined(__EMSCRIPTEN__)
+    // An exception that escapes is otherwise only a number in the page's console.
+    int status = ExitRuntime;
+    try {
+        status = RunCommandLine(argc, argv);
+    } catch (const std::exception& error) {
+        std::cerr << "rolvex: stopped by an unexpected error: " << error.what() << "\n";
+    }
+#else
+    const int status = RunCommandLine(argc, argv);
+#endif
+#if defined(__EMSCRIPTEN__)
+    // The page's game runs on after main; anything else (node, a refused start) ends here with
+    // its status, which the runtime would otherwise keep to itself.
+    if (g_pageGame == nullptr) {
+        std::cout.flush();
+        emscripten_force_exit(status);
+    }
+#endif
+    return status;
 }

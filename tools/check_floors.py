@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Fails when a file includes a floor above its own, or when game code
-includes SDL, OpenGL or OpenSSL. Usage: check_floors.py [SOURCE_ROOT]"""
+includes SDL, OpenGL or mbedtls. Usage: check_floors.py [SOURCE_ROOT]"""
 import pathlib
 import re
 import sys
@@ -8,7 +8,7 @@ import sys
 # Bottom up; a file may include its own floor and the ones below it.
 FLOORS = ["platform", "foundation", "definitions", "progress", "gameplay",
           "services", "economy", "screens", "scenes"]
-SYSTEM_ONLY_IN_PLATFORM = re.compile(r'#\s*include\s*<(SDL|GL/|GLES|epoxy|openssl/)')
+SYSTEM_ONLY_IN_PLATFORM = re.compile(r'#\s*include\s*<(SDL|GL/|GLES|epoxy|openssl/|mbedtls/)')
 LOCAL_INCLUDE = re.compile(r'#\s*include\s*"([a-z]+)/')
 
 

@@ -4,13 +4,14 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git python3 openssl
-  libglm-dev nlohmann-json3-dev libssl-dev libsqlite3-dev libcli11-dev
+  libglm-dev nlohmann-json3-dev libmbedtls-dev libsqlite3-dev libcli11-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev libstb-dev
   libgl1-mesa-dri libegl-mesa0
   fonts-comfortaa fonts-font-awesome librsvg2-dev  # interface faces and SVG sprites
   sox  # checks what the game played into a file (SDL_AUDIODRIVER=disk)
   clang libclang-rt-14-dev  # the fuzz preset: clang and its libFuzzer runtime
+  libc++-14-dev libc++abi-14-dev  # the libcxx preset: the standard library of the phones and browsers
 )
 missing=()
 for package in "${packages[@]}"; do

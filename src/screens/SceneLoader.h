@@ -31,7 +31,7 @@ private:
     void OnThirdPartiesLoadedHandler();
     Nuvra::Platform::Coroutine DelayUnloadSplash();
 
-    Nuvra::Platform::Image* _splash;  // the designers' picture; shown, never read
+    [[maybe_unused]] Nuvra::Platform::Image* _splash;  // the designers' picture; shown, never read
 };
 
 }  // namespace Nuvra::Games::Rolvex

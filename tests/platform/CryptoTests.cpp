@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,13 @@ TEST(Pbkdf2HmacSha1, MatchesTheRfc6070Vectors) {
     }
 }
 
+TEST(Pbkdf2HmacSha1, DerivesFromAnEmptyPassphraseOrSalt) {
+    // An empty view has no pointer at all. The values are Python's hashlib.pbkdf2_hmac.
+    EXPECT_EQ(Pbkdf2HmacSha1(ByteView{}, AsBytes("salt"), 2, 20), FromHex("133a4ce837b4d2521ee2bf03e11c71ca794e0797"));
+    EXPECT_EQ(Pbkdf2HmacSha1(AsBytes("password"), ByteView{}, 2, 20),
+              FromHex("28007d55461ac80ba13cda422e164b8c748ce706"));
+}
+
 TEST(Pbkdf2HmacSha1, RefusesZeroIterations) {
     Tests::LogCapture log;
     EXPECT_TRUE(Pbkdf2HmacSha1(AsBytes("password"), AsBytes("salt"), 0, 20).empty());
@@ -143,6 +151,37 @@ TEST(Aes256Cbc, DecryptRejectsBadInput) {
         {"long iv", kKey, FromHex("000102030405060708090a0b0c0d0e0f10"), good},
     };
     for (const Case& c : cases) EXPECT_EQ(Aes256Cbc::Decrypt(c.key, c.iv, c.cipher), std::nullopt) << c.name;
+}
+
+TEST(Aes256Cbc, DecryptChecksEveryPaddingByte) {
+    // One cipher block decrypts to any chosen block under the right IV, since CBC
+    // XORs the IV into the block's raw decryption (here the plain text XOR kIv).
+    const Bytes plain(kPlain.begin(), kPlain.begin() + 16);
+    const Bytes cipher = Aes256Cbc::Encrypt(kKey, kIv, plain);
+    ASSERT_EQ(cipher.size(), 32u);
+    const Bytes block(cipher.begin(), cipher.begin() + 16);
+    struct Case {
+        const char* name;
+        std::string last;  // the decrypted block, in hex
+        std::optional<std::size_t> kept;  // the plain bytes left, nullopt for bad padding
+    };
+    const std::vector<Case> cases = {
+        {"one byte", "00112233445566778899aabbccddee01", 15},
+        {"three bytes", "00112233445566778899aabbcc030303", 13},
+        {"a whole block", "10101010101010101010101010101010", 0},
+        {"zero", "00112233445566778899aabbccddee00", std::nullopt},
+        {"longer than a block", "11111111111111111111111111111111", std::nullopt},
+        {"an inner byte differs", "00112233445566778899aabbcc020303", std::nullopt},
+        {"the block's first byte differs", "0f101010101010101010101010101010", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const Bytes last = FromHex(c.last);
+        Bytes iv(16);
+        for (std::size_t i = 0; i < iv.size(); ++i) iv[i] = static_cast<std::uint8_t>(plain[i] ^ kIv[i] ^ last[i]);
+        std::optional<Bytes> expected;
+        if (c.kept) expected = Bytes(last.begin(), last.begin() + static_cast<std::ptrdiff_t>(*c.kept));
+        EXPECT_EQ(Aes256Cbc::Decrypt(kKey, iv, block), expected) << c.name;
+    }
 }
 
 TEST(Aes256Cbc, EncryptRefusesAWrongKeySize) {

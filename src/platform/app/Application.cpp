@@ -20,6 +20,7 @@ std::filesystem::path g_dataPath;
 std::atomic<bool> g_quit{false};
 bool g_playing = false;
 std::string g_urlOpener = "xdg-open";
+Application::AddressHandler g_addressHandler;
 
 // The opener's file, found the way a shell would, but before any fork: the forked
 // child of a program with threads may only call async-signal-safe functions.
@@ -73,7 +74,10 @@ void Application::SetPlaying(bool playing) { g_playing = playing; }
 
 void Application::SetUrlOpener(std::string program) { g_urlOpener = std::move(program); }
 
+void Application::SetAddressHandler(AddressHandler handler) { g_addressHandler = std::move(handler); }
+
 bool Application::OpenURL(std::string_view url) {
+    if (g_addressHandler) return g_addressHandler(url);
     std::string program = FindProgram(g_urlOpener);
     if (program.empty()) {
         Log::Warning("cannot open address: " + g_urlOpener + " is not available");

@@ -2,6 +2,7 @@
 // Facts about the running application and the few requests it answers.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,10 @@ public:
     /// The program OpenURL starts, searched on PATH unless it holds a slash; "xdg-open"
     /// by default.
     static void SetUrlOpener(std::string program);
+    /// Where there are no processes to start (the browser), the backend opens addresses
+    /// itself; OpenURL then calls this instead. Empty goes back to the opener program.
+    using AddressHandler = std::function<bool(std::string_view url)>;
+    static void SetAddressHandler(AddressHandler handler);
 
     /// Clears quit and playing flags: a fresh run of the application.
     static void ResetState();

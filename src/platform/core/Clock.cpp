@@ -127,8 +127,8 @@ std::optional<Ticks> ParseInstant(std::string_view text) {
         return std::nullopt;
     }
     if (at != text.size()) return std::nullopt;
-    const std::int64_t unix = DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
-    return FileTimeFromUnix(unix - zoneSeconds);
+    const std::int64_t unixSeconds = DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
+    return FileTimeFromUnix(unixSeconds - zoneSeconds);
 }
 
 // "+1d2h30m15s": a sign, then one or more counts with their units.
@@ -226,9 +226,9 @@ Ticks TicksBetween(Ticks a, Ticks b) {
 }
 
 std::string FormatUtc(Ticks ticks) {
-    const std::int64_t unix = UnixFromFileTime(ticks);
-    std::int64_t days = unix / 86400;
-    std::int64_t rest = unix % 86400;
+    const std::int64_t unixSeconds = UnixFromFileTime(ticks);
+    std::int64_t days = unixSeconds / 86400;
+    std::int64_t rest = unixSeconds % 86400;
     if (rest < 0) {
         rest += 86400;
         --days;

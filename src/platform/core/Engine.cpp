@@ -267,15 +267,20 @@ void Engine::Step(bool sceneOperations) {
 }
 
 std::uint64_t Engine::Run(std::uint64_t maxFrames) {
-    Application::SetPlaying(true);
-    std::uint64_t frames = 0;
-    while (!Application::QuitRequested() && (maxFrames == 0 || frames < maxFrames)) {
-        // After the last frame nothing is shown again: a scene asked for in it is not built.
-        const bool last = maxFrames != 0 && frames + 1 == maxFrames;
-        Step(!last);
-        ++frames;
+    framesRun_ = 0;
+    while (RunFrame(maxFrames)) {
     }
-    return frames;
+    return framesRun_;
+}
+
+bool Engine::RunFrame(std::uint64_t maxFrames) {
+    Application::SetPlaying(true);
+    if (Application::QuitRequested() || (maxFrames != 0 && framesRun_ >= maxFrames)) return false;
+    // After the last frame nothing is shown again: a scene asked for in it is not built.
+    const bool last = maxFrames != 0 && framesRun_ + 1 == maxFrames;
+    Step(!last);
+    ++framesRun_;
+    return true;
 }
 
 void Engine::SendApplicationPause(bool paused) {

@@ -44,6 +44,11 @@ public:
     /// `maxFrames` (0 = no limit) or Application::Quit. Returns the frames run;
     /// the engine stays up, so callers can read their results before Shutdown.
     std::uint64_t Run(std::uint64_t maxFrames);
+    /// Run one frame at a time, for loops driven from outside (the browser's animation
+    /// frames): the same frames Run would run. False, running nothing, once the loop
+    /// would have ended; FramesRun() counts them.
+    bool RunFrame(std::uint64_t maxFrames);
+    std::uint64_t FramesRun() const { return framesRun_; }
     /// Sends quit to every behaviour and destroys every object; idempotent.
     void Shutdown();
 
@@ -119,6 +124,7 @@ private:
     std::vector<SceneOperation> sceneOperations_;
     bool shutDown_ = false;
     std::vector<std::shared_ptr<void>> runStates_;  // see RunState.h
+    std::uint64_t framesRun_ = 0;                     // by RunFrame
 };
 
 }  // namespace Nuvra::Platform

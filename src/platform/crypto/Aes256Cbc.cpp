@@ -1,41 +1,50 @@
 #include "platform/crypto/Aes256Cbc.h"
 
-#include <openssl/evp.h>
+#include <mbedtls/cipher.h>
 
 #include <limits>
-#include <memory>
 
 #include "platform/app/Log.h"
 
 namespace Nuvra::Platform {
 namespace {
-struct ContextDeleter {
-    void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
+class Cipher {
+public:
+    Cipher() { mbedtls_cipher_init(&context_); }
+    ~Cipher() { mbedtls_cipher_free(&context_); }
+    Cipher(const Cipher&) = delete;
+    Cipher& operator=(const Cipher&) = delete;
+    mbedtls_cipher_context_t* get() { return &context_; }
+
+private:
+    mbedtls_cipher_context_t context_;
 };
-using Context = std::unique_ptr<EVP_CIPHER_CTX, ContextDeleter>;
 
 bool SizesOk(ByteView key, ByteView iv, ByteView input) {
     return key.size() == Aes256Cbc::kKeySize && iv.size() == Aes256Cbc::kIvSize &&
-           input.size() < static_cast<std::size_t>(std::numeric_limits<int>::max()) - Aes256Cbc::kBlockSize;
+           input.size() <= std::numeric_limits<std::size_t>::max() - Aes256Cbc::kBlockSize;
 }
 
-// One pass through EVP: init, update, final. Returns nullopt on any failure,
-// which for decryption includes bad padding.
+// One pass through the cipher: key, IV, the whole input, the padding. Returns
+// nullopt on any failure, which for decryption includes bad padding.
 std::optional<Bytes> Run(bool encrypt, ByteView key, ByteView iv, ByteView input) {
-    Context context(EVP_CIPHER_CTX_new());
-    if (!context) return std::nullopt;
-    if (EVP_CipherInit_ex(context.get(), EVP_aes_256_cbc(), nullptr, key.data(), iv.data(), encrypt ? 1 : 0) != 1) {
+    const mbedtls_cipher_info_t* info = mbedtls_cipher_info_from_type(MBEDTLS_CIPHER_AES_256_CBC);
+    if (info == nullptr) return std::nullopt;
+    Cipher cipher;
+    if (mbedtls_cipher_setup(cipher.get(), info) != 0 ||
+        mbedtls_cipher_setkey(cipher.get(), key.data(), static_cast<int>(Aes256Cbc::kKeySize * 8),
+                              encrypt ? MBEDTLS_ENCRYPT : MBEDTLS_DECRYPT) != 0 ||
+        mbedtls_cipher_set_padding_mode(cipher.get(), MBEDTLS_PADDING_PKCS7) != 0) {
         return std::nullopt;
     }
+    // Room for the input and a padding block, as the cipher asks.
     Bytes out(input.size() + Aes256Cbc::kBlockSize);
-    int written = 0;
-    if (!input.empty() &&
-        EVP_CipherUpdate(context.get(), out.data(), &written, input.data(), static_cast<int>(input.size())) != 1) {
+    std::size_t written = 0;
+    if (mbedtls_cipher_crypt(cipher.get(), iv.data(), iv.size(), input.data(), input.size(), out.data(), &written) !=
+        0) {
         return std::nullopt;
     }
-    int tail = 0;
-    if (EVP_CipherFinal_ex(context.get(), out.data() + written, &tail) != 1) return std::nullopt;
-    out.resize(static_cast<std::size_t>(written) + static_cast<std::size_t>(tail));
+    out.resize(written);
     return out;
 }
 }  // namespace

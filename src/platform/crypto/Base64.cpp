@@ -1,8 +1,6 @@
 #include "platform/crypto/Base64.h"
 
-#include <openssl/evp.h>
-
-#include <limits>
+#include <mbedtls/base64.h>
 
 namespace Nuvra::Platform {
 namespace {
@@ -13,11 +11,12 @@ int SextetOf(char c) {
     return at == std::string_view::npos ? -1 : static_cast<int>(at);
 }
 
-// EVP_DecodeBlock skips blanks and accepts stray padding, so the text is
-// checked here first and only canonical input reaches it.
-bool IsCanonical(std::string_view text, std::size_t& padding) {
+// mbedtls_base64_decode skips line breaks and trailing blanks and ignores the
+// bits under the padding, so the text is checked here first and only canonical
+// input reaches it.
+bool IsCanonical(std::string_view text) {
     if (text.size() % 4 != 0) return false;
-    padding = 0;
+    std::size_t padding = 0;
     while (padding < 2 && padding < text.size() && text[text.size() - 1 - padding] == '=') ++padding;
     const std::size_t data = text.size() - padding;
     for (std::size_t i = 0; i < data; ++i) {
@@ -33,26 +32,27 @@ bool IsCanonical(std::string_view text, std::size_t& padding) {
 
 std::string Base64::Encode(ByteView bytes) {
     if (bytes.empty()) return {};
-    std::string out(4 * ((bytes.size() + 2) / 3), '\0');
-    // EVP_EncodeBlock takes an int length; texts this large never reach a save.
-    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max() / 4 * 3)) return {};
-    const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(),
-                                        static_cast<int>(bytes.size()));
-    out.resize(static_cast<std::size_t>(written));
+    // The encoder ends the text with a NUL, so one byte more.
+    std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
+    std::size_t written = 0;
+    if (mbedtls_base64_encode(reinterpret_cast<unsigned char*>(out.data()), out.size(), &written, bytes.data(),
+                              bytes.size()) != 0) {
+        return {};
+    }
+    out.resize(written);
     return out;
 }
 
 std::optional<Bytes> Base64::Decode(std::string_view text) {
-    std::size_t padding = 0;
-    if (!IsCanonical(text, padding)) return std::nullopt;
+    if (!IsCanonical(text)) return std::nullopt;
     if (text.empty()) return Bytes{};
-    if (text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return std::nullopt;
     Bytes out(text.size() / 4 * 3);
-    const int written = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()),
-                                        static_cast<int>(text.size()));
-    if (written < 0) return std::nullopt;
-    // The block decoder counts padding as zero bytes.
-    out.resize(static_cast<std::size_t>(written) - padding);
+    std::size_t written = 0;
+    if (mbedtls_base64_decode(out.data(), out.size(), &written, reinterpret_cast<const unsigned char*>(text.data()),
+                              text.size()) != 0) {
+        return std::nullopt;
+    }
+    out.resize(written);
     return out;
 }
 

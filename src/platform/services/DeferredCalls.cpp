@@ -89,14 +89,17 @@ struct DeferredCalls::State : std::enable_shared_from_this<DeferredCalls::State>
             cancels = self->cancels;
             const double now = self->Now();
             const std::uint64_t frame = Time::FrameCount();
-            // In place, keeping the order asked.
+            // In place, keeping the order asked. A call that stays where it is is
+            // never moved onto itself: libc++ empties a function moved so.
             std::size_t kept = 0;
-            for (Call& call : self->calls) {
+            for (std::size_t i = 0; i < self->calls.size(); ++i) {
+                Call& call = self->calls[i];
                 if (call.askedInFrame < frame && call.due <= now) {
                     due.push_back(std::move(call.action));
-                } else {
-                    self->calls[kept++] = std::move(call);
+                    continue;
                 }
+                if (kept != i) self->calls[kept] = std::move(call);
+                ++kept;
             }
             self->calls.erase(self->calls.begin() + static_cast<std::ptrdiff_t>(kept), self->calls.end());
             if (!self->calls.empty()) SchedulePoll(self);

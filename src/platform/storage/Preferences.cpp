@@ -1,5 +1,7 @@
 #include "platform/storage/Preferences.h"
 
+#include <atomic>
+
 #include <sqlite3.h>
 
 #include <map>
@@ -15,6 +17,7 @@ namespace Nuvra::Platform {
 namespace {
 
 constexpr const char* kFileName = "prefs.sqlite";
+std::atomic<std::uint64_t> g_savesWritten{0};
 
 struct StatementDeleter {
     void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
@@ -346,8 +349,11 @@ bool Preferences::Save() {
     }
     store.clearAll = false;
     store.pending.clear();
+    g_savesWritten.fetch_add(1);
     return true;
 }
+
+std::uint64_t Preferences::SavesWritten() { return g_savesWritten.load(); }
 
 bool Preferences::HasUnsavedChanges() {
     Store& store = TheStore();

@@ -16,6 +16,7 @@
 // Save() returns false.
 // Safe to call from any thread; calls are serialised.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -55,6 +56,9 @@ public:
     static bool Save();
     /// Whether writes are pending: not saved yet, or their Save() failed.
     static bool HasUnsavedChanges();
+    /// Saves that wrote something, since the process started (the browser copies its
+    /// files to lasting storage when this moves).
+    static std::uint64_t SavesWritten();
 };
 
 }  // namespace Nuvra::Platform

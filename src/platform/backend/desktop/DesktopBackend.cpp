@@ -8,7 +8,7 @@
 #include "platform/ui/Text.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "platform/backend/desktop/GlApi.h"
 
 #include <chrono>
 #include <cstdio>
@@ -72,9 +72,16 @@ bool DesktopBackend::OpenHiddenWindow() {
         return false;
     }
     videoStarted_ = true;
+#if defined(__EMSCRIPTEN__)
+    // WebGL2: the browser's EGL offers GL ES contexts only.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
@@ -94,6 +101,12 @@ bool DesktopBackend::OpenHiddenWindow() {
         Shutdown();
         return false;
     }
+#if defined(__EMSCRIPTEN__)
+    SyncScreenSize();
+    // The page's animation frames pace the loop, as vsync would.
+    vsync_ = true;
+    vsyncChecked_ = true;
+#else
     if (epoxy_gl_version() < 33) {
         Log::Error("the OpenGL context is older than 3.3");
         Shutdown();
@@ -102,6 +115,7 @@ bool DesktopBackend::OpenHiddenWindow() {
     SyncScreenSize();
     vsync_ = !config_.uncapped && SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() == 1;
     if (config_.uncapped) SDL_GL_SetSwapInterval(0);
+#endif
     SDL_DisplayMode mode;
     if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) refreshRate_ = mode.refresh_rate;
     scaler_.SetBudget(1.0 / refreshRate_);
@@ -298,6 +312,19 @@ void DesktopBackend::OnWindowEvent(Engine& engine, std::uint8_t event) {
     }
 }
 
+// A page out of sight pauses the game as a phone's background does; told once each way,
+// however often the page says so.
+void DesktopBackend::SetHidden(Engine& engine, bool hidden) {
+    if (hidden == hidden_) return;
+    hidden_ = hidden;
+    engine.SendApplicationPause(hidden);
+}
+
+void DesktopBackend::PageVisibility(Engine& engine, bool visible) {
+    SetHidden(engine, !visible);
+    if (visible) lastFrameStart_ = -1.0;
+}
+
 void DesktopBackend::ToggleFullscreen() {
     if (window_ == nullptr) return;
     const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
@@ -410,6 +437,10 @@ void DesktopBackend::CheckVsync() {
 }
 
 void DesktopBackend::Pace(const Engine& engine) {
+#if defined(__EMSCRIPTEN__)
+    // The browser calls each frame on its own animation frame: sleeping would only freeze the page.
+    (void)engine;
+#else
     const int target = engine.GetTime().targetFrameRate;
     // With vsync and no target of the game's own, the swap has paced the frame already.
     if (vsync_ && target <= 0 && !minimised_) return;
@@ -419,6 +450,7 @@ void DesktopBackend::Pace(const Engine& engine) {
     // Far behind (a stall, a slow frame): start afresh rather than rush to catch up.
     if (deadline_ < now - period) deadline_ = now;
     if (deadline_ > now) std::this_thread::sleep_for(std::chrono::duration<double>(deadline_ - now));
+#endif
 }
 
 }  // namespace Nuvra::Platform::Desktop

@@ -69,6 +69,9 @@ public:
     const DesktopConfig& Config() const { return config_; }
     /// Swaps wait for the display; otherwise EndFrame sleeps to the target rate.
     bool Vsync() const { return vsync_; }
+    /// The page or window was hidden (true) or shown again: the game pauses until then.
+    /// Back in sight, the first frame counts as one at the default rate, not the time away.
+    void PageVisibility(Engine& engine, bool visible);
     /// Seconds the last frame spent drawing and presenting (all of it finished
     /// on the GPU when the config is uncapped).
     double LastRenderSeconds() const { return lastRenderSeconds_; }
@@ -88,6 +91,7 @@ private:
     void ToggleFullscreen();
     void SyncScreenSize();
     void OnWindowEvent(Engine& engine, std::uint8_t event);
+    void SetHidden(Engine& engine, bool hidden);
     void Pace(const Engine& engine);
     void CheckVsync();
     void LeaveToExit();
@@ -112,7 +116,9 @@ private:
     double counterPeriod_ = 0.0;  // seconds per performance-counter tick
     double lastFrameStart_ = -1.0;
     std::atomic<double> framesTime_{0.0};  // real time with a fixed step: the frames' sum; read by other threads
-    double deadline_ = 0.0;
+#if !defined(__EMSCRIPTEN__)
+    double deadline_ = 0.0;  // the browser paces the page's frames
+#endif
     double initTime_ = 0.0;
     std::uint64_t presented_ = 0;
     bool vsync_ = false;
@@ -122,6 +128,7 @@ private:
     double vsyncCheckStart_ = 0.0;
     int refreshRate_ = 60;
     bool minimised_ = false;
+    bool hidden_ = false;  // paused by SetHidden
     bool videoStarted_ = false;
     bool openFailed_ = false;
     bool drawingReady_ = false;

@@ -1,6 +1,6 @@
 #include "platform/backend/desktop/GlRenderer.h"
 
-#include <epoxy/gl.h>
+#include "platform/backend/desktop/GlApi.h"
 
 #include <algorithm>
 #include <cstddef>

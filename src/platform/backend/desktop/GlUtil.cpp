@@ -1,6 +1,6 @@
 #include "platform/backend/desktop/GlUtil.h"
 
-#include <epoxy/gl.h>
+#include "platform/backend/desktop/GlApi.h"
 
 #include <algorithm>
 #include <string>
@@ -8,10 +8,19 @@
 #include "platform/app/Log.h"
 
 namespace Nuvra::Platform::Desktop {
+
+bool IsDesktopGl() {
+#if defined(__EMSCRIPTEN__)
+    return false;
+#else
+    return epoxy_is_desktop_gl();
+#endif
+}
+
 namespace {
 
 // The bodies are version-neutral; only this line differs between desktop GL and GL ES.
-const char* VersionLine() { return epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\n"; }
+const char* VersionLine() { return IsDesktopGl() ? "#version 330 core\n" : "#version 300 es\n"; }
 
 unsigned Compile(GLenum stage, const char* body, const char* name) {
     const GLuint shader = glCreateShader(stage);

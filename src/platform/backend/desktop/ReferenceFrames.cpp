@@ -1,6 +1,6 @@
 #include "platform/backend/desktop/ReferenceFrames.h"
 
-#include <epoxy/gl.h>
+#include "platform/backend/desktop/GlApi.h"
 
 #include "platform/backend/desktop/GlUtil.h"
 

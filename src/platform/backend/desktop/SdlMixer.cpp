@@ -50,6 +50,16 @@ bool Resolve(void* library, const char* name, Function& function, std::string& e
 // Loaded once per process and kept: a device left open for the exit (CloseForExit) mixes
 // on in the library's code until the very end.
 const MixLibrary* LoadMixLibrary(const std::string& file, std::string& error) {
+#if defined(__EMSCRIPTEN__)
+    // The page links the library in: there is nothing to load at run time.
+    (void)file;
+    (void)error;
+    static const MixLibrary linked{&Mix_OpenAudio, &Mix_CloseAudio,  &Mix_QuerySpec, &Mix_AllocateChannels,
+                                   &Mix_LoadWAV,   &Mix_QuickLoad_RAW, &Mix_FreeChunk, &Mix_PlayChannel,
+                                   &Mix_HaltChannel, &Mix_Playing,   &Mix_Volume,    &Mix_Pause,
+                                   &Mix_Resume};
+    return &linked;
+#else
     static std::map<std::string, MixLibrary> loaded;
     const auto known = loaded.find(file);
     if (known != loaded.end()) return &known->second;
@@ -79,6 +89,7 @@ const MixLibrary* LoadMixLibrary(const std::string& file, std::string& error) {
         return nullptr;
     }
     return &loaded.emplace(file, mix).first->second;
+#endif
 }
 
 }  // namespace
@@ -124,7 +135,9 @@ bool SdlMixer::Open(const std::filesystem::path& assetsFolder) {
         const std::lock_guard<std::mutex> lock(loadMutex_);
         stopLoader_ = false;
     }
+#if !defined(__EMSCRIPTEN__)
     loader_ = std::thread([this] { LoaderLoop(); });
+#endif
     for (const AudioClipPtr& clip : prepared_) ChunkFor(*clip);
     for (const Voice& voice : voices_) ChunkFor(*voice.clip);
     StartWaiting();
@@ -418,8 +431,24 @@ void SdlMixer::SetPaused(bool paused) {
     StartWaiting();
 }
 
+// Without threads (the browser) the long clips are decoded here, one a frame, between frames' work.
+void SdlMixer::DecodeOnThisThread() {
+    Load load;
+    {
+        const std::lock_guard<std::mutex> lock(loadMutex_);
+        if (toLoad_.empty()) return;
+        load = std::move(toLoad_.front());
+        toLoad_.erase(toLoad_.begin());
+    }
+    load.chunk = mix_->LoadWAV(load.file.c_str());
+    if (load.chunk == nullptr) load.error = SDL_GetError();
+    const std::lock_guard<std::mutex> lock(loadMutex_);
+    loaded_.push_back(std::move(load));
+}
+
 void SdlMixer::Update() {
     if (!open_) return;
+    if (!loader_.joinable()) DecodeOnThisThread();
     CollectLoads();
     for (std::size_t i = 0; i < voices_.size();) {
         const Voice& voice = voices_[i];

@@ -103,6 +103,7 @@ private:
     Mix_Chunk* ChunkFor(const AudioClip& clip);
     bool IsLoading(const std::string& name) const;
     void LoaderLoop();
+    void DecodeOnThisThread();
     void StopLoader();
     void CollectLoads();
     /// Starts waiting voices that can begin: not while paused, long ones once nothing loads.

@@ -1,6 +1,6 @@
 #include "platform/backend/desktop/UiRenderer.h"
 
-#include <epoxy/gl.h>
+#include "platform/backend/desktop/GlApi.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,201 @@
+// The browser build played as a phone player would, in Debian's chromium (headless, through
+// playwright-core): the page loads, the splash gives way to the menu, a touch on PLAY starts
+// a run, touches on either half change lane, a crash shows the game-over screen, a reload and
+// a browser restart on the same profile find the same best score and gems, and a hidden tab
+// holds the run still. A screenshot of each step goes to the output folder.
+//
+//   node tests/web/browser_session.mjs PAGE_FOLDER OUTPUT_FOLDER
+import { chromium } from 'playwright-core';
+import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+
+const [pageFolder, outputFolder] = process.argv.slice(2);
+if (!pageFolder || !outputFolder) {
+  console.error('usage: browser_session.mjs PAGE_FOLDER OUTPUT_FOLDER');
+  process.exit(2);
+}
+fs.mkdirSync(outputFolder, { recursive: true });
+
+const width = 540;
+const height = 960;
+// Where the menu's buttons are at 540x960 (window pixels from the top left).
+const playButton = { x: 304, y: 537 };
+const adClose = { x: 496, y: 42 };
+
+const browserArguments = [
+  '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
+  '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic',
+  '--autoplay-policy=no-user-gesture-required',
+];
+
+let failures = 0;
+let checks = 0;
+function check(condition, what, detail = '') {
+  checks += 1;
+  if (condition) {
+    console.log(`ok   ${what}`);
+  } else {
+    failures += 1;
+    console.log(`FAIL ${what}${detail ? `: ${detail}` : ''}`);
+  }
+}
+
+function sleep(ms) { return new Promise((resolve) => setTimeout(resolve, ms)); }
+
+// A static server of the page on a free loopback port, as any host would serve it.
+async function serve(folder) {
+  const server = spawn('python3', ['-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', folder],
+                       { stdio: ['ignore', 'pipe', 'pipe'] });
+  const port = await new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error('the web server did not start')), 10000);
+    const listen = (chunk) => {
+      const found = /port (\d+)/.exec(String(chunk));
+      if (found) { clearTimeout(timer); resolve(Number(found[1])); }
+    };
+    server.stdout.on('data', listen);
+    server.stderr.on('data', listen);
+    server.on('exit', () => reject(new Error('the web server ended')));
+  });
+  return { server, url: `http://127.0.0.1:${port}/` };
+}
+
+async function openBrowser(profile) {
+  return chromium.launchPersistentContext(profile, {
+    executablePath: '/usr/bin/chromium', headless: true, args: browserArguments,
+    viewport: { width, height }, deviceScaleFactor: 1, hasTouch: true, isMobile: false,
+  });
+}
+
+async function state(page) { return page.evaluate(() => window.rolvexState()); }
+
+async function waitFor(page, what, test, seconds) {
+  const end = Date.now() + seconds * 1000;
+  let last = {};
+  while (Date.now() < end) {
+    last = await state(page).catch(() => ({}));
+    if (test(last)) return last;
+    await sleep(100);
+  }
+  throw new Error(`timed out waiting for ${what}; last state ${JSON.stringify(last)}`);
+}
+
+function opened(st, screen) { return ((st.summary || {}).screenOpens || {})[screen] || 0; }
+
+async function shot(page, name) {
+  await page.screenshot({ path: path.join(outputFolder, `${name}.png`) });
+}
+
+async function load(page, url) {
+  const started = Date.now();
+  await page.goto(url);
+  await page.waitForFunction(() => window.rolvexStarted !== undefined, null, { timeout: 60000 });
+  return Date.now() - started;
+}
+
+// The menu is up once the splash is gone; the start-up ad may cover it, and a player closes it.
+async function startRun(page, runsBefore) {
+  const end = Date.now() + 60000;
+  while (Date.now() < end) {
+    const st = await state(page);
+    if ((st.summary || {}).runs > runsBefore) return st;
+    await page.touchscreen.tap(adClose.x, adClose.y);
+    await sleep(300);
+    await page.touchscreen.tap(playButton.x, playButton.y);
+    await sleep(700);
+  }
+  throw new Error('no run started after a minute of taps on PLAY');
+}
+
+const { server, url } = await serve(pageFolder);
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'rolvex-browser-'));
+let context;
+try {
+  context = await openBrowser(profile);
+  let page = context.pages()[0] || await context.newPage();
+  const logs = [];
+  page.on('console', (message) => logs.push(message.text()));
+  page.on('pageerror', (error) => logs.push(`page error: ${error.message}`));
+
+  const loadMs = await load(page, `${url}?seed=5`);
+  console.log(`page loaded and started in ${loadMs} ms`);
+  await shot(page, '1-splash');
+  let st = await waitFor(page, 'the main menu', (s) => opened(s, 'PanelMainMenu') > 0, 60);
+  check(opened(st, 'PanelMainMenu') > 0, 'the splash gives way to the main menu');
+  await sleep(1500);
+  await shot(page, '2-menu');
+
+  st = await startRun(page, 0);
+  check(st.summary.runs === 1, 'a touch on PLAY starts a run');
+  await sleep(1000);
+  await shot(page, '3-run');
+
+  // One touch on each half: the hero moves one lane each way.
+  const laneBefore = (await state(page)).lane;
+  await page.touchscreen.tap(width * 0.2, height * 0.6);
+  await sleep(400);
+  const laneAfterLeft = (await state(page)).lane;
+  await page.touchscreen.tap(width * 0.8, height * 0.6);
+  await sleep(400);
+  const laneAfterRight = (await state(page)).lane;
+  check(laneAfterLeft === laneBefore - 1 || (laneBefore === -1 && laneAfterLeft === -1),
+        'a touch on the left half moves the hero one lane left', `${laneBefore} -> ${laneAfterLeft}`);
+  check(laneAfterRight === laneAfterLeft + 1, 'a touch on the right half moves it one lane right',
+        `${laneAfterLeft} -> ${laneAfterRight}`);
+
+  // A tab out of sight: the run holds still, and goes on when it is back.
+  const setVisibility = (hidden) => page.evaluate((isHidden) => {
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (isHidden ? 'hidden' : 'visible') });
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => isHidden });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setVisibility(true);
+  const hiddenAt = (await state(page)).summary;
+  await sleep(1500);
+  const stillHidden = (await state(page)).summary;
+  check(stillHidden.frames === hiddenAt.frames && stillHidden.score === hiddenAt.score,
+        'a hidden tab holds the run still', `frames ${hiddenAt.frames} -> ${stillHidden.frames}, score ${hiddenAt.score} -> ${stillHidden.score}`);
+  await setVisibility(false);
+  await sleep(1000);
+  const back = (await state(page)).summary;
+  check(back.frames > stillHidden.frames, 'the run goes on when the tab is back');
+
+  // Nobody steers now: the next obstacle ends the run.
+  st = await waitFor(page, 'the game-over screen', (s) => opened(s, 'PanelGameOver') > 0, 120);
+  check(st.summary.crashes >= 1 && opened(st, 'PanelGameOver') === 1, 'a crash shows the game-over screen');
+  await sleep(1200);
+  await shot(page, '4-game-over');
+  const best = st.summary.best;
+  const gems = st.summary.gems;
+  check(best > 0 && best === st.summary.score, 'the run\'s score is the best', `score ${st.summary.score}, best ${best}`);
+  // The save is written with the run's end and synced to the browser's storage.
+  await page.waitForFunction(() => (window.rolvexStorageSyncs || 0) > 0, null, { timeout: 10000 }).catch(() => {});
+
+  await load(page, `${url}?seed=6`);
+  st = await waitFor(page, 'the menu after a reload', (s) => opened(s, 'PanelMainMenu') > 0, 60);
+  check(st.summary.best === best && st.summary.gems === gems, 'a reload finds the same best score and gems',
+        `best ${st.summary.best} (was ${best}), gems ${st.summary.gems} (was ${gems})`);
+  await shot(page, '5-after-reload');
+
+  await context.close();
+  context = await openBrowser(profile);
+  page = context.pages()[0] || await context.newPage();
+  await load(page, `${url}?seed=7`);
+  st = await waitFor(page, 'the menu after a browser restart', (s) => opened(s, 'PanelMainMenu') > 0, 60);
+  check(st.summary.best === best && st.summary.gems === gems, 'a browser restart on the same profile finds them too',
+        `best ${st.summary.best} (was ${best}), gems ${st.summary.gems} (was ${gems})`);
+  await sleep(1500);
+  await shot(page, '6-after-restart');
+  const errors = logs.filter((line) => /page error|abort|exception/i.test(line));
+  check(errors.length === 0, 'no page errors', errors.join(' | '));
+} catch (error) {
+  failures += 1;
+  console.log(`FAIL ${error.message}`);
+} finally {
+  if (context) await context.close().catch(() => {});
+  server.kill();
+  fs.rmSync(profile, { recursive: true, force: true });
+}
+console.log(`${checks - Math.min(failures, checks)} passed, ${failures} failed`);
+process.exit(failures === 0 ? 0 : 1);
