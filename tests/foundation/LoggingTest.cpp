@@ -38,6 +38,9 @@ TEST(LogManagerTest, FormatsWithPrefixTypeAndStackTrace) {
 }
 
 TEST(LogManagerTest, InstalledHookPrintsEveryEngineMessageOnce) {
+#if defined(__EMSCRIPTEN__)
+    GTEST_SKIP() << "node's standard output cannot be captured from inside the program";
+#endif
     Nuvra::Platform::Log::SetEcho(false);
     Nuvra::LogManager::Init();
     Nuvra::LogManager::Init();

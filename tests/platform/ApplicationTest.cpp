@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/StorageTestSupport.h"
+#include "support/Platform.h"
 
 namespace Nuvra::Platform {
 namespace {
@@ -69,6 +70,7 @@ protected:
 };
 
 TEST_F(OpenURLTest, ReturnsWhileTheOpenerRunsAndPassesTheAddressAsOneArgument) {
+    ROLVEX_SKIP_WITHOUT_PROCESSES();
     const std::string pwned = (folder_.Path() / "pwned").string();
     const std::string address =
         "https://example.com/a b?x=1&y=2;touch " + pwned + " $(touch " + pwned + ")`touch " + pwned + "`'\"\n|x";

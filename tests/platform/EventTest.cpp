@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/events/StaticEvent.h"
+#include "support/Platform.h"
 
 using namespace Nuvra::Platform;
 
@@ -145,6 +146,7 @@ TEST(EventTest, StaticEventsResetToTheNoOpHandler) {
 }
 
 TEST(EventTest, ConcurrentSubscribeAndUnsubscribeLoseNothing) {
+    ROLVEX_SKIP_WITHOUT_THREADS();
     static StaticEvent<> event;
     constexpr int Threads = 4;
     constexpr int Rounds = 2000;

@@ -27,6 +27,7 @@
 #include "services/ThirdPartyManager.h"
 #include "support/HeadlessFixture.h"
 #include "support/StaticEventHandlers.h"
+#include "support/Platform.h"
 
 namespace RolvexTest {
 namespace {
@@ -99,6 +100,8 @@ protected:
         world.Ads.FailureRate = 0.5f;  // errors, retries and loads all the while
         world.Ads.LatencyMin = 0.01f;
         world.Ads.LatencyMax = 0.3f;
+        // Where there are no threads (the browser), the network answers on the main one.
+        world.Ads.EventsOnMainThread = !RolvexTest::HasThreads;
         Nuvra::Platform::Services::SimulatedWorldOptions options;
         options.DataFolder = folder_.Path();
         options.RealClock = [this] { return backend_.RealTime(); };

@@ -6,6 +6,7 @@
 #include "platform/StorageTestSupport.h"
 #include "screens/ScreensFixture.h"
 #include "services/ThirdPartyReviewManager.h"
+#include "support/Platform.h"
 
 namespace RolvexTest {
 namespace {
@@ -51,6 +52,7 @@ TEST_F(PanelRateUsTest, YesClosesItAtOnceWhileTheFlowGoesOnAndALaunchedFlowOpens
 }
 
 TEST_F(PanelRateUsTest, YesWhereTheServiceIsNotAvailableOpensTheStorePage) {
+    ROLVEX_SKIP_WITHOUT_PROCESSES();
     FakeUrlOpener();
     Nuvra::Tests::LogCapture log;
     Tap(*parts.rateUs.Yes);
@@ -61,6 +63,7 @@ TEST_F(PanelRateUsTest, YesWhereTheServiceIsNotAvailableOpensTheStorePage) {
 }
 
 TEST_F(PanelRateUsTest, YesWithoutAnyReviewServiceOpensTheStorePage) {
+    ROLVEX_SKIP_WITHOUT_PROCESSES();
     Services::OutsideWorld::Install({world.ads, world.social, world.remote, world.dialog, nullptr});
     FakeUrlOpener();
     Tap(*parts.rateUs.Yes);

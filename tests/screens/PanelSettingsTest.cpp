@@ -7,6 +7,7 @@
 #include "platform/audio/Audio.h"
 #include "screens/ScreensFixture.h"
 #include "screens/StorePage.h"
+#include "support/Platform.h"
 
 namespace RolvexTest {
 namespace {
@@ -59,6 +60,7 @@ TEST_F(PanelSettingsTest, MutingShowsTheOffIconSilentlyAndUnmutingShowsTheOnIcon
 }
 
 TEST_F(PanelSettingsTest, TheRateButtonOpensTheStorePageDirectlyAndSilently) {
+    ROLVEX_SKIP_WITHOUT_PROCESSES();
     FakeUrlOpener();
     Tap(*parts.settings.RateUs);
     EXPECT_EQ(Opened(1), std::vector<std::string>{"market://details?id=com.nuvra.rolvex"});
@@ -68,6 +70,7 @@ TEST_F(PanelSettingsTest, TheRateButtonOpensTheStorePageDirectlyAndSilently) {
 }
 
 TEST_F(PanelSettingsTest, TheTermsButtonOpensThePrivacyPolicy) {
+    ROLVEX_SKIP_WITHOUT_PROCESSES();
     FakeUrlOpener();
     Tap(*parts.settings.Terms);
     EXPECT_EQ(Opened(1), std::vector<std::string>{Game::PrivacyPolicyURL()});

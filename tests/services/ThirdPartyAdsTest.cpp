@@ -9,6 +9,7 @@
 
 #include "platform/core/Dispatcher.h"
 #include "services/ServicesFixture.h"
+#include "support/Platform.h"
 
 namespace RolvexTest {
 namespace {
@@ -93,6 +94,7 @@ TEST_F(ThirdPartyAdsTest, ABannerErrorAlsoMovesTheInterstitialZoneAndAnyCloseRes
 class StartupInterstitialTest : public ThirdPartyAdsTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(StartupInterstitialTest, TheFirstInterstitialOutsideARunIsShownOnceAndItsCloseEndsTheAdStartUp) {
+    if (GetParam()) ROLVEX_SKIP_WITHOUT_THREADS();
     world.ads->SetThreaded(GetParam());
     SettingsArrive();
     world.social->AnswerSignIn(true);
@@ -244,6 +246,7 @@ TEST_F(ThirdPartyAdsTest, ARunStartDiscardsALoadedInterstitialAndAsksForAFreshOn
 }
 
 TEST_F(ThirdPartyAdsTest, ADestroyedSchedulerIsNeverCalledByTheNetworksThreadAgain) {
+    ROLVEX_SKIP_WITHOUT_THREADS();
     SettingsArrive();
     auto video = LastRewarded();
     std::atomic<bool> stop{false};

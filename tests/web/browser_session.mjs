@@ -23,6 +23,7 @@ const height = 960;
 // Where the menu's buttons are at 540x960 (window pixels from the top left).
 const playButton = { x: 304, y: 537 };
 const adClose = { x: 496, y: 42 };
+const menuButton = { x: 270, y: 795 };
 
 const browserArguments = [
   '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
@@ -31,6 +32,7 @@ const browserArguments = [
 ];
 
 let failures = 0;
+const logs = [];
 let checks = 0;
 function check(condition, what, detail = '') {
   checks += 1;
@@ -114,7 +116,6 @@ let context;
 try {
   context = await openBrowser(profile);
   let page = context.pages()[0] || await context.newPage();
-  const logs = [];
   page.on('console', (message) => logs.push(message.text()));
   page.on('pageerror', (error) => logs.push(`page error: ${error.message}`));
 
@@ -128,21 +129,36 @@ try {
 
   st = await startRun(page, 0);
   check(st.summary.runs === 1, 'a touch on PLAY starts a run');
-  await sleep(1000);
   await shot(page, '3-run');
 
-  // One touch on each half: the hero moves one lane each way.
-  const laneBefore = (await state(page)).lane;
-  await page.touchscreen.tap(width * 0.2, height * 0.6);
-  await sleep(400);
-  const laneAfterLeft = (await state(page)).lane;
-  await page.touchscreen.tap(width * 0.8, height * 0.6);
-  await sleep(400);
-  const laneAfterRight = (await state(page)).lane;
-  check(laneAfterLeft === laneBefore - 1 || (laneBefore === -1 && laneAfterLeft === -1),
-        'a touch on the left half moves the hero one lane left', `${laneBefore} -> ${laneAfterLeft}`);
-  check(laneAfterRight === laneAfterLeft + 1, 'a touch on the right half moves it one lane right',
-        `${laneAfterLeft} -> ${laneAfterRight}`);
+  // One touch on each half: the hero moves one lane each way (lane numbers grow to the left).
+  // A move into an obstacle ends the run, as it would for a player, who then plays again.
+  const moves = [[0.2, 'left'], [0.8, 'right'], [0.8, 'right']];
+  let moved = 0;
+  for (let attempt = 0; attempt < 5 && moved < moves.length; attempt += 1) {
+    if (attempt > 0) {
+      await waitFor(page, 'the game-over screen', (s) => opened(s, 'PanelGameOver') >= attempt, 30);
+      await sleep(1500);
+      await page.touchscreen.tap(menuButton.x, menuButton.y);
+      await waitFor(page, 'the menu', (s) => opened(s, 'PanelMainMenu') >= attempt + 1, 30);
+      await sleep(800);
+      await startRun(page, (await state(page)).summary.runs);
+    }
+    moved = 0;
+    for (const [x, what] of moves) {
+      const before = await state(page);
+      await page.touchscreen.tap(width * x, height * 0.6);
+      await sleep(120);
+      const after = await state(page);
+      if (after.summary.crashes !== before.summary.crashes && after.lane === before.lane) break;  // over before the tap
+      const expected = Math.max(-1, Math.min(1, before.lane + (what === 'left' ? 1 : -1)));
+      check(after.lane === expected, `a touch on the ${what} half moves the hero one lane ${what}`,
+            `lane ${before.lane} -> ${after.lane}`);
+      moved += 1;
+      if (after.summary.crashes !== before.summary.crashes) break;
+    }
+  }
+  check(moved === moves.length, 'three lane changes in one run');
 
   // A tab out of sight: the run holds still, and goes on when it is back.
   const setVisibility = (hidden) => page.evaluate((isHidden) => {
@@ -162,13 +178,15 @@ try {
   check(back.frames > stillHidden.frames, 'the run goes on when the tab is back');
 
   // Nobody steers now: the next obstacle ends the run.
-  st = await waitFor(page, 'the game-over screen', (s) => opened(s, 'PanelGameOver') > 0, 120);
-  check(st.summary.crashes >= 1 && opened(st, 'PanelGameOver') === 1, 'a crash shows the game-over screen');
+  // The run now over shows it, the last run whether it ended here or with the lane changes.
+  st = await waitFor(page, 'the game-over screen', (s) => s.summary.crashes === s.summary.runs &&
+                     opened(s, 'PanelGameOver') === s.summary.runs, 120);
+  check(opened(st, 'PanelGameOver') === st.summary.crashes, 'a crash shows the game-over screen');
   await sleep(1200);
   await shot(page, '4-game-over');
   const best = st.summary.best;
   const gems = st.summary.gems;
-  check(best > 0 && best === st.summary.score, 'the run\'s score is the best', `score ${st.summary.score}, best ${best}`);
+  check(best > 0 && best >= st.summary.score, 'the best score holds the best run', `score ${st.summary.score}, best ${best}`);
   // The save is written with the run's end and synced to the browser's storage.
   await page.waitForFunction(() => (window.rolvexStorageSyncs || 0) > 0, null, { timeout: 10000 }).catch(() => {});
 
@@ -197,5 +215,6 @@ try {
   server.kill();
   fs.rmSync(profile, { recursive: true, force: true });
 }
+if (failures > 0) console.log(`the page's last words:\n  ${logs.slice(-30).join('\n  ')}`);
 console.log(`${checks - Math.min(failures, checks)} passed, ${failures} failed`);
 process.exit(failures === 0 ? 0 : 1);

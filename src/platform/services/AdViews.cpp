@@ -1,5 +1,7 @@
 #include "platform/services/AdViews.h"
 
+#include <charconv>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -147,8 +149,14 @@ void FullScreenAdView::Tick(double now) {
     const int seconds = static_cast<int>(std::ceil(std::max(0.0, settings_.length - elapsed_)));
     if (seconds == shownSeconds_) return;
     shownSeconds_ = seconds;
-    const std::string count = std::to_string(seconds) + " s";
-    timeLeft_->SetContent(settings_.rewarded ? "Reward in " + count : "Ad ends in " + count);
+    // Built in storage the view keeps: a short text of 32-bit libc++ (the browser, older
+    // phones) already takes the heap at eleven characters.
+    char digits[12];
+    const auto end = std::to_chars(digits, digits + sizeof digits, seconds).ptr;
+    timeLine_.assign(settings_.rewarded ? "Reward in " : "Ad ends in ");
+    timeLine_.append(digits, end);
+    timeLine_.append(" s");
+    timeLeft_->SetContent(timeLine_);
 }
 
 void FullScreenAdView::ShowRewardEarned() {

@@ -68,6 +68,7 @@ private:
     double start_ = 0.0;
     double elapsed_ = 0.0;
     int shownSeconds_ = -1;  // the whole seconds the time-left line shows now
+    std::string timeLine_ = std::string(32, '\0');  // its text, built in place
     bool rewardEarned_ = false;
     bool closeClicked_ = false;
     Canvas* canvas_ = nullptr;

@@ -2,7 +2,7 @@
 
 namespace Nuvra::Platform {
 
-void Text::SetContent(std::string content) { content_ = std::move(content); }
+void Text::SetContent(std::string_view content) { content_.assign(content); }
 void Text::SetFontSize(int size) { fontSize_ = size; }
 void Text::SetAlignment(HorizontalAlign horizontal, VerticalAlign vertical) {
     horizontal_ = horizontal;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include <glm/vec2.hpp>
 
@@ -38,7 +39,9 @@ class Text : public Graphic {
 public:
     /// The string shown (UTF-8).
     const std::string& Content() const { return content_; }
-    void SetContent(std::string content);
+    /// Copied into the text's own storage, which keeps its capacity: a text that changes
+    /// every frame allocates nothing once it has been as long before.
+    void SetContent(std::string_view content);
     /// Glyph height in canvas units.
     int FontSize() const { return fontSize_; }
     void SetFontSize(int size);

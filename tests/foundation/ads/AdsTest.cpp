@@ -20,6 +20,7 @@
 #include "platform/ui/Screen.h"
 #include "support/HeadlessFixture.h"
 #include "support/ScriptedServices.h"
+#include "support/Platform.h"
 
 namespace RolvexTest {
 namespace {
@@ -272,6 +273,7 @@ void FailWithMessage(ScriptedAd& ad) { ad.FailLoad("Network error"); }
 class AdEventTableTest : public AdsTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(AdEventTableTest, EveryEventReachesTheDelegateAsTheTableSaysOnTheThreadThatRaisedIt) {
+    if (GetParam()) ROLVEX_SKIP_WITHOUT_THREADS();
     world.ads->SetThreaded(GetParam());
     Ads::Init("app", &delegate);
     const std::vector<EventCase> cases = {
@@ -360,6 +362,7 @@ public:
 };
 
 TEST_F(AdsTest, ForgetDelegateWaitsForTheCallUnderWayAndNoCallFollows) {
+    ROLVEX_SKIP_WITHOUT_THREADS();
     BlockingDelegate blocking;
     Ads::Init("app", &blocking);
     Ads::FetchRewardedVideoAd("r");

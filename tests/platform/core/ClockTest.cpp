@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 #include <thread>
+#include "support/Platform.h"
 
 namespace Nuvra::Platform {
 namespace {
@@ -66,6 +67,7 @@ TEST_F(ClockTest, OffsetMovesTheSystemTime) {
 
 // The services read the clock on their own threads while the game may set it.
 TEST_F(ClockTest, ReadsFromAnotherThreadWhileItIsMoved) {
+    ROLVEX_SKIP_WITHOUT_THREADS();
     Clock::Freeze(FileTimeFromUnix(kChristmasUnix));
     Clock::Ticks last = 0;
     bool ordered = true;

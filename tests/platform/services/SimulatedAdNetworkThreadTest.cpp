@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "AdNetworkTestSupport.h"
+#include "support/Platform.h"
 
 using namespace Nuvra::Platform::Services;
 using Lines = std::vector<std::string>;
@@ -29,6 +30,11 @@ AdWorld ThreadWorld(float latency) {
 
 class SimulatedAdNetworkThreadTest : public RolvexTest::AdNetworkFixture {
 protected:
+    void SetUp() override {
+        ROLVEX_SKIP_WITHOUT_THREADS();
+        RolvexTest::AdNetworkFixture::SetUp();
+    }
+
     // Waits on the network's thread, running frames meanwhile; the bound only ends a broken test.
     bool WaitFor(const std::function<bool()>& done) {
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);

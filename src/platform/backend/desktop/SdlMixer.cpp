@@ -10,6 +10,9 @@
 #include <map>
 
 #include "platform/app/Log.h"
+#if defined(__EMSCRIPTEN__)
+#include "platform/backend/web/OggSlices.h"
+#endif
 
 namespace Nuvra::Platform::Desktop {
 namespace {
@@ -174,14 +177,18 @@ void SdlMixer::WaitForLoads() {
 
 // The clip being decoded is finished; the ones still queued are not started.
 void SdlMixer::StopLoader() {
-    if (!loader_.joinable()) return;
-    {
-        const std::lock_guard<std::mutex> lock(loadMutex_);
-        stopLoader_ = true;
+    if (loader_.joinable()) {
+        {
+            const std::lock_guard<std::mutex> lock(loadMutex_);
+            stopLoader_ = true;
+        }
+        loadWake_.notify_all();
+        loadIdle_.notify_all();
+        loader_.join();
     }
-    loadWake_.notify_all();
-    loadIdle_.notify_all();
-    loader_.join();
+#if defined(__EMSCRIPTEN__)
+    slices_.reset();
+#endif
     for (Load& load : loaded_) {
         if (load.chunk != nullptr) mix_->FreeChunk(load.chunk);
     }
@@ -431,19 +438,55 @@ void SdlMixer::SetPaused(bool paused) {
     StartWaiting();
 }
 
-// Without threads (the browser) the long clips are decoded here, one a frame, between frames' work.
+// Without threads (the page) the long clips are decoded here, a few milliseconds a frame, so
+// no frame waits for a whole piece of music.
 void SdlMixer::DecodeOnThisThread() {
-    Load load;
-    {
-        const std::lock_guard<std::mutex> lock(loadMutex_);
-        if (toLoad_.empty()) return;
-        load = std::move(toLoad_.front());
-        toLoad_.erase(toLoad_.begin());
+#if defined(__EMSCRIPTEN__)
+    if (slices_ == nullptr) {
+        {
+            const std::lock_guard<std::mutex> lock(loadMutex_);
+            if (toLoad_.empty()) return;
+            slicing_ = std::move(toLoad_.front());
+            toLoad_.erase(toLoad_.begin());
+        }
+        // Only Vorbis takes long to decode; anything else loads at once.
+        const std::string_view file = slicing_.file;
+        if (file.size() < 4 || file.substr(file.size() - 4) != ".ogg") {
+            slicing_.chunk = mix_->LoadWAV(slicing_.file.c_str());
+            if (slicing_.chunk == nullptr) slicing_.error = SDL_GetError();
+            const std::lock_guard<std::mutex> lock(loadMutex_);
+            loaded_.push_back(std::move(slicing_));
+            slicing_ = Load{};
+            return;
+        }
+        int frequency = 0, channels = 0;
+        Uint16 format = 0;
+        mix_->QuerySpec(&frequency, &format, &channels);
+        slices_ = std::make_unique<OggSlices>(slicing_.file, frequency, format, channels);
     }
-    load.chunk = mix_->LoadWAV(load.file.c_str());
-    if (load.chunk == nullptr) load.error = SDL_GetError();
+    if (!slices_->Decode(SliceSeconds)) return;
+    if (!slices_->Error().empty()) {
+        slicing_.error = slices_->Error();
+    } else {
+        std::vector<std::uint8_t>& bytes = slices_->Bytes();
+        auto* buffer = static_cast<std::uint8_t*>(SDL_malloc(bytes.size()));
+        if (buffer != nullptr) {
+            std::memcpy(buffer, bytes.data(), bytes.size());
+            slicing_.chunk = mix_->QuickLoad_RAW(buffer, static_cast<Uint32>(bytes.size()));
+        }
+        if (slicing_.chunk == nullptr) {
+            slicing_.error = "cannot keep its samples";
+            SDL_free(buffer);
+        } else {
+            // The chunk borrows the buffer; it is freed after the chunk.
+            rawBuffers_.push_back(buffer);
+        }
+    }
+    slices_.reset();
     const std::lock_guard<std::mutex> lock(loadMutex_);
-    loaded_.push_back(std::move(load));
+    loaded_.push_back(std::move(slicing_));
+    slicing_ = Load{};
+#endif
 }
 
 void SdlMixer::Update() {

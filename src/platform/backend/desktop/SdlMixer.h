@@ -7,7 +7,8 @@
 // call still answers, and nothing sounds.
 //
 // Long clips (music) take tens of milliseconds to decode, so a loading thread
-// of the mixer's own decodes them. Their voices wait for it, and for the
+// of the mixer's own decodes them (in the page, which has no threads, the frames
+// do, a few milliseconds each). Their voices wait for it, and for the
 // device when asked for before Open, and then begin together, so layers of
 // one piece started in one frame stay in step. Short clips load at once and a
 // voice of one asked for before Open is dropped: an effect heard late is wrong.
@@ -16,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -24,6 +26,9 @@
 #include <vector>
 
 #include "platform/audio/AudioMixer.h"
+#if defined(__EMSCRIPTEN__)
+#include "platform/backend/web/OggSlices.h"
+#endif
 
 struct Mix_Chunk;
 
@@ -130,6 +135,12 @@ private:
     bool warnedFull_ = false;
 
     std::vector<std::string> loading_;  // long clips asked of the loading thread, not yet taken in
+#if defined(__EMSCRIPTEN__)
+    // The page has no loading thread: the clip being decoded a slice a frame.
+    static constexpr double SliceSeconds = 0.004;
+    std::unique_ptr<OggSlices> slices_;
+    Load slicing_;
+#endif
     std::thread loader_;
     std::mutex loadMutex_;
     std::condition_variable loadWake_;  // work for the loader, or its stop

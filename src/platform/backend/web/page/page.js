@@ -60,6 +60,10 @@
     document.addEventListener(type, function (event) { event.preventDefault(); }, { passive: false });
   });
   document.addEventListener('touchmove', function (event) { event.preventDefault(); }, { passive: false });
+  // A tap is a touch only: the mouse events a browser makes up after it would tap twice.
+  ['touchstart', 'touchend'].forEach(function (type) {
+    canvas.addEventListener(type, function (event) { event.preventDefault(); }, { passive: false });
+  });
 
   var Module = {
     canvas: canvas,
@@ -85,6 +89,10 @@
         removeRunDependency('rolvex-data');
       });
     }],
+    // Runs after main: this animation frame comes after the game's first one.
+    postRun: [function () {
+      requestAnimationFrame(function () { window.rolvexFirstFrame = performance.now(); });
+    }],
     onRuntimeInitialized: function () {
       loading.style.display = 'none';
       canvas.focus();
@@ -99,7 +107,10 @@
       if (window.rolvexStorageFailures) message.classList.remove('shown');
     },
     onAbort: function (what) { showProblem('Rolvex stopped: ' + what); },
-    quit: function (status) { if (status !== 0) showProblem('Rolvex could not start (status ' + status + '). See the console for why.'); }
+    quit: function (status, thrown) {
+      if (thrown && thrown.name !== 'ExitStatus') console.error('Rolvex stopped: ' + (thrown.stack || thrown));
+      if (status !== 0) showProblem('Rolvex stopped (status ' + status + '). The browser\u2019s console says why.');
+    }
   };
   window.Module = Module;
   // For scripted players: the game's summary and the hero's lane, as JSON.
