@@ -22,9 +22,10 @@ options.
 Environment:
   ROLVEX_WEB_DEPS  work folder (default: <repo>/build/web-deps)
 
-The browser build must use the same emscripten cache, EM_CACHE=
-\$ROLVEX_WEB_DEPS/em-cache with EM_FROZEN_CACHE= (empty), and NODE_PATH=
-/usr/share/nodejs; \$ROLVEX_WEB_DEPS/env.sh exports them. It must link
+The libraries are configured with a writable emscripten cache of their own
+(EM_CACHE=\$ROLVEX_WEB_DEPS/em-cache, EM_FROZEN_CACHE= empty); the game
+links against Debian's prebuilt one, of the same emscripten and headers.
+emcc needs NODE_PATH=/usr/share/nodejs. The browser build must link
 libSDL2_mixer.a by path (emcc reads -lSDL2_mixer as its port) and add
 -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['\$autoResumeAudioContext','\$dynCall'],
 which SDL2's audio needs and emcc adds only for its own port.

@@ -24,9 +24,10 @@ done
 
 tools/install-deps.sh --web
 tools/web-deps.sh
-# emscripten's optimiser runs on node and needs Debian's node modules.
+# emscripten's optimiser runs on node and needs Debian's node modules; the game links
+# against Debian's prebuilt emscripten libraries (its frozen cache).
 export NODE_PATH=/usr/share/nodejs
-export EM_CACHE="${ROLVEX_WEB_DEPS:-$PWD/build/web-deps}/em-cache"
+unset EM_CACHE EM_FROZEN_CACHE
 cmake --preset web -DROLVEX_BUILD_TESTS=$([ $tests = 1 ] && echo ON || echo OFF) >/dev/null
 cmake --build --preset web -j "$(nproc)" $([ $tests = 1 ] || echo --target rolvex)
 if [ $tests = 1 ]; then ctest --preset web; fi
