@@ -3,7 +3,8 @@
 # table: one figure a line, the same lines in the same order every time, so the
 # output of two checkouts compares side by side (diff -y a.txt b.txt).
 # Builds with the release preset first; runs pinned to two cores, offscreen and
-# with the dummy sound driver. Takes about three and a half minutes.
+# with the dummy sound driver; the browser's figures come from headless chromium.
+# Takes about five minutes (more the first time, when the page's libraries are built).
 # Usage: tools/bench.sh [soak pieces (default 400000)]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -99,6 +100,27 @@ for _ in $(seq "$quits"); do
     awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f\n", (b - a) * 1000 }' >>"$work/quit"
 done
 row "quit rolvex after SIGTERM" "$(spread 1 <"$work/quit")"
+
+echo "# browser: the page in headless chromium (swiftshader), pinned to 0,1, beside the desktop build"
+echo "# on the same bot run (seed 3, 250 ms reaction) at 540x960; fps from the game's own frame count"
+tools/web.sh >/dev/null
+(cd tests/web && npm ci --no-audit --no-fund --silent)
+"${pin[@]}" node tests/web/bench_page.mjs build/web 7 10
+# The desktop's frames per second between its 600th and 1800th frame, so the start-up drops out.
+desktop_fps() {
+    local short long
+    short=$("${pin[@]}" "$bin/src/rolvex" "$@" --frames 600 --autostart --autoplay --bot-reaction 250 --seed 3 \
+            --data-dir "$work/fps-a" 2>&1 | sed -n 's/.*desktop: \([0-9]*\) frames in \([0-9.]*\) s.*/\1 \2/p')
+    long=$("${pin[@]}" "$bin/src/rolvex" "$@" --frames 1800 --autostart --autoplay --bot-reaction 250 --seed 3 \
+           --data-dir "$work/fps-b" 2>&1 | sed -n 's/.*desktop: \([0-9]*\) frames in \([0-9.]*\) s.*/\1 \2/p')
+    rm -rf "$work/fps-a" "$work/fps-b"
+    echo "$short $long" | awk '{ printf "%.1f\n", ($3 - $1) / ($4 - $2) }'
+}
+row "desktop bot run fps (540x960, paced)" "$(desktop_fps)"
+row "desktop bot run fps (540x960, uncapped)" "$(desktop_fps --uncapped)"
+for file in rolvex.wasm rolvex.data rolvex.js; do
+    row "page download $file KB (gzip -9)" "$(($(stat -c %s "build/web/$file") / 1024)) ($(($(gzip -9 -c "build/web/$file" | wc -c) / 1024)))"
+done
 
 echo "# soak: the bot at hero 0, seed 1, until ${pieces} pieces are laid"
 "${pin[@]}" "$bin/bench/rolvex_soak" --pieces "$pieces" --hero 0 --seed 1 >"$work/soak"

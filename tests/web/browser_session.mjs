@@ -205,6 +205,27 @@ try {
         `best ${st.summary.best} (was ${best}), gems ${st.summary.gems} (was ${gems})`);
   await sleep(1500);
   await shot(page, '6-after-restart');
+  // A browser whose storage refuses: the page says so and the game still starts.
+  const refusing = await context.newPage();
+  await refusing.addInitScript(() => {
+    window.indexedDB.open = () => { throw new Error('storage refused'); };
+  });
+  await load(refusing, `${url}?seed=8`);
+  st = await waitFor(refusing, 'the menu without storage', (s) => opened(s, 'PanelMainMenu') > 0, 60);
+  const said = await refusing.evaluate(() => document.getElementById('message').textContent);
+  check(/could not be read/.test(said) && opened(st, 'PanelMainMenu') === 1,
+        'refused storage is told in the page and the game goes on', said);
+  await refusing.close();
+
+  // No WebGL 2: a clear message instead of a broken page.
+  const noWebGl = await context.newPage();
+  await noWebGl.addInitScript(() => { delete window.WebGL2RenderingContext; });
+  await noWebGl.goto(url);
+  const problem = await noWebGl.evaluate(() => document.getElementById('problem').textContent);
+  check(/needs WebGL 2/.test(problem), 'a browser without WebGL 2 is told why', problem);
+  await shot(noWebGl, '7-no-webgl2');
+  await noWebGl.close();
+
   const errors = logs.filter((line) => /page error|abort|exception/i.test(line));
   check(errors.length === 0, 'no page errors', errors.join(' | '));
 } catch (error) {
