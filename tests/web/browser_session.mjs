@@ -24,6 +24,8 @@ const height = 960;
 const playButton = { x: 304, y: 537 };
 const adClose = { x: 496, y: 42 };
 const menuButton = { x: 270, y: 795 };
+const settingsButton = { x: 405, y: 841 };
+const privacyButton = { x: 293, y: 548 };
 
 const browserArguments = [
   '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
@@ -33,6 +35,7 @@ const browserArguments = [
 
 let failures = 0;
 const logs = [];
+const outsideRequests = [];  // addresses the page tried beyond its own server
 let checks = 0;
 function check(condition, what, detail = '') {
   checks += 1;
@@ -64,10 +67,16 @@ async function serve(folder) {
 }
 
 async function openBrowser(profile) {
-  return chromium.launchPersistentContext(profile, {
+  const browser = await chromium.launchPersistentContext(profile, {
     executablePath: '/usr/bin/chromium', headless: true, args: browserArguments,
     viewport: { width, height }, deviceScaleFactor: 1, hasTouch: true, isMobile: false,
   });
+  // The page's own server only: an address the game opens is seen, never fetched.
+  await browser.route((address) => !address.href.startsWith('http://127.0.0.1:'), (route) => {
+    outsideRequests.push(route.request().url());
+    return route.abort();
+  });
+  return browser;
 }
 
 async function state(page) { return page.evaluate(() => window.rolvexState()); }
@@ -205,6 +214,22 @@ try {
         `best ${st.summary.best} (was ${best}), gems ${st.summary.gems} (was ${gems})`);
   await sleep(1500);
   await shot(page, '6-after-restart');
+
+  // The privacy page, from the settings, opens in a tab of its own (nothing is fetched: see the route).
+  const opening = context.waitForEvent('page', { timeout: 20000 });
+  for (let i = 0; i < 3; i += 1) {
+    await page.touchscreen.tap(adClose.x, adClose.y);
+    await sleep(600);
+  }
+  await page.touchscreen.tap(settingsButton.x, settingsButton.y);
+  await sleep(1200);
+  await page.touchscreen.tap(privacyButton.x, privacyButton.y);
+  const tab = await opening.catch(() => null);
+  await sleep(500);
+  const asked = outsideRequests.find((address) => /privacy/.test(address));
+  check(tab !== null && tab !== page && asked !== undefined && /privacy/.test(page.url()) === false,
+        'the privacy page opens in a new tab', asked || 'no such request');
+  if (tab) await tab.close();
   // A browser whose storage refuses: the page says so and the game still starts.
   const refusing = await context.newPage();
   await refusing.addInitScript(() => {
