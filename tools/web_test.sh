@@ -25,8 +25,9 @@ mkdir -p "$out"
 echo "== the same seed, the same game: the page's build under node against the native one"
 session=(--headless --autoplay --bot-reaction 250 --bot-jitter 60 --frames 60000 --seed 3
          --clock 2026-12-25T08:00:00Z --summary)
-node --no-experimental-fetch build/web/rolvex.js --assets /assets --data-dir /tmp/rolvex-web-session "${session[@]}" \
-  2>/dev/null | tail -n 1 > "$out/summary-web.json"
+# From the page's folder: the packed data is found beside the page, as a browser finds it.
+(cd build/web && node --no-experimental-fetch rolvex.js --assets /assets --data-dir /tmp/rolvex-web-session \
+  "${session[@]}") 2>"$out/summary-web.log" | tail -n 1 > "$out/summary-web.json"
 native_data=$(mktemp -d)
 trap 'rm -rf "$native_data"' EXIT
 "$native" --data-dir "$native_data" --services tools/worlds/main-thread.json "${session[@]}" 2>/dev/null \
@@ -35,6 +36,7 @@ if cmp -s "$out/summary-web.json" "$out/summary-native.json"; then
   echo "same summary: $(cat "$out/summary-web.json")"
 else
   echo "the summaries differ:"; echo " web:    $(cat "$out/summary-web.json")"; echo " native: $(cat "$out/summary-native.json")"
+  tail -n 5 "$out/summary-web.log"
   exit 1
 fi
 
