@@ -468,12 +468,9 @@ void SdlMixer::DecodeOnThisThread() {
     if (!slices_->Error().empty()) {
         slicing_.error = slices_->Error();
     } else {
-        std::vector<std::uint8_t>& bytes = slices_->Bytes();
-        auto* buffer = static_cast<std::uint8_t*>(SDL_malloc(bytes.size()));
-        if (buffer != nullptr) {
-            std::memcpy(buffer, bytes.data(), bytes.size());
-            slicing_.chunk = mix_->QuickLoad_RAW(buffer, static_cast<Uint32>(bytes.size()));
-        }
+        std::size_t size = 0;
+        std::uint8_t* buffer = slices_->TakeSamples(size);
+        slicing_.chunk = mix_->QuickLoad_RAW(buffer, static_cast<Uint32>(size));
         if (slicing_.chunk == nullptr) {
             slicing_.error = "cannot keep its samples";
             SDL_free(buffer);

@@ -44,8 +44,8 @@
 
 namespace Nuvra::Platform::Desktop {
 namespace {
-// Sample frames decoded between two looks at the clock: well under a millisecond each.
-constexpr int FramesPerStep = 4096;
+// Sample frames decoded between two looks at the clock: a fraction of a millisecond each.
+constexpr int FramesPerStep = 1024;
 }  // namespace
 
 OggSlices::OggSlices(const std::string& file, int frequency, std::uint16_t format, int channels) {
@@ -73,6 +73,7 @@ OggSlices::OggSlices(const std::string& file, int frequency, std::uint16_t forma
 }
 
 OggSlices::~OggSlices() {
+    SDL_free(buffer_);
     if (stream_ != nullptr) SDL_FreeAudioStream(stream_);
     if (vorbis_ != nullptr) stb_vorbis_close(vorbis_);
 }
@@ -84,6 +85,19 @@ void OggSlices::Fail(std::string reason) {
 
 bool OggSlices::Decode(double seconds) {
     if (done_) return true;
+    // The converted samples are collected in a call of their own, after the last slice.
+    if (flushed_) {
+        const int available = SDL_AudioStreamAvailable(stream_);
+        buffer_ = static_cast<std::uint8_t*>(SDL_malloc(static_cast<std::size_t>(available > 0 ? available : 1)));
+        const int got = buffer_ == nullptr ? -1 : SDL_AudioStreamGet(stream_, buffer_, available);
+        if (got < 0) {
+            Fail(buffer_ == nullptr ? "out of memory" : SDL_GetError());
+            return true;
+        }
+        size_ = static_cast<std::size_t>(got);
+        done_ = true;
+        return true;
+    }
     const Uint64 start = SDL_GetPerformanceCounter();
     const auto budget = static_cast<Uint64>(seconds * static_cast<double>(SDL_GetPerformanceFrequency()));
     do {
@@ -94,15 +108,8 @@ bool OggSlices::Decode(double seconds) {
                 Fail(SDL_GetError());
                 return true;
             }
-            bytes_.resize(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream_)));
-            const int got = SDL_AudioStreamGet(stream_, bytes_.data(), static_cast<int>(bytes_.size()));
-            if (got < 0) {
-                Fail(SDL_GetError());
-                return true;
-            }
-            bytes_.resize(static_cast<std::size_t>(got));
-            done_ = true;
-            return true;
+            flushed_ = true;
+            return false;
         }
         if (SDL_AudioStreamPut(stream_, slice_.data(), frames * channels_ * static_cast<int>(sizeof(short))) != 0) {
             Fail(SDL_GetError());
@@ -110,6 +117,14 @@ bool OggSlices::Decode(double seconds) {
         }
     } while (SDL_GetPerformanceCounter() - start < budget);
     return false;
+}
+
+std::uint8_t* OggSlices::TakeSamples(std::size_t& size) {
+    std::uint8_t* taken = buffer_;
+    size = size_;
+    buffer_ = nullptr;
+    size_ = 0;
+    return taken;
 }
 
 }  // namespace Nuvra::Platform::Desktop

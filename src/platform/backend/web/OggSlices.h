@@ -4,7 +4,7 @@
 // spreads over frames instead of stalling one.
 //
 //   OggSlices clip(file, deviceFrequency, deviceFormat, deviceChannels);
-//   each frame: if (clip.Decode(0.004)) { use clip.Bytes(); }
+//   each frame: if (clip.Decode(0.004)) { samples = clip.TakeSamples(size); }
 
 #include <cstdint>
 #include <string>
@@ -26,8 +26,9 @@ public:
     bool Decode(double seconds);
     /// Why it failed; empty while all is well.
     const std::string& Error() const { return error_; }
-    /// The samples in the device's format, once Decode has answered true without an error.
-    std::vector<std::uint8_t>& Bytes() { return bytes_; }
+    /// The samples in the device's format, once Decode has answered true without an error:
+    /// a buffer of SDL_malloc that the caller now owns (SDL_free), and its size in bytes.
+    std::uint8_t* TakeSamples(std::size_t& size);
 
 private:
     void Fail(std::string reason);
@@ -37,8 +38,10 @@ private:
     _SDL_AudioStream* stream_ = nullptr;
     int channels_ = 0;
     std::vector<short> slice_;
-    std::vector<std::uint8_t> bytes_;
+    std::uint8_t* buffer_ = nullptr;
+    std::size_t size_ = 0;
     std::string error_;
+    bool flushed_ = false;
     bool done_ = false;
 };
 
