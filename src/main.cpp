@@ -357,10 +357,12 @@ int Play(Backend& backend, const Options& options, const GameAssets& assets,
 
 // Plays with the wall clock and the simulated world running on `backend`'s real time, which
 // follows its frames: a clock set to an instant runs on with them, so a session repeats exactly.
+// The ad network answers on the main thread at the frame's time: on its own thread an answer
+// lands whenever the machine gets round to it, frames late under load.
 int PlayOnFramesTime(Backend& backend, const Options& options, const GameAssets& assets,
                      Nuvra::Platform::Services::SimulatedWorldOptions world) {
     Clock::SetRunningSource([&backend] { return backend.RealTime(); });
-    world.RealClock = [&backend] { return backend.RealTime(); };
+    world.AdEventsOnMainThread = true;
     const int status = Play(backend, options, assets, std::move(world));
     Clock::SetRunningSource({});
     return status;

@@ -52,7 +52,7 @@ def main():
         summary, _ = session(game, work / "friendly")
         print("friendly:", json.dumps(summary))
         check(summary["crashes"] >= 3, "a good human bot loses runs")
-        # Every third run end asks for one (the threaded network may still be busy with a video
+        # Every third run end asks for one (the network may still be busy with a video
         # then); the start-up interstitial may add one.
         due = summary["crashes"] // 3
         check(due // 2 <= summary["interstitials"] <= due + 1, "an interstitial after every third run, no more")

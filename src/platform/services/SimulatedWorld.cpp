@@ -12,7 +12,9 @@ namespace Nuvra::Platform::Services {
 
 InstalledServices MakeSimulatedWorld(const ServicesWorld& world, const SimulatedWorldOptions& options) {
     InstalledServices services;
-    services.Ads = std::make_shared<SimulatedAdNetwork>(world.Ads, options.Seed, options.PlayerAtScreen, options.RealClock);
+    AdWorld ads = world.Ads;
+    if (options.AdEventsOnMainThread) ads.EventsOnMainThread = true;
+    services.Ads = std::make_shared<SimulatedAdNetwork>(ads, options.Seed, options.PlayerAtScreen, options.RealClock);
     services.Social = std::make_shared<LocalGameService>(world.GameService, options.DataFolder);
     services.Remote = std::make_shared<SimulatedRemoteSettings>(world.Remote);
     services.Dialog = std::make_shared<ModalDialog>();

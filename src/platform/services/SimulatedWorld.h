@@ -19,6 +19,10 @@ struct SimulatedWorldOptions {
     bool PlayerAtScreen = false;
     /// Real time for the ad network's thread (seconds, any thread); the steady clock when empty.
     std::function<double()> RealClock;
+    /// The ad network's events on the main thread by the frame's real time, whatever the world
+    /// says: for a session whose real time is its frames' (headless, a fixed step), which the
+    /// network's own thread, answering when the machine lets it, could not keep to.
+    bool AdEventsOnMainThread = false;
 };
 
 /// Builds the services; install them with OutsideWorld::Install once the engine runs.
