@@ -115,7 +115,8 @@
   window.Module = Module;
   // For scripted players: the game's summary and the hero's lane, as JSON.
   window.rolvexState = function () {
-    if (!Module._rolvex_test_state) return {};
+    // Before the runtime is up the export is only a stand-in.
+    if (!Module._rolvex_test_state || window.rolvexStarted === undefined) return {};
     return JSON.parse(UTF8ToString(Module._rolvex_test_state()));
   };
   window.addEventListener('error', function (event) {
