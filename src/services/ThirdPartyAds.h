@@ -53,7 +53,8 @@ public:
     void FetchRewarded(const std::string& rewardedId);
     /// Shows the zone's video, now or once it loads. `onRewardAction` runs once on the
     /// main thread if the network reports this video watched to its end, and never
-    /// otherwise; a later request for the zone before the video is shown replaces it.
+    /// otherwise. A later request before the video is shown replaces it; one made while
+    /// the zone's video plays is dropped, so that video's reward stays with its own request.
     void ShowRewarded(const std::string& rewardedId, std::function<void()> onRewardAction);
     bool ShouldShowRewardButton() const;
     void ShowIntersitial();
