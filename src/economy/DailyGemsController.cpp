@@ -165,15 +165,24 @@ void DailyGemsController::OnActiveButtonClick() {
     }
     ThirdPartyAds* ads = TheAds();
     if (ads == nullptr) return;
+    // Heard for a failed load only: a watched video pays through its own request below.
     _rewardedConnection =
-        ThirdPartyManager::OnRewardedFinishedCallback.Connect<&DailyGemsController::OnRewardedCallback>(this);
+        ThirdPartyManager::OnRewardedFinishedCallback.Connect<&DailyGemsController::OnVideoFailed>(this);
     _videoWatch.Reset();
-    ads->ShowRewarded(Game::Ads().Admob().RewardedBaseHash, nullptr);
+    WeakRef<DailyGemsController> self(this);
+    ads->ShowRewarded(Game::Ads().Admob().RewardedBaseHash, [self] {
+        if (DailyGemsController* daily = self.Get()) daily->OnRewardedCallback(true);
+    });
+}
+
+void DailyGemsController::OnVideoFailed(bool isSuccess) {
+    if (!isSuccess) OnRewardedCallback(false);
 }
 
 void DailyGemsController::OnRewardedCallback(bool isSuccess) {
     _rewardedConnection.Disconnect();
-    // A video not watched to its end pays nothing; the claim button stays.
+    // A video not watched to its end pays nothing; the claim button stays. A watched one
+    // pays even after the wait ended or the menu closed: the player watched it.
     if (isSuccess) GiveReward();
 }
 

@@ -66,7 +66,8 @@ public:
     /// Shows the countdown and starts it (the one running countdown).
     void SetInactive();
     void OnActiveButtonClick();
-    /// The answer to a claim's video: only a completed one pays.
+    /// The answer to a claim's video: only a completed one pays. The claim's own
+    /// request brings the completed one, once, whether or not the claim still waits.
     void OnRewardedCallback(bool isSuccess);
     /// Pays the tier, moves to the next one and writes the claim at once.
     void GiveReward();
@@ -92,6 +93,8 @@ protected:
 
 private:
     Nuvra::Platform::Coroutine CheckTimeCoroutine();
+    /// The static result while a claim waits: a failed load ends the claim's wait.
+    void OnVideoFailed(bool isSuccess);
     const Tier& TierToPay() const;
     /// Now, with a claim stamped later than now moved back to now.
     Nuvra::Platform::Clock::Ticks NowAfterLastClaim();

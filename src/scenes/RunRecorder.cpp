@@ -47,7 +47,7 @@ void RunRecorder::ScreenOpenings::OnOpened() {
     if (opens++ == 0) firstOrder = ++recorder->screensOpened_;
 }
 
-// The game-over screen pays every video watched to the end while it is shown.
+// Raised right after the video's own request has paid it, so this counts what was credited.
 void RunRecorder::OnRewardedFinished(bool isSuccess) {
     if (isSuccess) ++rewardsPaid_;
 }

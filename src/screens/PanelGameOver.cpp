@@ -27,7 +27,7 @@ PanelGameOver::PanelGameOver(const PanelGameOverParts& parts)
       _rewardGemText(parts.RewardGem) {}
 
 void PanelGameOver::ActivatePanel() {
-    AttachWhileShown<&PanelGameOver::OnRewardedCallback>(ThirdPartyManager::OnRewardedFinishedCallback);
+    ++_showings;
     AttachWhileShown<&PanelGameOver::OnGemsChangeHandler>(SaveDataManager::OnGemsChange);
     UpdateScore();
     UpdateGems();
@@ -74,17 +74,21 @@ void PanelGameOver::RewardButtonClick() {
     // No button sound: the video has its own.
     ThirdPartyManager* services = ThirdPartyManager::Instance();
     if (ThirdPartyAds* ads = services != nullptr ? services->Ads() : nullptr) {
-        ads->ShowRewarded(Game::Ads().Admob().RewardedBaseHash, nullptr);
+        // Paid even when the answer comes after this screen closed: the player watched it.
+        Nuvra::Platform::WeakRef<PanelGameOver> self(this);
+        const int showing = _showings;
+        ads->ShowRewarded(Game::Ads().Admob().RewardedBaseHash, [self, showing] {
+            // Added, not assigned: held at the largest balance instead of wrapping round. Raises
+            // OnGemsChange, which writes the new balance while the screen is shown.
+            if (SaveDataManager* save = SaveDataManager::Instance()) save->AddGems(Game::Ads().GemsPerAd);
+            if (PanelGameOver* panel = self.Get()) panel->OnRewardedCallback(showing);
+        });
     }
 }
 
-void PanelGameOver::OnRewardedCallback(bool isSuccess) {
-    // A video that was not watched to its end (or never loaded) leaves the offer standing.
-    if (!isSuccess) return;
-    // Added, not assigned: held at the largest balance instead of wrapping round. Raises
-    // OnGemsChange, which writes the new balance.
-    if (SaveDataManager* save = SaveDataManager::Instance()) save->AddGems(Game::Ads().GemsPerAd);
-    SetRewardButtonShown(false);
+void PanelGameOver::OnRewardedCallback(int showing) {
+    // The offer of a later game over is that one's own.
+    if (showing == _showings) SetRewardButtonShown(false);
 }
 
 void PanelGameOver::OnGoToMainMenuButtonClick() {

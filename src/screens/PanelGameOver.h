@@ -2,7 +2,8 @@
 // The game-over screen: the run's score, the best score (the run included)
 // and the gem balance; back to the main menu; and, on half of the showings,
 // a reward button that pays Game::Ads GemsPerAd for a rewarded video watched
-// to its end. A video result reaches the screen only while it is shown.
+// to its end. The payment goes with the video's request, so it comes whether
+// or not the screen is still shown when the network's answer arrives.
 
 #include "foundation/ui/NuvraPanel.h"
 #include "platform/core/Object.h"
@@ -32,7 +33,8 @@ private:
     void UpdateRewardGemText();
     void OnGemsChangeHandler() { UpdateGems(); }
     void RewardButtonClick();
-    void OnRewardedCallback(bool isSuccess);
+    /// The video asked for on showing `showing` was watched to its end and paid: its offer goes.
+    void OnRewardedCallback(int showing);
     void OnGoToMainMenuButtonClick();
     void SetRewardButtonShown(bool shown);
 
@@ -43,6 +45,7 @@ private:
     Nuvra::Platform::WeakRef<Nuvra::UI::NuvraButton> _goToMainMenuButton;
     Nuvra::Platform::WeakRef<Nuvra::UI::NuvraButton> _rewardButton;
     Nuvra::Platform::WeakRef<Nuvra::Platform::Text> _rewardGemText;
+    int _showings = 0;  // counts openings, so a late payment leaves a later offer alone
 };
 
 }  // namespace Nuvra::Games::Rolvex

@@ -42,15 +42,22 @@ void RewardOffer::Take() {
     _waiting = true;
     _videoWatch.Reset();
     ++_videosAsked;
-    ads->ShowRewarded(Game::Ads().Admob().RewardedBaseHash, {});
+    // Paid by its own answer, however late: the wait may have ended, or a run begun, by then.
+    Nuvra::Platform::WeakRef<RewardOffer> self(this);
+    ads->ShowRewarded(Game::Ads().Admob().RewardedBaseHash, [self] {
+        if (SaveDataManager* save = SaveDataManager::Instance()) save->AddGems(Game::Ads().GemsPerAd);
+        if (RewardOffer* offer = self.Get()) offer->OnRewardPaid();
+    });
+}
+
+void RewardOffer::OnRewardPaid() {
+    _waiting = false;
+    ++_rewardsPaid;
 }
 
 void RewardOffer::OnRewardedFinished(bool isSuccess) {
-    if (!_waiting) return;
-    _waiting = false;
-    if (!isSuccess) return;
-    if (SaveDataManager* save = SaveDataManager::Instance()) save->AddGems(Game::Ads().GemsPerAd);
-    ++_rewardsPaid;
+    // A video that failed to load ends the wait; a watched one's own action ends it.
+    if (!isSuccess) _waiting = false;
 }
 
 }  // namespace Nuvra::Games::Rolvex

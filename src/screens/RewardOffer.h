@@ -30,10 +30,11 @@ private:
     void OnEndGame();
     void OnRunAgain();
     void OnRewardedFinished(bool isSuccess);
+    void OnRewardPaid();
 
     bool _takeEveryOffer;
     bool _offered = false;
-    // A video of this offer is under way: the one answer it gets pays or ends it, and
+    // A video of this offer is under way: its payment or a failed load ends it, and
     // so does its end without an answer (a skipped video).
     bool _waiting = false;
     RewardedVideoWatch _videoWatch;

@@ -12,7 +12,7 @@ bool RewardedVideoWatch::Over() {
     bool idle = ads == nullptr;
     if (!idle) {
         const ThirdPartyAds::RewardedInfo zone = ads->RewardedState(Game::Ads().Admob().RewardedBaseHash);
-        idle = !zone.IsLoaded && !zone.ShowOnFetched && !zone.ShouldGiveReward;
+        idle = !zone.IsLoaded && !zone.ShowOnFetched;
     }
     if (!idle) {
         _overSeen = false;

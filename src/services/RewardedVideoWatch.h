@@ -1,8 +1,9 @@
 #pragma once
 // Whether a rewarded video asked for is over without an answer. A video closed
-// before its end gets none; once the game's zone has nothing loaded, to show or
-// to pay, one more frame lets an answer queued before that arrive, and then the
-// wait is over (or one skipped video would hold every later offer).
+// before its end gets none; once the game's zone has nothing loaded or to show,
+// one more frame lets an answer queued before that arrive, and then the wait is
+// over (or one skipped video would hold every later offer). Only the wait ends:
+// a later answer still pays, through the action the request was made with.
 
 namespace Nuvra::Games::Rolvex {
 

@@ -99,12 +99,18 @@ void ThirdPartyAds::ShowRewarded(const std::string& rewardedId, std::function<vo
     bool showNow = false;
     {
         std::lock_guard lock(_rewardedsLock);
+        auto showing = _rewardedOnScreen.find(rewardedId);
+        // A video on screen keeps the request that showed it; its reward is that one's.
+        if (showing != _rewardedOnScreen.end() && !showing->second.closed) return;
         RewardedInfo& info = rewardeds[rewardedId];
-        info.OnRewardAction = std::move(onRewardAction);
         if (info.IsLoaded) {
             showNow = true;
-            _rewardedOnScreen.insert(rewardedId);
+            info.ShowOnFetched = false;
+            info.OnRewardAction = nullptr;
+            // Replaces the zone's last showing, closed without a reward: from now on a reward is this video's.
+            _rewardedOnScreen[rewardedId] = {std::move(onRewardAction), false};
         } else {
+            info.OnRewardAction = std::move(onRewardAction);
             info.ShowOnFetched = true;
         }
     }
@@ -154,22 +160,11 @@ void ThirdPartyAds::Update() {
 
         if (info.IsLoaded && info.ShowOnFetched) {
             info.ShowOnFetched = false;
-            std::function<void()> action = info.OnRewardAction;
+            std::function<void()> action = std::move(info.OnRewardAction);
+            info.OnRewardAction = nullptr;
             lock.unlock();
             ShowRewarded(zone, std::move(action));
             lock.lock();
-        }
-
-        if (info.ShouldGiveReward) {
-            // Taken out before it runs: the reward of one video is paid once.
-            info.ShouldGiveReward = false;
-            std::function<void()> action = std::move(info.OnRewardAction);
-            info.OnRewardAction = nullptr;
-            if (action) {
-                lock.unlock();
-                action();
-                lock.lock();
-            }
         }
     }
 }
@@ -209,7 +204,11 @@ void ThirdPartyAds::OnError(const std::string& /*description*/, AdTypes type, co
         {
             std::lock_guard lock(_rewardedsLock);
             auto found = rewardeds.find(zoneId);
-            if (found != rewardeds.end()) found->second.ShowOnFetched = false;
+            if (found != rewardeds.end()) {
+                // The request that waited for this load ends unpaid.
+                found->second.ShowOnFetched = false;
+                found->second.OnRewardAction = nullptr;
+            }
         }
         MainThreadDispatcher::Enqueue([] { ThirdPartyManager::OnRewardedFinishedCallback.Raise(false); });
         // Both indices move whatever failed; the rewarded zone itself is retried by the frame step.
@@ -251,7 +250,8 @@ void ThirdPartyAds::OnClose(AdTypes adType, const std::string& /*provider*/, con
         RewardedInfo& info = rewardeds[zoneId];
         info.ShouldFetch = true;
         info.IsLoaded = false;
-        _rewardedOnScreen.erase(zoneId);
+        auto showing = _rewardedOnScreen.find(zoneId);
+        if (showing != _rewardedOnScreen.end()) showing->second.closed = true;
     } else if (adType == AdTypes::INTERSTITIAL) {
         FetchIntersitial();
         MainThreadDispatcher::Enqueue([] { ThirdPartyManager::OnInterstitialClosedCallback.Raise(); });
@@ -262,19 +262,25 @@ void ThirdPartyAds::OnClose(AdTypes adType, const std::string& /*provider*/, con
 
 void ThirdPartyAds::OnReward(AdTypes adType, const std::string& /*provider*/, const std::string& zoneId) {
     if (adType != AdTypes::VIDEOREWARDED) return;
+    std::function<void()> pay;
     bool paid = false;
     {
         std::lock_guard lock(_rewardedsLock);
-        // One reward per video this scheduler showed.
-        if (_rewardedOnScreen.erase(zoneId) != 0) {
-            RewardedInfo& info = rewardeds[zoneId];
-            info.ShouldFetch = true;
-            info.ShouldGiveReward = true;
+        // One reward per video this scheduler showed, taken out so a second report finds nothing.
+        auto showing = _rewardedOnScreen.find(zoneId);
+        if (showing != _rewardedOnScreen.end()) {
+            pay = std::move(showing->second.onReward);
+            _rewardedOnScreen.erase(showing);
+            rewardeds[zoneId].ShouldFetch = true;
             paid = true;
         }
     }
     if (paid) {
-        MainThreadDispatcher::Enqueue([] { ThirdPartyManager::OnRewardedFinishedCallback.Raise(true); });
+        // The one crossing: the payment first, then the word to whoever follows the results.
+        MainThreadDispatcher::Enqueue([pay = std::move(pay)] {
+            if (pay) pay();
+            ThirdPartyManager::OnRewardedFinishedCallback.Raise(true);
+        });
     } else {
         MainThreadDispatcher::Enqueue([zoneId] {
             Nuvra::Platform::Log::Warning("ThirdPartyAds: a reward for zone " + zoneId +

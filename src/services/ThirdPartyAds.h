@@ -6,12 +6,16 @@
 // Two threads meet here: the main thread (the public operations, the frame
 // step) and the ad network's thread (the AdsDelegate handlers). The indices and
 // flags they share are atomics; the rewarded zones are one structure under one lock.
+//
+// A rewarded video pays the request that showed it: the network's word that it
+// was watched takes that request's action out under the lock and hands it to
+// the main-thread dispatcher, which runs it once and then raises
+// OnRewardedFinishedCallback(true). No screen has to be listening by then.
 
 #include <atomic>
 #include <functional>
 #include <map>
 #include <mutex>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -32,10 +36,11 @@ public:
 
     struct RewardedInfo {
         bool ShouldFetch = false;
+        /// A request waits for the zone to load; OnRewardAction is its action.
         bool ShowOnFetched = false;
         float LastTimeFetched = 0.0f;
+        /// Loaded, or loaded and on screen until its close.
         bool IsLoaded = false;
-        bool ShouldGiveReward = false;
         std::function<void()> OnRewardAction;
     };
 
@@ -46,6 +51,10 @@ public:
     void FetchIntersitial();
     void FetchBannerAd();
     void FetchRewarded(const std::string& rewardedId);
+    /// Shows the zone's video, now or once it loads. `onRewardAction` runs once on the
+    /// main thread if the network reports this video watched to its end, and never
+    /// otherwise. A later request before the video is shown replaces it; one made while
+    /// the zone's video plays is dropped, so that video's reward stays with its own request.
     void ShowRewarded(const std::string& rewardedId, std::function<void()> onRewardAction);
     bool ShouldShowRewardButton() const;
     void ShowIntersitial();
@@ -83,11 +92,17 @@ private:
 
     ThirdPartyManager* _manager = nullptr;  // same scene object; read off the main thread, so not looked up there
 
+    // A video this scheduler put on screen that has not paid yet.
+    struct RewardedShowing {
+        std::function<void()> onReward;  // the action of the request that showed it
+        bool closed = false;
+    };
+
     mutable std::mutex _rewardedsLock;
     std::map<std::string, RewardedInfo> rewardeds;
-    // Zones whose video this scheduler put on screen and that have not paid yet
-    // (under the same lock): a reward without a shown video is not paid.
-    std::set<std::string> _rewardedOnScreen;
+    // Under the same lock. A reward with no showing here is not paid. A closed showing
+    // stays until the zone's next one: a network may report the reward after the close.
+    std::map<std::string, RewardedShowing> _rewardedOnScreen;
 
     const std::string _interstitialKey = "interstitial-";
     const std::string _bannerKey = "banner-";

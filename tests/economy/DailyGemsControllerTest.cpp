@@ -164,6 +164,54 @@ TEST_F(DailyGemsTest, AVideoTierPaysOnlyForAVideoWatchedToTheEnd) {
     EXPECT_EQ(save->Gems(), 30) << "one video, one payment";
 }
 
+// The claim's video pays through its own request: an answer after the claim stopped
+// waiting, or after the menu holding it was closed, still pays the claim, once.
+TEST_F(DailyGemsTest, AVideoAnswerAfterTheWaitEndedOrTheMenuClosedPaysTheClaimOnce) {
+    struct Case {
+        const char* name;
+        bool answerAfterTheClose;
+        bool hiddenBeforeTheAnswer;
+    };
+    const Case cases[] = {
+        {"answer first, the claim still waiting", false, false},
+        {"answer after the close, once the wait has ended", true, false},
+        {"answer after the close, the menu hidden", true, true},
+    };
+    OpenTheLaunchGate();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        save->SetGems(0);
+        save->SetDailyGemsCurrentTier(0);
+        save->SetDailyGemsLastClaimDate(0);
+        Make({{30, 0.0f, true}, {50, 24.0f, true}});
+        Claim();
+        auto video = LastRewarded();
+        ASSERT_NE(video, nullptr);
+        if (!video->IsLoaded()) video->AnswerLoad();
+        Frames(1);
+        video->Open();
+        if (!c.answerAfterTheClose) video->EarnReward();
+        video->Close();
+        if (c.answerAfterTheClose) {
+            Frames(3);
+            EXPECT_FALSE(daily->WaitingForVideo()) << "no answer in time: the claim stopped waiting";
+            EXPECT_EQ(save->Gems(), 0);
+            if (c.hiddenBeforeTheAnswer) object_->SetActive(false);
+            video->EarnReward();
+        }
+        Frames(2);
+        EXPECT_EQ(save->Gems(), 30);
+        EXPECT_EQ(daily->CurrentTier(), 1);
+        EXPECT_EQ(Stored().Gems, 30) << "the claim is written at once";
+        object_->SetActive(true);
+        Frames(1);
+        EXPECT_TRUE(Waiting());
+        video->EarnReward();  // a second report of the same video
+        Frames(3);
+        EXPECT_EQ(save->Gems(), 30) << "one video, one payment";
+    }
+}
+
 TEST_F(DailyGemsTest, AfterTheLastTierLoopStartsAgainAndRepeatLastStays) {
     struct Case {
         Mode mode;

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "platform/math/Random.h"
 #include "screens/ScreensFixture.h"
 #include "support/AllocationCounter.h"
+#include "support/Platform.h"
 
 namespace RolvexTest {
 namespace {
@@ -50,6 +53,18 @@ protected:
         video->Close();
         Frames(1);
     }
+
+    /// The reward button pressed and its video shown, not yet opened.
+    std::shared_ptr<ScriptedAd> ShowRewardVideo() {
+        Tap(*parts.gameOver.Reward);
+        auto video = LastRewarded();
+        if (video == nullptr) return nullptr;
+        if (!video->IsLoaded()) video->AnswerLoad();
+        Frames(1);
+        return video->Shows() == 1 ? video : nullptr;
+    }
+    /// The main menu button as a finger presses it in the same frame as the video's close.
+    void LeaveAtOnce() { parts.gameOver.GoToMainMenu->OnClick.Raise(); }
 };
 
 TEST_F(PanelGameOverTest, ShowsTheRunsScoreTheBestWithItAndTheBalance) {
@@ -107,7 +122,76 @@ TEST_F(PanelGameOverTest, WithoutTheOfferOrOnceHiddenAVideoResultPaysNothingHere
     Tap(*parts.gameOver.GoToMainMenu);
     EXPECT_EQ(gameOver->CurrentState(), State::Closed);
     ThirdPartyManager::OnRewardedFinishedCallback.Raise(true);  // the daily reward's video, say
-    EXPECT_EQ(save->Gems(), 10) << "the screen listens only while it is shown";
+    EXPECT_EQ(save->Gems(), 10) << "a result the screen did not ask for pays nothing";
+}
+
+// The network's word that a video was watched may come before its close or after it, and
+// reach the game after the player has left the screen: each order pays the request once.
+TEST_F(PanelGameOverTest, AWatchedVideoPaysOnceWhateverScreenIsOpenWhenItsAnswerComes) {
+    struct Case {
+        const char* name;
+        bool answerAfterTheClose;
+        bool leftBeforeTheAnswer;  // the main menu button in the frame the video closed
+        bool offeredAgain;         // a new run has ended with an offer of its own by then
+    };
+    const Case cases[] = {
+        {"answer first, the screen shown when it arrives", false, false, false},
+        {"answer first, the screen left before it reaches the game", false, true, false},
+        {"answer after the close, the screen left in between", true, true, false},
+        {"answer after the next game over offered again", true, true, true},
+    };
+    const int perAd = Game::Ads().GemsPerAd;
+    std::size_t results = heard.rewardedFinished.size();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        save->SetGems(10);
+        GameOver(2, true);
+        auto video = ShowRewardVideo();
+        ASSERT_NE(video, nullptr) << "the press shows the video";
+        video->Open();
+        if (!c.answerAfterTheClose) video->EarnReward();
+        video->Close();
+        if (c.leftBeforeTheAnswer) LeaveAtOnce();
+        if (c.offeredAgain) GameOver(3, true);
+        if (c.answerAfterTheClose) video->EarnReward();
+        Frames(2);
+        EXPECT_EQ(save->Gems(), 10 + perAd);
+        EXPECT_EQ(heard.rewardedFinished.size(), ++results);
+        if (c.offeredAgain) {
+            EXPECT_TRUE(Shown(*parts.gameOver.Reward)) << "the new offer is its own";
+        }
+        video->EarnReward();  // a second report of the same video
+        Frames(30);
+        EXPECT_EQ(save->Gems(), 10 + perAd) << "paid once";
+        if (gameOver->CurrentState() == State::Open) Tap(*parts.gameOver.GoToMainMenu);
+        Frames(30);
+        ASSERT_EQ(menu->CurrentState(), State::Open);
+    }
+}
+
+// The same with the answer on a thread of its own, racing the player's tap: whoever
+// wins, the video pays once.
+TEST_F(PanelGameOverTest, AnAnswerFromTheNetworksThreadRacingThePlayersTapPaysOnce) {
+    ROLVEX_SKIP_WITHOUT_THREADS();
+    const int perAd = Game::Ads().GemsPerAd;
+    save->SetGems(0);
+    constexpr int Videos = 8;
+    for (int round = 1; round <= Videos; ++round) {
+        SCOPED_TRACE(round);
+        GameOver(1, true);
+        auto video = ShowRewardVideo();
+        ASSERT_NE(video, nullptr);
+        video->Open();
+        video->Close();
+        std::thread network([video] { video->EarnReward(); });
+        LeaveAtOnce();
+        for (int frame = 0; frame < 120 && save->Gems() < round * perAd; ++frame) Frames(1);
+        network.join();
+        Frames(2);
+        EXPECT_EQ(save->Gems(), round * perAd);
+        ASSERT_EQ(menu->CurrentState(), State::Open);
+    }
+    EXPECT_EQ(heard.rewardedFinished, std::vector<bool>(Videos, true));
 }
 
 TEST_F(PanelGameOverTest, TheMainMenuButtonResetsTheRunOpensTheMenuWithTheButtonSound) {

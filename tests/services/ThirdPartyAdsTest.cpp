@@ -204,6 +204,71 @@ TEST_F(ThirdPartyAdsTest, ARewardWithoutAVideoTheGameShowedIsNotPaid) {
     EXPECT_EQ(heard.rewardedFinished, std::vector<bool>{true});
 }
 
+class RewardedAnswerTest : public ThirdPartyAdsTest, public ::testing::WithParamInterface<bool> {};
+
+// A network may report the reward before the video's close or after it; either way the
+// request that showed the video is paid once, on the main thread's dispatch.
+TEST_P(RewardedAnswerTest, AWatchedVideoPaysTheRequestThatShowedItOnceInEitherOrderOfRewardAndClose) {
+    if (GetParam()) ROLVEX_SKIP_WITHOUT_THREADS();
+    world.ads->SetThreaded(GetParam());
+    SettingsArrive();
+    for (const bool rewardFirst : {true, false}) {
+        SCOPED_TRACE(rewardFirst ? "reward, then close" : "close, then reward");
+        const std::size_t heardBefore = heard.rewardedFinished.size();
+        int paid = 0;
+        int askedWhilePlaying = 0;
+        auto video = LastRewarded();
+        video->AnswerLoad();
+        ads->ShowRewarded(Rewarded(), [&] { ++paid; });
+        ASSERT_EQ(video->Shows(), 1);
+        ads->ShowRewarded(Rewarded(), [&] { ++askedWhilePlaying; });
+        video->Open();
+        if (rewardFirst) video->EarnReward();
+        video->Close();
+        if (!rewardFirst) {
+            Frames(2);  // the zone is asked for again meanwhile
+            ASSERT_NE(LastRewarded(), video);
+            video->EarnReward();
+        }
+        EXPECT_EQ(paid, 0) << "paid off the main thread's dispatch";
+        Frames(1);
+        EXPECT_EQ(paid, 1);
+        video->EarnReward();  // a second report of the same showing
+        Frames(2);
+        EXPECT_EQ(paid, 1);
+        EXPECT_EQ(askedWhilePlaying, 0) << "a request while the video plays is not the one that showed it";
+        EXPECT_EQ(heard.rewardedFinished.size(), heardBefore + 1);
+        EXPECT_TRUE(heard.rewardedFinished.back());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MainThreadAndNetworkThread, RewardedAnswerTest, ::testing::Bool());
+
+TEST_F(ThirdPartyAdsTest, ASkippedOrFailedRequestPaysNothingNotEvenThroughTheNextVideo) {
+    SettingsArrive();
+    int skipped = 0;
+    int failed = 0;
+    int watched = 0;
+    LastRewarded()->AnswerLoad();
+    ads->ShowRewarded(Rewarded(), [&] { ++skipped; });
+    LastRewarded()->Open();
+    LastRewarded()->Close();
+    Frames(2);
+    ads->ShowRewarded(Rewarded(), [&] { ++failed; });  // waits for the load asked for after the close
+    LastRewarded()->FailLoad();
+    Frames(1);
+    ads->ShowRewarded(Rewarded(), [&] { ++watched; });
+    LastRewarded()->AnswerLoad();
+    Frames(1);
+    ASSERT_EQ(LastRewarded()->Shows(), 1);
+    LastRewarded()->WatchToTheEnd();
+    Frames(2);
+    EXPECT_EQ(skipped, 0);
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(watched, 1);
+    EXPECT_EQ(heard.rewardedFinished, (std::vector<bool>{false, true}));
+}
+
 TEST_F(ThirdPartyAdsTest, AFailingRewardedZoneAnswersFalseAndIsAskedForAgainEveryThirtySeconds) {
     SettingsArrive();
     ads->ShowRewarded(Rewarded(), nullptr);
