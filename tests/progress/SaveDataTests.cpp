@@ -122,8 +122,11 @@ TEST_F(SaveDataStoreTest, StoresExactlyTheFixtureText) {
     ASSERT_EQ(Json(Played()).dump(), fixture.cases[1].clear);
     ASSERT_TRUE(JsonSerialization::SaveJSON(Played()));
     EXPECT_EQ(Preferences::GetString(kKey), fixture.cases[1].stored);
+    EXPECT_EQ(Preferences::GetString(kKey + ".digest"), fixture.cases[1].digest);
 
+    // A record made elsewhere comes with its digest, or it reads as damaged.
     Preferences::SetString(kKey, fixture.cases[0].stored);
+    Preferences::SetString(kKey + ".digest", fixture.cases[0].digest);
     SaveData fresh;
     fresh.BoughtHeroes = {true, false, false};
     EXPECT_EQ(JsonSerialization::LoadJSON<SaveData>(), fresh);
