@@ -82,7 +82,8 @@ void from_json(const nlohmann::ordered_json& json, SaveData& data) {
     }
     // A key the record never had is a garbled name (a damaged cipher block) or
     // another program's record: the field it stood for would silently fall back.
-    for (const auto& [key, value] : json.items()) {
+    for (auto it = json.begin(); it != json.end(); ++it) {
+        const std::string& key = it.key();
         if (std::none_of(std::begin(Fields), std::end(Fields), [&](const char* field) { return key == field; })) {
             Nuvra::Platform::ShortText quoted(80);
             Nuvra::Platform::PutQuoted(quoted, key);
