@@ -152,24 +152,31 @@ std::optional<GameAssets> LoadCheckedAssets(const Options& options) {
 }
 
 // Reads only: a missing folder, store or table is "no save record", and
-// nothing is created; the record is judged as the game would load it.
+// nothing is created; the record is judged as the game would load it. A record
+// that does not match its digest is damaged even when the game can carry on from
+// its copy: exit 1, saying which it will do.
 int SaveDump(const fs::path& folder, const SaveLimits& limits) {
+    using Nuvra::Utils::JsonSerialization;
     if (!Preferences::Open(folder, Preferences::Mode::ReadOnly)) {
         std::cerr << "the save store in " << folder.string() << " cannot be read\n";
         return ExitRuntime;
     }
-    const std::string key(Application::Identifier());
-    if (!Preferences::HasKey(key)) {
+    const JsonSerialization::Stored stored = JsonSerialization::Inspect();
+    Preferences::Close();
+    if (!stored.Record.Present && !stored.Copy.Present) {
         std::cerr << "no save record in " << folder.string() << "\n";
         return ExitRuntime;
     }
-    const std::optional<std::string> text = Nuvra::Utils::EncryptionHelper::Decrypt(Preferences::GetString(key));
-    Preferences::Close();
-    if (!text) {
-        std::cerr << "the stored save record cannot be read (wrong settings or damaged)\n";
+    if (!stored.Record.Clear) {
+        const bool restorable = stored.Copy.Clear && ReadSaveData(*stored.Copy.Clear);
+        std::cerr << "the stored save record is damaged (" << stored.Record.Problem << "); the game will set it aside and "
+                  << (restorable              ? "restore its last good copy"
+                      : stored.Copy.Present ? "start a fresh record (its last good copy is damaged too)"
+                                            : "start a fresh record")
+                  << "\n";
         return ExitRuntime;
     }
-    const auto record = ReadSaveData(*text);
+    const auto record = ReadSaveData(*stored.Record.Clear);
     if (!record) {
         std::cerr << "the stored save record is damaged, the game would set it aside: " << record.Error() << "\n";
         return ExitRuntime;
@@ -178,7 +185,7 @@ int SaveDump(const fs::path& folder, const SaveLimits& limits) {
         std::cerr << "warning: " << fault.Field << ": " << fault.Problem << "; the game repairs it to " << fault.Repair
                   << "\n";
     }
-    std::cout << *text << "\n";
+    std::cout << *stored.Record.Clear << "\n";
     return 0;
 }
 
@@ -221,8 +228,7 @@ int ServicesDump(const fs::path& folder) {
 }
 
 int SaveReset() {
-    Preferences::DeleteKey(Application::Identifier());
-    if (!Preferences::Save()) {
+    if (!Nuvra::Utils::JsonSerialization::EraseStored()) {
         std::cerr << "the save record could not be erased\n";
         return ExitRuntime;
     }

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The save record through the built game: `rolvex save import|dump`, start-up
 repair, --hero, the saves at the end of a run and on SIGTERM/SIGINT, a failed
-final save, a cut-off store, and the daily reward across days set with --clock. Stored texts are made with
+final save, a cut-off store, a record that no longer matches its digest, and the daily reward across days set with --clock. Stored texts are made with
 tools/make_save_fixture.py (hashlib and openssl), never with the game.
 
 Usage: save_command_line.py path/to/rolvex
@@ -223,6 +223,37 @@ def cut_off_store(work):
         check(rows == 1 and db.execute("PRAGMA integrity_check").fetchone()[0] == "ok", f"{rows} rows in the fresh store")
 
 
+def damaged_record(work):
+    """A stored record that no longer matches its digest: dump says so and exits 1, the game says once that it
+    restored the last good copy and carries on from it; a store cut by one byte (its index) is carried over."""
+    data = work / "damaged"
+    (work / "record.json").write_text(json.dumps(SOUND))
+    check(rolvex(data, "save", "import", str(work / "record.json")).returncode == 0, "import for the damage")
+    text = stored(data)
+    with sqlite3.connect(data / "prefs.sqlite") as db:
+        # Another record the game's key made, in the place of the player's: valid, but not the one saved.
+        db.execute("UPDATE prefs SET value = ? WHERE key = ?",
+                   (encrypt(json.dumps({**SOUND, "Gems": 0}, separators=(",", ":")), AES_KEY, AES_IV), KEY))
+    before = (data / "prefs.sqlite").read_bytes()
+    result = rolvex(data, "save", "dump")
+    check(result.returncode == 1 and "does not match its digest" in result.stderr and
+          "restore its last good copy" in result.stderr and not result.stdout, f"dump of a damaged record: {result}")
+    check((data / "prefs.sqlite").read_bytes() == before, "dump of a damaged record changed the store")
+    result = rolvex(data, "--headless", "--frames", "30")
+    check(result.returncode == 0 and result.stderr.count("restored the last good copy") == 1,
+          f"start with a damaged record: {result.returncode} {result.stderr!r}")
+    check(stored(data) == text and dumped(data) == SOUND, f"after the restore: {dumped(data)}")
+
+    store = data / "prefs.sqlite"
+    store.write_bytes(store.read_bytes()[:-1])
+    result = rolvex(data, "save", "dump")
+    check(result.returncode == 1 and "cannot be read" in result.stderr, f"dump of a cut store: {result}")
+    result = rolvex(data, "--headless", "--frames", "30")
+    check(result.returncode == 0 and "is damaged" in result.stderr and "carried over" in result.stderr,
+          f"start with a cut store: {result.returncode} {result.stderr!r}")
+    check(dumped(data) == SOUND, f"the cut store's record was not carried over: {dumped(data)}")
+
+
 def daily_days(work):
     """The bot claims the daily reward on a first start; the same day pays nothing more, the
     next day pays the next tier, and a clock set back pays nothing and breaks nothing."""
@@ -258,7 +289,8 @@ def daily_days(work):
 def main():
     with tempfile.TemporaryDirectory() as folder:
         work = pathlib.Path(folder)
-        for group in (imports_refused, dumps, start_up, signals, failed_saves, cut_off_store, daily_days):
+        for group in (imports_refused, dumps, start_up, signals, failed_saves, cut_off_store, damaged_record,
+                      daily_days):
             group(work)
     print(f"{len(failures)} failures" if failures else "all save command-line checks passed")
     return 1 if failures else 0

@@ -5,13 +5,16 @@ The stored form is made here with the standard library and the `openssl`
 command only, never with the game's code, so the tests prove the game writes
 the ordinary envelope: UTF-16LE text -> AES-256-CBC (PKCS#7) -> Base64, with
 key and IV from PBKDF2-HMAC-SHA1 (1000 iterations, 48 bytes) over the pass
-phrase and salt in assets/settings.json.
+phrase and salt in assets/settings.json. Each stored text comes with the digest
+the game keeps beside it: HMAC-SHA256 over the stored text, keyed with bytes
+48..79 of the same derivation made 80 bytes long, in lowercase hex.
 
 Run from anywhere: python3 tools/make_save_fixture.py
 """
 
 import base64
 import hashlib
+import hmac
 import json
 import pathlib
 import subprocess
@@ -57,9 +60,25 @@ def cipher(settings_file: pathlib.Path = SETTINGS) -> tuple[str, str, bytes, byt
     return phrase, salt_hex, derived[:32], derived[32:]
 
 
+def digest_key(settings_file: pathlib.Path = SETTINGS) -> bytes:
+    """The key of the stored text's digest."""
+    settings = json.loads(settings_file.read_text(encoding="utf-8"))
+    derived = hashlib.pbkdf2_hmac("sha1", settings["savePassPhrase"].encode("utf-8"),
+                                  bytes.fromhex(settings["saveSalt"]), 1000, 80)
+    return derived[48:80]
+
+
+def digest(stored: str, key: bytes) -> str:
+    return hmac.new(key, stored.encode("ascii"), hashlib.sha256).hexdigest()
+
+
 def main() -> None:
     phrase, salt_hex, key, iv = cipher()
-    cases = [{"clear": clear, "stored": encrypt(clear, key, iv)} for clear in CLEAR_TEXTS]
+    mac_key = digest_key()
+    cases = []
+    for clear in CLEAR_TEXTS:
+        stored = encrypt(clear, key, iv)
+        cases.append({"clear": clear, "stored": stored, "digest": digest(stored, mac_key)})
     fixture = {"savePassPhrase": phrase, "saveSalt": salt_hex, "cases": cases}
     OUTPUT.parent.mkdir(parents=True, exist_ok=True)
     OUTPUT.write_text(json.dumps(fixture, ensure_ascii=False, indent=2) + "\n", encoding="utf-8")

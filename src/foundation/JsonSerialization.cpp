@@ -23,6 +23,9 @@ constexpr std::size_t kMessageLimit = 200;
 constexpr std::size_t kMaxKeys = 1000;
 
 std::string RecordKey() { return std::string(Application::Identifier()); }
+std::string DigestKey() { return RecordKey() + ".digest"; }
+std::string CopyKey() { return RecordKey() + ".copy"; }
+std::string CopyDigestKey() { return CopyKey() + ".digest"; }
 
 std::string NextBackupKey() {
     const std::string first = RecordKey() + ".unreadable";
@@ -31,6 +34,82 @@ std::string NextBackupKey() {
         std::string key = first + "." + std::to_string(n);
         if (!Preferences::HasKey(key)) return key;
     }
+}
+
+// The values under the record's four keys.
+struct Raw {
+    std::optional<std::string> record;
+    std::optional<std::string> digest;
+    std::optional<std::string> copy;
+    std::optional<std::string> copyDigest;
+    bool salvaged = false;
+
+    bool Any() const { return record || digest || copy || copyDigest; }
+    // Stored before digests, or planted by another tool: nothing to check it against.
+    bool Unguarded() const { return record && !digest && !copy && !copyDigest; }
+};
+
+std::optional<std::string> Get(const std::string& key) {
+    if (!Preferences::HasKey(key)) return std::nullopt;
+    return Preferences::GetString(key);
+}
+
+// From the store; when it holds none of the keys, from a damaged store set aside at its open.
+Raw ReadRaw() {
+    Raw raw{Get(RecordKey()), Get(DigestKey()), Get(CopyKey()), Get(CopyDigestKey())};
+    if (raw.Any()) return raw;
+    Raw salvaged{Preferences::Salvaged(RecordKey()), Preferences::Salvaged(DigestKey()),
+                 Preferences::Salvaged(CopyKey()), Preferences::Salvaged(CopyDigestKey())};
+    salvaged.salvaged = salvaged.Any();
+    return salvaged;
+}
+
+// The digest first: a changed cipher block can still decrypt, to a record with a field gone.
+JsonSerialization::StoredText Judge(const std::optional<std::string>& text, const std::optional<std::string>& digest,
+                                    bool needsDigest) {
+    JsonSerialization::StoredText judged;
+    judged.Present = text.has_value();
+    if (!text) {
+        judged.Problem = "it is missing";
+    } else if (!digest && needsDigest) {
+        judged.Problem = "its digest is missing";
+    } else if (digest && EncryptionHelper::Digest(*text) != *digest) {
+        judged.Problem = "it does not match its digest";
+    } else if (judged.Clear = EncryptionHelper::Decrypt(*text); !judged.Clear) {
+        judged.Problem = "the text cannot be decrypted";
+    }
+    return judged;
+}
+
+// Why `text` was not taken, or nullopt when `accept` took its JSON.
+std::optional<std::string> Refusal(const JsonSerialization::StoredText& text,
+                                   const std::function<void(const nlohmann::ordered_json&)>& accept) {
+    if (!text.Clear) return text.Problem;
+    nlohmann::ordered_json json;
+    try {
+        json = JsonSerialization::Parse(*text.Clear);
+    } catch (const std::exception& error) {
+        return std::string("the text is not JSON: ") + error.what();
+    }
+    try {
+        accept(json);
+    } catch (const std::exception& error) {
+        return std::string("the record was refused: ") + error.what();
+    }
+    return std::nullopt;
+}
+
+// The record and its last good copy, each with its digest: saved together, they go bad only one at a time.
+void Put(const std::string& stored) {
+    const std::string digest = EncryptionHelper::Digest(stored);
+    Preferences::SetString(RecordKey(), stored);
+    Preferences::SetString(DigestKey(), digest);
+    Preferences::SetString(CopyKey(), stored);
+    Preferences::SetString(CopyDigestKey(), digest);
+}
+
+void Erase() {
+    for (const std::string& key : {RecordKey(), DigestKey(), CopyKey(), CopyDigestKey()}) Preferences::DeleteKey(key);
 }
 }  // namespace
 
@@ -74,36 +153,53 @@ nlohmann::ordered_json JsonSerialization::Parse(std::string_view text) {
     return json;
 }
 
-std::optional<nlohmann::ordered_json> JsonSerialization::ReadStored() {
-    const std::string key = RecordKey();
-    if (!Preferences::HasKey(key)) return std::nullopt;
-    const std::optional<std::string> clear = EncryptionHelper::Decrypt(Preferences::GetString(key));
-    if (!clear) {
-        SetAside("the text cannot be decrypted");
-        return std::nullopt;
-    }
-    try {
-        return Parse(*clear);
-    } catch (const std::exception& error) {
-        SetAside(std::string("the text is not JSON: ") + error.what());
-        return std::nullopt;
-    }
+JsonSerialization::Stored JsonSerialization::Inspect() {
+    const Raw raw = ReadRaw();
+    return {Judge(raw.record, raw.digest, !raw.Unguarded()), Judge(raw.copy, raw.copyDigest, true), raw.salvaged};
 }
 
-// Moves the text rather than copying it, so loading again does not stack up
-// copies of one damaged record; the move is one transaction.
-void JsonSerialization::SetAside(std::string_view reason) {
-    const std::string key = RecordKey();
-    const std::string backup = NextBackupKey();
-    Preferences::SetString(backup, Preferences::GetString(key));
-    Preferences::DeleteKey(key);
-    if (!Preferences::Save()) {
-        Log::Warning("save record unreadable (" + std::string(reason) +
-                     "); it could not be moved to key '" + backup + "' and stays where it is; starting a fresh record");
-        return;
+// Each damaged text is moved rather than copied aside, so loading again does not
+// stack up copies of it; every repair is one transaction.
+bool JsonSerialization::ReadStored(const std::function<void(const nlohmann::ordered_json&)>& accept) {
+    const Raw raw = ReadRaw();
+    if (!raw.Any()) return false;
+    const std::optional<std::string> refused = Refusal(Judge(raw.record, raw.digest, !raw.Unguarded()), accept);
+    if (!refused) {
+        if (raw.salvaged) {
+            Put(*raw.record);
+            Log::Warning(std::string("save record: carried over from the damaged store") +
+                         (Preferences::Save() ? "" : ", but it could not be stored in the fresh one yet"));
+        } else if (raw.copy != raw.record || raw.copyDigest != raw.digest) {
+            // A copy gone bad, or a record from before digests: the next kill must find both sound.
+            Put(*raw.record);
+            if (Preferences::Save()) Log::Info("save record: stored its digest and last good copy again");
+        }
+        return true;
     }
-    Log::Warning("save record unreadable (" + std::string(reason) + "); kept it under key '" + backup +
-                 "' and started a fresh record");
+    const std::optional<std::string> copyRefused = Refusal(Judge(raw.copy, raw.copyDigest, true), accept);
+    const std::optional<std::string>& damaged = raw.record ? raw.record : raw.copy;
+    std::string backup;
+    if (damaged && (raw.record || copyRefused)) {
+        backup = NextBackupKey();
+        Preferences::SetString(backup, *damaged);
+    }
+    const std::string kept = backup.empty() ? "" : "kept it under key '" + backup + "' and ";
+    if (!copyRefused) {
+        Put(*raw.copy);
+        const bool saved = Preferences::Save();
+        Log::Warning("save record damaged (" + *refused + "); " + kept + "restored the last good copy of the save" +
+                     (saved ? "" : ", which could not be stored yet"));
+        return true;
+    }
+    Erase();
+    const std::string reason = *refused + (raw.copy && raw.record ? "; its last good copy: " + *copyRefused : "");
+    if (!Preferences::Save()) {
+        Log::Warning("save record unreadable (" + reason + "); it could not be moved to key '" + backup +
+                     "' and stays where it is; starting a fresh record");
+        return false;
+    }
+    Log::Warning("save record unreadable (" + reason + "); " + kept + "started a fresh record");
+    return false;
 }
 
 bool JsonSerialization::WriteStored(const nlohmann::ordered_json& json) {
@@ -119,12 +215,17 @@ bool JsonSerialization::WriteStored(const nlohmann::ordered_json& json) {
         Log::Error("save record not stored: encryption failed");
         return false;
     }
-    Preferences::SetString(RecordKey(), stored);
+    Put(stored);
     return Preferences::Save();
 }
 
 bool JsonSerialization::DeleteJSON() {
     Preferences::DeleteAll();
+    return Preferences::Save();
+}
+
+bool JsonSerialization::EraseStored() {
+    Erase();
     return Preferences::Save();
 }
 

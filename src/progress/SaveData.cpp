@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/json/MessageText.h"
+
 namespace Nuvra::Games::Rolvex {
 namespace {
 using Json = nlohmann::ordered_json;
@@ -77,6 +79,16 @@ void from_json(const nlohmann::ordered_json& json, SaveData& data) {
         std::string names;
         for (const char* key : Fields) names += (names.empty() ? "" : ", ") + std::string(key);
         throw std::invalid_argument("SaveData: the record has none of the fields " + names);
+    }
+    // A key the record never had is a garbled name (a damaged cipher block) or
+    // another program's record: the field it stood for would silently fall back.
+    for (auto it = json.begin(); it != json.end(); ++it) {
+        const std::string& key = it.key();
+        if (std::none_of(std::begin(Fields), std::end(Fields), [&](const char* field) { return key == field; })) {
+            Nuvra::Platform::ShortText quoted(80);
+            Nuvra::Platform::PutQuoted(quoted, key);
+            throw std::invalid_argument("SaveData: " + quoted.Take() + " is not a field of the record");
+        }
     }
     ReadInteger(json, "HighestScore", data.HighestScore);
     ReadInteger(json, "Gems", data.Gems);

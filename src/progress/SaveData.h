@@ -25,7 +25,7 @@ struct SaveData {
 };
 
 void to_json(nlohmann::ordered_json& json, const SaveData& data);
-/// Absent keys keep their defaults and unknown keys are ignored; a value of the
+/// Absent keys keep their defaults; a key that is not a field, a value of the
 /// wrong type (or beyond its integer type), or an object with none of the keys,
 /// throws std::invalid_argument naming the key.
 void from_json(const nlohmann::ordered_json& json, SaveData& data);

@@ -21,7 +21,24 @@ TEST_F(EncryptionHelperTest, MatchesTheIndependentlyMadeFixture) {
     for (const auto& c : SaveFixture::Get().cases) {
         EXPECT_EQ(EncryptionHelper::Encrypt(c.clear), c.stored) << c.clear;
         EXPECT_EQ(EncryptionHelper::Decrypt(c.stored), c.clear) << c.clear;
+        EXPECT_EQ(EncryptionHelper::Digest(c.stored), c.digest) << c.clear;
     }
+}
+
+TEST_F(EncryptionHelperTest, TheDigestChangesWithAnyCharacterOfTheStoredText) {
+    const std::string stored = SaveFixture::Get().cases.front().stored;
+    const std::string digest = EncryptionHelper::Digest(stored);
+    ASSERT_EQ(digest.size(), 64u);
+    for (std::size_t at = 0; at < stored.size(); ++at) {
+        std::string changed = stored;
+        changed[at] = changed[at] == 'A' ? 'B' : 'A';
+        EXPECT_NE(EncryptionHelper::Digest(changed), digest) << "character " << at;
+    }
+    std::string urlDecoded = stored;
+    std::replace(urlDecoded.begin(), urlDecoded.end(), '+', ' ');
+    EXPECT_EQ(EncryptionHelper::Digest(urlDecoded), digest) << "spaces read as '+', as Decrypt reads them";
+    EncryptionHelper::Configure("another pass phrase", SaveFixture::Get().salt);
+    EXPECT_NE(EncryptionHelper::Digest(stored), digest) << "keyed by the settings";
 }
 
 TEST_F(EncryptionHelperTest, ReadsSpacesAsPlus) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <stdexcept>
 
 #include "foundation/EncryptionHelper.h"
@@ -36,6 +37,8 @@ void from_json(const nlohmann::ordered_json& json, Record& r) {
 
 const std::string kKey = "com.nuvra.rolvex";
 const std::string kBackup = "com.nuvra.rolvex.unreadable";
+// The record with its digest and its last good copy with its own.
+const std::set<std::string> kRecordKeys = {kKey, kKey + ".digest", kKey + ".copy", kKey + ".copy.digest"};
 
 class JsonSerializationTest : public ::testing::Test {
 protected:
@@ -46,6 +49,11 @@ protected:
     void TearDown() override { Preferences::Close(); }
 
     std::map<std::string, std::string> Rows() const { return Tests::RawRows(folder_.Path() / "prefs.sqlite"); }
+    std::set<std::string> Keys() const {
+        std::set<std::string> keys;
+        for (const auto& [key, value] : Rows()) keys.insert(key);
+        return keys;
+    }
 
     Tests::TempFolder folder_;
     Tests::LogCapture log_;
@@ -102,7 +110,9 @@ TEST_F(JsonSerializationTest, AStoredTextWhosePlusSignsBecameSpacesStillLoads) {
 TEST_F(JsonSerializationTest, DeleteJSONErasesEveryKey) {
     Preferences::SetString("unrelated", "x");
     ASSERT_TRUE(JsonSerialization::SaveJSON(Record{1, "a"}));
-    ASSERT_EQ(Rows().size(), 2u);
+    std::set<std::string> keys = kRecordKeys;
+    keys.insert("unrelated");
+    ASSERT_EQ(Keys(), keys);
     EXPECT_TRUE(JsonSerialization::DeleteJSON());
     EXPECT_FALSE(Preferences::HasKey("unrelated"));
     EXPECT_TRUE(Rows().empty());
@@ -149,7 +159,10 @@ TEST_F(JsonSerializationTest, ALaterDamageNeverOverwritesAnOlderBackup) {
 
     // A good save afterwards leaves the backups alone.
     ASSERT_TRUE(JsonSerialization::SaveJSON(Record{5, "ok"}));
-    EXPECT_EQ(Rows().size(), 4u);
+    auto rows = Rows();
+    for (const std::string& key : kRecordKeys) rows.erase(key);
+    EXPECT_EQ(rows, (std::map<std::string, std::string>{
+                        {kBackup, "first!"}, {kBackup + ".2", "second!"}, {kBackup + ".3", "third!"}}));
     EXPECT_EQ(JsonSerialization::LoadJSON<Record>(), (Record{5, "ok"}));
 }
 

@@ -20,6 +20,7 @@ struct SaveFixture {
     struct Case {
         std::string clear;
         std::string stored;
+        std::string digest;
     };
     std::string passPhrase;
     Platform::Bytes salt;
@@ -62,7 +63,8 @@ private:
             fixture.salt.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
         }
         for (const auto& c : json.at("cases")) {
-            fixture.cases.push_back({c.at("clear").get<std::string>(), c.at("stored").get<std::string>()});
+            fixture.cases.push_back({c.at("clear").get<std::string>(), c.at("stored").get<std::string>(),
+                                     c.at("digest").get<std::string>()});
         }
         return fixture;
     }

@@ -7,6 +7,7 @@
 #include "platform/StorageTestSupport.h"
 #include "platform/crypto/Aes256Cbc.h"
 #include "platform/crypto/Base64.h"
+#include "platform/crypto/HmacSha256.h"
 #include "platform/crypto/Pbkdf2.h"
 #include "platform/crypto/Utf16Le.h"
 
@@ -105,6 +106,27 @@ TEST(Pbkdf2HmacSha1, RefusesZeroIterations) {
     Tests::LogCapture log;
     EXPECT_TRUE(Pbkdf2HmacSha1(AsBytes("password"), AsBytes("salt"), 0, 20).empty());
     EXPECT_EQ(log.Count(LogType::Error), 1u);
+}
+
+// --- HMAC-SHA256 (RFC 4231) --------------------------------------------------
+
+TEST(HmacSha256, MatchesTheRfc4231Vectors) {
+    struct Case {
+        Bytes key;
+        std::string message;
+        std::string hex;
+    };
+    const std::vector<Case> cases = {
+        {Bytes(20, 0x0b), "Hi There", "b0344c61d8db38535ca8afceaf0bf12b881dc200c9833da726e9376c2e32cff7"},
+        {FromText("Jefe"), "what do ya want for nothing?",
+         "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843"},
+        // A key longer than SHA-256's block is hashed first.
+        {Bytes(131, 0xaa), "Test Using Larger Than Block-Size Key - Hash Key First",
+         "60e431591ee0b67f0d8a26aacbf5b77f8e0bc6213728c5140546040f0ee37f54"},
+        // Empty views have no pointer at all; the value is Python's hmac module.
+        {Bytes{}, "", "b613679a0814d9ec772f95d778c35fc5ff1697c493715653c6c712144292c5ad"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(HmacSha256(c.key, AsBytes(c.message)), FromHex(c.hex)) << c.message;
 }
 
 // --- AES-256-CBC (NIST SP 800-38A, F.2.5 / F.2.6) ----------------------------

@@ -221,6 +221,84 @@ TEST_F(PreferencesTest, ACutOffStoreNoLongerReadsAsEmptyAndGetsNoSecondRow) {
     EXPECT_EQ(RecordRows(std::filesystem::path(File().string() + ".damaged"), false), 1) << "the old record is kept";
 }
 
+// The index page and size of a file: broken index entries hide a key from a lookup
+// while the table still holds its row.
+struct IndexPage {
+    std::size_t offset = 0;
+    std::size_t size = 0;
+};
+
+IndexPage FindIndexPage(const std::filesystem::path& file) {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* query = nullptr;
+    IndexPage page;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db,
+                           "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_master "
+                           "WHERE type = 'index' AND tbl_name = 'prefs'",
+                           -1, &query, nullptr) == SQLITE_OK &&
+        sqlite3_step(query) == SQLITE_ROW) {
+        page.size = static_cast<std::size_t>(sqlite3_column_int(query, 1));
+        page.offset = static_cast<std::size_t>(sqlite3_column_int(query, 0) - 1) * page.size;
+    }
+    sqlite3_finalize(query);
+    sqlite3_close(db);
+    return page;
+}
+
+// Each damage of the index either changes nothing a reader sees or is found when the
+// store is opened: never a sound-looking store that has lost a key. Whatever is found
+// damaged, the rows of its table are still offered as they were.
+TEST_F(PreferencesTest, ADamagedIndexIsFoundAtOpenAndTheTableRowsAreOffered) {
+    const Rows saved = {{"com.nuvra.rolvex", std::string(364, 'r')}, {"com.nuvra.rolvex.digest", std::string(64, 'd')}};
+    for (const auto& [key, value] : saved) Preferences::SetString(key, value);
+    ASSERT_TRUE(Preferences::Save());
+    Preferences::Close();
+    const std::string good = Tests::ReadAll(File());
+    const IndexPage index = FindIndexPage(File());
+    ASSERT_GT(index.size, 0u);
+    ASSERT_EQ(index.offset + index.size, good.size()) << "the index is the last page, where a cut lands";
+
+    struct Damage {
+        std::string what;
+        std::string bytes;
+    };
+    std::vector<Damage> damages = {{"cut by one byte", good.substr(0, good.size() - 1)}};
+#if defined(ROLVEX_SANITIZED)
+    const std::size_t stride = 7;  // the whole page takes minutes under the sanitizers
+#else
+    const std::size_t stride = 1;
+#endif
+    for (std::size_t at = index.offset; at < index.offset + index.size; at += stride) {
+        std::string bytes = good;
+        bytes[at] = static_cast<char>(bytes[at] ^ 0x01);
+        damages.push_back({"bit 0 of byte " + std::to_string(at - index.offset) + " of the index page", bytes});
+    }
+    int found = 0;
+    for (const Damage& damage : damages) {
+        std::filesystem::remove_all(folder_.Path());
+        std::filesystem::create_directories(folder_.Path());
+        std::ofstream(File(), std::ios::binary) << damage.bytes;
+        Tests::LogCapture log;
+        ASSERT_TRUE(Preferences::Open(folder_.Path())) << damage.what;
+        const bool damaged = log.Has(LogType::Warning, "is damaged");
+        found += damaged ? 1 : 0;
+        for (const auto& [key, value] : saved) {
+            if (damaged) {
+                EXPECT_FALSE(Preferences::HasKey(key)) << damage.what << ": the fresh store is empty";
+                EXPECT_EQ(Preferences::Salvaged(key).value_or("<gone>"), value) << damage.what;
+            } else {
+                EXPECT_EQ(Preferences::GetString(key, "<gone>"), value) << damage.what;
+                EXPECT_EQ(Preferences::Salvaged(key), std::nullopt) << damage.what;
+            }
+        }
+        Preferences::Close();
+    }
+    // Most bytes of the page are free space, which no reader looks at.
+    EXPECT_GT(found, 0);
+    EXPECT_EQ(Preferences::Salvaged("com.nuvra.rolvex"), std::nullopt) << "forgotten when the store closes";
+}
+
 TEST_F(PreferencesTest, AStoreLockedByAnotherProgramIsNotTakenForDamaged) {
     Preferences::SetString("kept", "1");
     ASSERT_TRUE(Preferences::Save());

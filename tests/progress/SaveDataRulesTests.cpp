@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/JsonSerialization.h"
+
 namespace Nuvra::Games::Rolvex {
 namespace {
 
@@ -23,7 +25,9 @@ TEST(ReadSaveData, AcceptsARecordAsTheGameWritesIt) {
     ASSERT_TRUE(record) << record.Error();
     EXPECT_EQ(record.Value().Gems, 12);
     EXPECT_EQ(record.Value().BoughtHeroes, (std::vector<bool>{true, false, true}));
-    EXPECT_TRUE(ReadSaveData(ManyKeys(1000))) << "a thousand keys are still a record";
+    // Within the parser's limit; the record itself has none of those keys.
+    EXPECT_NO_THROW(Nuvra::Utils::JsonSerialization::Parse(ManyKeys(1000)));
+    EXPECT_FALSE(ReadSaveData(ManyKeys(1000)));
 }
 
 TEST(ReadSaveData, RefusesWithAMessageNamingWhatIsWrong) {
@@ -39,6 +43,7 @@ TEST(ReadSaveData, RefusesWithAMessageNamingWhatIsWrong) {
         {std::string(R"({"Gems":5})") + '\0' + "junk", "NUL character"},
         {R"({"Gems":5} {"Gems":6})", "parse error"},
         {R"({"Future":1})", "none of the fields"},
+        {R"({"Gems":5,"Future":1})", "\"Future\" is not a field of the record"},
         {"{}", "none of the fields"},
         {"hello, not json", "parse error"},
         {"[1,2,3]", "JSON object"},

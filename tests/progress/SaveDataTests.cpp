@@ -39,11 +39,35 @@ TEST(SaveData, WritesCompactJsonInFieldOrder) {
     EXPECT_EQ(Json(Played()).get<SaveData>(), Played());
 }
 
-TEST(SaveData, ReadingKeepsDefaultsForAbsentKeysAndIgnoresUnknownOnes) {
+TEST(SaveData, ReadingKeepsDefaultsForAbsentKeys) {
     SaveData expected;
     expected.Gems = 5;
     expected.DailyGemsLastClaimDate = -1;
-    EXPECT_EQ(Json::parse(R"({"Gems":5,"DailyGemsLastClaimDate":-1,"Future":{"x":1}})").get<SaveData>(), expected);
+    EXPECT_EQ(Json::parse(R"({"Gems":5,"DailyGemsLastClaimDate":-1})").get<SaveData>(), expected);
+}
+
+// A damaged cipher block garbles a key name; read leniently, the field it stood for
+// would fall back to its default and the record would pass with gems or heroes gone.
+TEST(SaveData, ReadingRefusesKeysThatAreNotFields) {
+    struct Case {
+        std::string text;
+        std::string named;
+    };
+    const std::vector<Case> cases = {
+        {R"({"Gems":5,"Future":{"x":1}})", R"("Future")"},
+        {R"({"HighestScore":40,"Gdms":12,"CurrentHero":1})", R"("Gdms")"},
+        {R"({"Gems":5,"gems":5})", R"("gems")"},
+        {"{\"Gems\":5,\"Ge\u00edms\":5}", R"("Ge\u00edms")"},
+    };
+    for (const Case& c : cases) {
+        SaveData data;
+        try {
+            Json::parse(c.text).get_to(data);
+            ADD_FAILURE() << "accepted " << c.text;
+        } catch (const std::invalid_argument& error) {
+            EXPECT_NE(std::string(error.what()).find(c.named + " is not a field"), std::string::npos) << error.what();
+        }
+    }
 }
 
 TEST(SaveData, ReadingRefusesValuesOfTheWrongType) {
@@ -98,8 +122,11 @@ TEST_F(SaveDataStoreTest, StoresExactlyTheFixtureText) {
     ASSERT_EQ(Json(Played()).dump(), fixture.cases[1].clear);
     ASSERT_TRUE(JsonSerialization::SaveJSON(Played()));
     EXPECT_EQ(Preferences::GetString(kKey), fixture.cases[1].stored);
+    EXPECT_EQ(Preferences::GetString(kKey + ".digest"), fixture.cases[1].digest);
 
+    // A record made elsewhere comes with its digest, or it reads as damaged.
     Preferences::SetString(kKey, fixture.cases[0].stored);
+    Preferences::SetString(kKey + ".digest", fixture.cases[0].digest);
     SaveData fresh;
     fresh.BoughtHeroes = {true, false, false};
     EXPECT_EQ(JsonSerialization::LoadJSON<SaveData>(), fresh);

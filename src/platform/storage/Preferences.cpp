@@ -36,6 +36,8 @@ struct Store {
     // The last failed save's message: a store that stays full or read-only would
     // otherwise repeat it on every save of a session.
     std::string saveFailure;
+    // Rows the table of a file set aside by this open still yielded.
+    std::map<std::string, std::string, std::less<>> salvaged;
 };
 
 Store& TheStore() {
@@ -67,6 +69,7 @@ void CloseLocked(Store& store) {
     store.clearAll = false;
     store.pending.clear();
     store.saveFailure.clear();
+    store.salvaged.clear();
 }
 
 bool SaveFailed(Store& store, std::string message) {
@@ -99,11 +102,13 @@ Checkup Failed(int code, sqlite3* db) {
     return {damaged ? Health::Damaged : Health::Unusable, SqliteMessage(db)};
 }
 
-// quick_check reads every page but skips the slow index-to-table cross checks;
-// a cut-off file, a foreign file or a broken index shows up here (or as
+// integrity_check, not quick_check: only it holds the index against the table, and a
+// broken index entry hides the record's key, so the store would read as having no
+// record. On the store's three pages it costs 8.7 us against quick_check's 7.8
+// (bench/StoreBench.cpp). A cut-off or foreign file shows up here too (or as
 // SQLITE_CORRUPT / SQLITE_NOTADB from the first statement that reads the file).
 Checkup Examine(sqlite3* db) {
-    Statement check = Prepare(db, "PRAGMA quick_check");
+    Statement check = Prepare(db, "PRAGMA integrity_check");
     if (!check) return Failed(sqlite3_extended_errcode(db), db);
     std::string findings;
     int step = SQLITE_ROW;
@@ -159,6 +164,22 @@ std::filesystem::path KeepAside(const std::filesystem::path& file) {
     return aside;
 }
 
+// The rows a damaged file's table still yields, read past its index (which may be
+// the broken part), up to the first row that cannot be read.
+std::map<std::string, std::string, std::less<>> ReadTable(sqlite3* db) {
+    std::map<std::string, std::string, std::less<>> rows;
+    Statement select = Prepare(db, "SELECT key, value FROM prefs NOT INDEXED");
+    if (!select) return rows;
+    while (sqlite3_step(select.get()) == SQLITE_ROW) {
+        const auto text = [&](int column) {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), column));
+            return std::string(p != nullptr ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(select.get(), column)));
+        };
+        rows.insert_or_assign(text(0), text(1));
+    }
+    return rows;
+}
+
 // Opens the file read-write (creating it) and makes sure the table is there.
 // A damaged file is kept aside and a fresh one made, once.
 bool OpenForWriting(Store& store) {
@@ -174,20 +195,24 @@ bool OpenForWriting(Store& store) {
             store.db = db;
             return true;
         }
+        if (checkup.health == Health::Damaged && firstTry) store.salvaged = ReadTable(db);
         sqlite3_close_v2(db);
         if (checkup.health == Health::Unusable || !firstTry) {
+            store.salvaged.clear();
             Log::Error("preferences: cannot use " + where + ": " + checkup.reason +
                        "; the file is left untouched and preferences will not be saved");
             return false;
         }
         const std::filesystem::path aside = KeepAside(store.file);
         if (aside.empty()) {
+            store.salvaged.clear();
             Log::Error("preferences: " + where + " is damaged (" + checkup.reason +
                        ") and cannot be moved aside; preferences will not be saved");
             return false;
         }
         Log::Warning("preferences: " + where + " is damaged (" + checkup.reason + "); kept it as " + aside.string() +
-                     " and started a fresh store");
+                     " and started a fresh store (" + std::to_string(store.salvaged.size()) +
+                     " entries could still be read from it)");
     }
 }
 
@@ -351,6 +376,14 @@ bool Preferences::Save() {
     store.pending.clear();
     g_savesWritten.fetch_add(1);
     return true;
+}
+
+std::optional<std::string> Preferences::Salvaged(std::string_view key) {
+    Store& store = TheStore();
+    std::lock_guard lock(store.mutex);
+    const auto it = Ready(store).salvaged.find(key);
+    if (it == store.salvaged.end()) return std::nullopt;
+    return it->second;
 }
 
 std::uint64_t Preferences::SavesWritten() { return g_savesWritten.load(); }

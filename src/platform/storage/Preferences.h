@@ -7,10 +7,13 @@
 // The first call opens the default folder (Application::PersistentDataPath())
 // unless Open() chose another.
 //
-// Every open checks the file (PRAGMA quick_check). A file SQLite reports as
-// damaged (cut off, broken index, not a database: SQLITE_CORRUPT, SQLITE_NOTADB)
-// is renamed to prefs.sqlite.damaged (then .damaged.2, .3, ..., never over an
-// earlier one), with a warning, and a fresh store takes its place. A store that
+// Every open checks the file (PRAGMA integrity_check, which also holds the index
+// against the table). A file SQLite reports as damaged (cut off, broken index,
+// not a database: SQLITE_CORRUPT, SQLITE_NOTADB) is renamed to
+// prefs.sqlite.damaged (then .damaged.2, .3, ..., never over an earlier one),
+// with a warning, and a fresh, empty store takes its place; the rows its table
+// still yields are offered through Salvaged(), for a caller that can tell a
+// sound value from a damaged one to take back. A store that
 // cannot be used otherwise (unwritable folder, a file locked by another
 // program) is reported once, left as it is, and behaves as an empty store whose
 // Save() returns false.
@@ -18,6 +21,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -48,6 +52,9 @@ public:
     static void DeleteKey(std::string_view key);
     /// Removes every key (on Save).
     static void DeleteAll();
+    /// The value `key` had in a damaged file this open set aside, read from its table
+    /// as it is, so possibly damaged itself; nullopt when none was set aside or the row is gone.
+    static std::optional<std::string> Salvaged(std::string_view key);
 
     /// Writes the pending changes in one transaction. On failure nothing is
     /// written, the pending changes stay for a later try, an error is logged
