@@ -72,6 +72,10 @@ def imports_refused(work):
     cases = [
         ({**SOUND, "CurrentHero": 999}, "CurrentHero: 999 is not a hero (0 to 4)"),
         ({**SOUND, "CurrentHero": -1}, "CurrentHero: -1 is not a hero"),
+        ({"CurrentHero": 4, "BoughtHeroes": [True, False, False, False, False]},
+         "CurrentHero: hero 4 is not bought (BoughtHeroes[4] is false)"),
+        ({"CurrentHero": 2, "BoughtHeroes": [True, True]}, "CurrentHero: hero 2 is not bought (BoughtHeroes[2] is missing)"),
+        ({"CurrentHero": 3}, "CurrentHero: hero 3 is not bought"),
         ({**SOUND, "Gems": -5}, "Gems: -5 is negative"),
         ({**SOUND, "HighestScore": -1}, "HighestScore: -1 is negative"),
         ({**SOUND, "DailyGemsCurrentTier": -1}, "DailyGemsCurrentTier: -1 is not a daily gem tier (0 to 4)"),
@@ -114,6 +118,8 @@ def dumps(work):
         ('{"Gems":1}\0', 1, "NUL"),
         ('{"Other":1}', 1, "none of the fields"),
         ('{"Gems":1,"CurrentHero":999}', 0, "CurrentHero: 999 is not a hero (0 to 4); the game repairs it to 4"),
+        ('{"Gems":1,"CurrentHero":3,"BoughtHeroes":[true,false,false,false,false]}', 0,
+         "CurrentHero: hero 3 is not bought (BoughtHeroes[3] is false); the game repairs it to 0"),
     ]
     for number, (clear, status, message) in enumerate(cases):
         data = work / f"dump{number}"
@@ -128,7 +134,7 @@ def dumps(work):
 def start_up(work):
     """A stored hero beyond the heroes is repaired and played; --hero is not stored."""
     data = work / "startup"
-    plant(data, json.dumps({**SOUND, "CurrentHero": 999, "Gems": -3}))
+    plant(data, json.dumps({**SOUND, "CurrentHero": 999, "Gems": -3, "BoughtHeroes": [True] * 5}))
     result = rolvex(data, "--headless", "--autostart", "--frames", "600", "--seed", "2", "--summary")
     check(result.returncode == 0, f"start with a hero beyond the heroes: exit {result.returncode}")
     check("CurrentHero: 999 is not a hero (0 to 4); repaired to 4" in result.stderr, f"no warning: {result.stderr}")
