@@ -13,6 +13,7 @@ import os
 import pathlib
 import signal
 import sqlite3
+import stat
 import subprocess
 import sys
 import tempfile
@@ -129,6 +130,54 @@ def dumps(work):
         check(result.returncode == status, f"dump of {clear!r}: exit {result.returncode}")
         check(message in result.stderr, f"dump of {clear!r}: said {result.stderr.strip()!r}")
         check((data / "prefs.sqlite").read_bytes() == before, f"dump of {clear!r} changed the store")
+
+
+def no_regular_file(work):
+    """A FIFO, a device or a huge file where a record or the store should be: refused at once, never
+    read without end; a read-only dump next to a stray write-ahead log creates nothing."""
+    data = work / "odd"
+    plant(data, json.dumps(SOUND))
+    before = stored(data)
+    fifo = work / "record.fifo"
+    os.mkfifo(fifo)
+    huge = work / "huge.json"
+    with open(huge, "wb") as out:
+        out.truncate(65 * 1024 * 1024)  # sparse: no disk is used
+    for source, message in [(fifo, "not a regular file"), ("/dev/zero", "not a regular file"),
+                            (huge, "larger than 64 MiB")]:
+        try:
+            result = rolvex(data, "save", "import", str(source), timeout=60)
+        except subprocess.TimeoutExpired:
+            check(False, f"import of {source}: did not end")
+            continue
+        check(result.returncode == 2 and f"{source}: {message}" in result.stderr,
+              f"import of {source}: {result.returncode} {result.stderr.strip()[-300:]!r}")
+    check(stored(data) == before, "a refused import changed the stored record")
+
+    fifo_store = work / "fifo-store"
+    fifo_store.mkdir()
+    os.mkfifo(fifo_store / "prefs.sqlite")
+    for what, arguments, status in [("dump", ["save", "dump"], 1), ("a session", ["--headless", "--frames", "60"], 1)]:
+        try:
+            result = rolvex(fifo_store, *arguments, timeout=60)
+        except subprocess.TimeoutExpired:
+            check(False, f"{what} with the store a FIFO: did not end")
+            continue
+        check(result.returncode == status and "not a regular file" in result.stderr,
+              f"{what} with the store a FIFO: {result.returncode} {result.stderr.strip()[-300:]!r}")
+    check(stat.S_ISFIFO(os.stat(fifo_store / "prefs.sqlite").st_mode) and
+          not [p.name for p in fifo_store.iterdir() if p.name.startswith("prefs.sqlite") and p.name != "prefs.sqlite"],
+          f"the FIFO store was touched: {sorted(p.name for p in fifo_store.iterdir())}")
+
+    # The game never writes a log; one left beside its store by something else is not read.
+    for name, log in [("empty", b""), ("garbage", bytes(range(256)) * 20)]:
+        stray = work / f"stray-{name}"
+        plant(stray, json.dumps(SOUND))
+        (stray / "prefs.sqlite-wal").write_bytes(log)
+        files = sorted(p.name for p in stray.iterdir())
+        check(dumped(stray) == SOUND, f"dump beside a {name} stray log: {rolvex(stray, 'save', 'dump')}")
+        check(sorted(p.name for p in stray.iterdir()) == files,
+              f"dump beside a {name} stray log made {sorted(p.name for p in stray.iterdir())}")
 
 
 def start_up(work):
@@ -264,7 +313,7 @@ def daily_days(work):
 def main():
     with tempfile.TemporaryDirectory() as folder:
         work = pathlib.Path(folder)
-        for group in (imports_refused, dumps, start_up, signals, failed_saves, cut_off_store, daily_days):
+        for group in (imports_refused, dumps, no_regular_file, start_up, signals, failed_saves, cut_off_store, daily_days):
             group(work)
     print(f"{len(failures)} failures" if failures else "all save command-line checks passed")
     return 1 if failures else 0
