@@ -363,6 +363,7 @@ public:
             std::cerr << "no summary: the session ended before the game had loaded\n";
         }
         const std::string summary = Summary();
+        if (tools_.recorder != nullptr && !tools_.recorder->FinishPlacement()) tools_.failed = true;
         engine_.Shutdown();
         // A failed save keeps its writes pending (the reason is logged); the stored record stays the last one saved.
         const bool saved = !Preferences::HasUnsavedChanges();
