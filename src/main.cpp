@@ -17,8 +17,8 @@
 #include <iostream>
 #include <optional>
 #include <random>
-#include <sstream>
 #include <string>
+#include <system_error>
 
 #include "OptionChecks.h"
 #include "definitions/GameDefinitions.h"
@@ -189,16 +189,54 @@ int SaveDump(const fs::path& folder, const SaveLimits& limits) {
     return 0;
 }
 
-// The record is checked in full before the store is opened, so a refused one changes nothing.
-int SaveImport(const std::string& file, const SaveLimits& limits) {
+// A record the game writes is a few hundred bytes; this leaves room for long hand-made
+// ones while a device such as /dev/zero cannot fill the memory.
+constexpr std::size_t kMaxImportBytes = 64u << 20;
+
+// Reads a regular file of at most `limit` bytes; anything else is said in `error`. A FIFO
+// would block the open, and a device may never end.
+std::optional<std::string> ReadRecordFile(const std::string& file, std::size_t limit, std::string& error) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    if (ec || !fs::exists(status)) {
+        error = "cannot open";
+        return std::nullopt;
+    }
+    if (!fs::is_regular_file(status)) {
+        error = "not a regular file";
+        return std::nullopt;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        std::cerr << file << ": cannot open\n";
+        error = "cannot open";
+        return std::nullopt;
+    }
+    std::string text;
+    char chunk[65536];
+    // The size is not trusted: the file may grow while it is read.
+    while (text.size() <= limit && (in.read(chunk, sizeof chunk) || in.gcount() > 0)) {
+        text.append(chunk, static_cast<std::size_t>(in.gcount()));
+    }
+    if (text.size() > limit) {
+        error = "larger than " + std::to_string(limit >> 20) + " MiB, not a save record";
+        return std::nullopt;
+    }
+    if (in.bad()) {
+        error = "cannot read";
+        return std::nullopt;
+    }
+    return text;
+}
+
+// The record is checked in full before the store is opened, so a refused one changes nothing.
+int SaveImport(const std::string& file, const SaveLimits& limits) {
+    std::string problem;
+    const std::optional<std::string> text = ReadRecordFile(file, kMaxImportBytes, problem);
+    if (!text) {
+        std::cerr << file << ": " << problem << "\n";
         return ExitBadInput;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    const auto record = ReadSaveData(text.str());
+    const auto record = ReadSaveData(*text);
     if (!record) {
         std::cerr << file << ": " << record.Error() << "\n";
         return ExitBadInput;
@@ -331,6 +369,7 @@ public:
             std::cerr << "no summary: the session ended before the game had loaded\n";
         }
         const std::string summary = Summary();
+        if (tools_.recorder != nullptr && !tools_.recorder->FinishPlacement()) tools_.failed = true;
         engine_.Shutdown();
         // A failed save keeps its writes pending (the reason is logged); the stored record stays the last one saved.
         const bool saved = !Preferences::HasUnsavedChanges();

@@ -13,6 +13,7 @@ import os
 import pathlib
 import signal
 import sqlite3
+import stat
 import subprocess
 import sys
 import tempfile
@@ -72,6 +73,10 @@ def imports_refused(work):
     cases = [
         ({**SOUND, "CurrentHero": 999}, "CurrentHero: 999 is not a hero (0 to 4)"),
         ({**SOUND, "CurrentHero": -1}, "CurrentHero: -1 is not a hero"),
+        ({"CurrentHero": 4, "BoughtHeroes": [True, False, False, False, False]},
+         "CurrentHero: hero 4 is not bought (BoughtHeroes[4] is false)"),
+        ({"CurrentHero": 2, "BoughtHeroes": [True, True]}, "CurrentHero: hero 2 is not bought (BoughtHeroes[2] is missing)"),
+        ({"CurrentHero": 3}, "CurrentHero: hero 3 is not bought"),
         ({**SOUND, "Gems": -5}, "Gems: -5 is negative"),
         ({**SOUND, "HighestScore": -1}, "HighestScore: -1 is negative"),
         ({**SOUND, "DailyGemsCurrentTier": -1}, "DailyGemsCurrentTier: -1 is not a daily gem tier (0 to 4)"),
@@ -114,6 +119,8 @@ def dumps(work):
         ('{"Gems":1}\0', 1, "NUL"),
         ('{"Other":1}', 1, "none of the fields"),
         ('{"Gems":1,"CurrentHero":999}', 0, "CurrentHero: 999 is not a hero (0 to 4); the game repairs it to 4"),
+        ('{"Gems":1,"CurrentHero":3,"BoughtHeroes":[true,false,false,false,false]}', 0,
+         "CurrentHero: hero 3 is not bought (BoughtHeroes[3] is false); the game repairs it to 0"),
     ]
     for number, (clear, status, message) in enumerate(cases):
         data = work / f"dump{number}"
@@ -125,10 +132,58 @@ def dumps(work):
         check((data / "prefs.sqlite").read_bytes() == before, f"dump of {clear!r} changed the store")
 
 
+def no_regular_file(work):
+    """A FIFO, a device or a huge file where a record or the store should be: refused at once, never
+    read without end; a read-only dump next to a stray write-ahead log creates nothing."""
+    data = work / "odd"
+    plant(data, json.dumps(SOUND))
+    before = stored(data)
+    fifo = work / "record.fifo"
+    os.mkfifo(fifo)
+    huge = work / "huge.json"
+    with open(huge, "wb") as out:
+        out.truncate(65 * 1024 * 1024)  # sparse: no disk is used
+    for source, message in [(fifo, "not a regular file"), ("/dev/zero", "not a regular file"),
+                            (huge, "larger than 64 MiB")]:
+        try:
+            result = rolvex(data, "save", "import", str(source), timeout=60)
+        except subprocess.TimeoutExpired:
+            check(False, f"import of {source}: did not end")
+            continue
+        check(result.returncode == 2 and f"{source}: {message}" in result.stderr,
+              f"import of {source}: {result.returncode} {result.stderr.strip()[-300:]!r}")
+    check(stored(data) == before, "a refused import changed the stored record")
+
+    fifo_store = work / "fifo-store"
+    fifo_store.mkdir()
+    os.mkfifo(fifo_store / "prefs.sqlite")
+    for what, arguments, status in [("dump", ["save", "dump"], 1), ("a session", ["--headless", "--frames", "60"], 1)]:
+        try:
+            result = rolvex(fifo_store, *arguments, timeout=60)
+        except subprocess.TimeoutExpired:
+            check(False, f"{what} with the store a FIFO: did not end")
+            continue
+        check(result.returncode == status and "not a regular file" in result.stderr,
+              f"{what} with the store a FIFO: {result.returncode} {result.stderr.strip()[-300:]!r}")
+    check(stat.S_ISFIFO(os.stat(fifo_store / "prefs.sqlite").st_mode) and
+          not [p.name for p in fifo_store.iterdir() if p.name.startswith("prefs.sqlite") and p.name != "prefs.sqlite"],
+          f"the FIFO store was touched: {sorted(p.name for p in fifo_store.iterdir())}")
+
+    # The game never writes a log; one left beside its store by something else is not read.
+    for name, log in [("empty", b""), ("garbage", bytes(range(256)) * 20)]:
+        stray = work / f"stray-{name}"
+        plant(stray, json.dumps(SOUND))
+        (stray / "prefs.sqlite-wal").write_bytes(log)
+        files = sorted(p.name for p in stray.iterdir())
+        check(dumped(stray) == SOUND, f"dump beside a {name} stray log: {rolvex(stray, 'save', 'dump')}")
+        check(sorted(p.name for p in stray.iterdir()) == files,
+              f"dump beside a {name} stray log made {sorted(p.name for p in stray.iterdir())}")
+
+
 def start_up(work):
     """A stored hero beyond the heroes is repaired and played; --hero is not stored."""
     data = work / "startup"
-    plant(data, json.dumps({**SOUND, "CurrentHero": 999, "Gems": -3}))
+    plant(data, json.dumps({**SOUND, "CurrentHero": 999, "Gems": -3, "BoughtHeroes": [True] * 5}))
     result = rolvex(data, "--headless", "--autostart", "--frames", "600", "--seed", "2", "--summary")
     check(result.returncode == 0, f"start with a hero beyond the heroes: exit {result.returncode}")
     check("CurrentHero: 999 is not a hero (0 to 4); repaired to 4" in result.stderr, f"no warning: {result.stderr}")
@@ -289,8 +344,8 @@ def daily_days(work):
 def main():
     with tempfile.TemporaryDirectory() as folder:
         work = pathlib.Path(folder)
-        for group in (imports_refused, dumps, start_up, signals, failed_saves, cut_off_store, damaged_record,
-                      daily_days):
+        for group in (imports_refused, dumps, no_regular_file, start_up, signals, failed_saves, cut_off_store,
+                      damaged_record, daily_days):
             group(work)
     print(f"{len(failures)} failures" if failures else "all save command-line checks passed")
     return 1 if failures else 0

@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """The simulated outside world through the built game: a bot session's summary
-against the local game service's dump, the dump's read-only promise, and the
-worlds that never answer or fail half the time. Usage: services_command_line.py rolvex repo [--sanitized]"""
+against the local game service's dump, the dump's read-only promise, a damaged
+or odd store, and the worlds that never answer or fail half the time. Usage: services_command_line.py rolvex repo [--sanitized]"""
 import hashlib
 import json
+import os
 import pathlib
+import shutil
+import sqlite3
 import subprocess
 import sys
 import tempfile
@@ -12,8 +15,8 @@ import tempfile
 THRESHOLDS = (200, 500, 1000, 2000)
 
 
-def run(game, *arguments):
-    done = subprocess.run([game, *arguments], capture_output=True, text=True, timeout=300)
+def run(game, *arguments, timeout=300):
+    done = subprocess.run([game, *arguments], capture_output=True, text=True, timeout=timeout)
     return done.returncode, done.stdout, done.stderr
 
 
@@ -21,19 +24,56 @@ def run(game, *arguments):
 SESSION_FRAMES = 60000 if "--sanitized" in sys.argv else 200000
 
 
-def session(game, data, world=None, frames=None):
+def session(game, data, world=None, frames=None, timeout=300):
     frames = frames or SESSION_FRAMES
     options = ["--headless", "--autoplay", "--bot-reaction", "250", "--bot-jitter", "60", "--seed", "1",
                "--frames", str(frames), "--summary", "--data-dir", str(data)]
     if world:
         options += ["--services", str(world)]
-    status, out, err = run(game, *options)
+    status, out, err = run(game, *options, timeout=timeout)
     assert status == 0, f"exit {status}: {err[-500:]}"
     return json.loads(out.strip().splitlines()[-1]), err
 
 
 def folder_digest(folder):
     return {p.name: hashlib.sha256(p.read_bytes()).hexdigest() for p in sorted(folder.iterdir())}
+
+
+def damaged_store(game, work, best, check):
+    """A damaged gameservice.sqlite is set aside and the saved best reaches the fresh one; one that
+    is no regular file is refused at once; a text that is not UTF-8 is dumped escaped."""
+    data = work / "damaged"
+    shutil.copytree(work / "friendly", data)
+    store = data / "gameservice.sqlite"
+    for aside in ("gameservice.sqlite.damaged", "gameservice.sqlite.damaged.2"):
+        garbage = f"not a database, set aside as {aside}\n".encode() * 200
+        store.write_bytes(garbage)
+        summary, err = session(game, data, frames=600)
+        check("is damaged" in err, f"the damage is said: {err[-300:]!r}")
+        check((data / aside).exists() and (data / aside).read_bytes() == garbage, f"the damaged store kept as {aside}")
+        status, out, err = run(game, "services", "dump", "--data-dir", str(data))
+        rows = next(iter(json.loads(out)["leaderboards"].values()), []) if status == 0 else []
+        check(rows and rows[0]["value"] == best and summary["leaderboard"] == best,
+              f"the saved best {best} is on the fresh board: {status} {rows} {err[-200:]!r}")
+
+    names = work / "names"
+    shutil.copytree(work / "friendly", names)
+    with sqlite3.connect(names / "gameservice.sqlite") as db:
+        db.execute("UPDATE players SET name = CAST(x'6CE1' AS TEXT)")
+    status, out, err = run(game, "services", "dump", "--data-dir", str(names))
+    rows = next(iter(json.loads(out)["leaderboards"].values()), []) if status == 0 else []
+    check(rows and rows[0]["playerName"] == "l\\xE1", f"a name of bytes 6C E1 dumped escaped: {status} {rows} {err[-200:]!r}")
+
+    fifo = work / "fifo"
+    fifo.mkdir()
+    os.mkfifo(fifo / "gameservice.sqlite")
+    try:
+        status, _, err = run(game, "services", "dump", "--data-dir", str(fifo), timeout=60)
+        check(status == 1 and "not a regular file" in err, f"services dump of a FIFO: {status} {err[-200:]!r}")
+        summary, err = session(game, fifo, frames=600, timeout=60)
+        check("not a regular file" in err and summary["leaderboard"] == 0, f"a session beside a FIFO: {err[-200:]!r}")
+    except subprocess.TimeoutExpired:
+        check(False, "the game hangs on a FIFO in place of gameservice.sqlite")
 
 
 def main():
@@ -86,6 +126,8 @@ def main():
         check(sum(1 for a in dump["achievements"] if a["unlocked"]) == summary["achievements"],
               "the dump's unlocked achievements")
         check(folder_digest(work / "friendly") == before, "services dump changes nothing in the data folder")
+
+        damaged_store(game, work, summary["best"], check)
 
         status, _, err = run(game, "services", "dump", "--data-dir", str(work / "nothing"))
         check(status == 1 and "no local game service data" in err, "no store: exit 1 and why")

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs rolvex with bad options and broken copies of the assets; each run must end
 with exit status 2, one message naming the option or field, and no data folder
-made. Usage: check_bad_input.py path/to/rolvex path/to/assets"""
+made. Sound options whose output cannot be written must end with exit status 1
+and a last line saying so. Usage: check_bad_input.py path/to/rolvex path/to/assets"""
 import json
 import os
 import pathlib
@@ -9,6 +10,10 @@ import shutil
 import subprocess
 import sys
 import tempfile
+
+
+# In place of a change: the file becomes a folder.
+FOLDER = "folder"
 
 
 def scene(change):
@@ -97,6 +102,20 @@ CASES = [
      "game.json: dailyGems.Tiers[0].Gems: expected a positive"),
     ("name with a newline", ["--headless"], scene(set_field("Gem", "Ge\nm")),
      'scene.json: Gem: expected the name of a template, got "Ge\\nm"'),
+    ("position far beyond the scene", ["--headless"], game(set_field("templates", "Gem", "Position", [-9.2e18, 0, 0])),
+     "game.json: templates.Gem.Position: expected [x, y, z] with three numbers from -1000000 to 1000000"),
+    ("curve key at 2^31", ["--headless"], scene(set_field("drum", "AccelerationCurve", 1, 0, 2 ** 31)),
+     "scene.json: drum.AccelerationCurve[1][0]: expected a number from 0 to 10000"),
+    # The window build: the splash draws the logo after its first frame, so the run must reach it.
+    ("logo that is a folder", ["--frames", "60"], ("ui/logo.svg", FOLDER),
+     "ui/logo.svg: not a regular file (screens.json: Splash draws the picture \"logo\")"),
+    ("gem that is a folder", ["--frames", "60"], ("ui/gem.svg", FOLDER), "ui/gem.svg: not a regular file"),
+]
+
+# Options that are sound but whose output cannot be written: exit status 1 and one clear line.
+FAILED_WRITES = [
+    ("placement on a full disk", ["--headless", "--frames", "600", "--dump-placement", "/dev/full"],
+     "cannot write the placement dump /dev/full: No space left on device"),
 ]
 
 
@@ -118,7 +137,10 @@ def main():
     failures = 0
     with tempfile.TemporaryDirectory() as temp:
         work = pathlib.Path(temp)
-        for name, options, broken, expected in [("good copy", ["--headless"], None, None)] + CASES:
+        runs = [(name, options, broken, expected, 0 if expected is None else 2)
+                for name, options, broken, expected in [("good copy", ["--headless"], None, None)] + CASES]
+        runs += [(name, options, None, expected, 1) for name, options, expected in FAILED_WRITES]
+        for name, options, broken, expected, wanted in runs:
             assets, data = work / "assets", work / "data"
             shutil.rmtree(assets, ignore_errors=True)
             shutil.copytree(shipped, assets)
@@ -127,17 +149,22 @@ def main():
                 target = assets / file
                 if change is None:
                     target.unlink()
+                elif change == FOLDER:
+                    target.unlink()
+                    target.mkdir()
+                    (target / "inside.txt").write_text("a folder where a picture should be")
                 else:
                     target.write_text(change(target.read_text()))
             status, errors = run(game, [*options, "--assets", str(assets), "--data-dir", str(data)], work)
-            message = errors.splitlines()[0] if errors else ""
-            wanted = 0 if expected is None else 2
+            lines = errors.splitlines()
+            # A failed write is said when the session ends, after the session's own log lines.
+            message = (lines[-1] if wanted == 1 else lines[0]) if lines else ""
             problems = []
             if status != wanted:
                 problems.append("did not stop" if status is None else f"exit status {status}, expected {wanted}")
             if expected is not None and expected not in message:
                 problems.append(f"first line {message!r} lacks {expected!r}")
-            if expected is not None and data.exists():
+            if wanted == 2 and data.exists():
                 problems.append("the data folder was made")
             if not message.isascii() or len(message) > 300:
                 problems.append(f"message is not one short ASCII line: {message[:300]!r}")
@@ -145,7 +172,7 @@ def main():
                 print(f"{name}: {problem}")
             failures += bool(problems)
             shutil.rmtree(data, ignore_errors=True)
-    print(f"{len(CASES) + 1 - failures} of {len(CASES) + 1} runs as expected")
+    print(f"{len(runs) - failures} of {len(runs)} runs as expected")
     return 1 if failures else 0
 
 

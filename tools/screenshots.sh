@@ -36,14 +36,15 @@ for window in 540x960 1080x1920; do
     --screenshot "docs/screens/daily-waiting-$window.png" >/dev/null 2>&1
 done
 # The shop over the game with each hero, from a record holding 500 gems and the first two heroes:
-# those two in use, the third within the balance, the last two beyond it (the price in red).
+# those two in use, the third within the balance, the last two beyond it (the price in red). A record
+# may only choose a hero it owns, so the others are played with --hero, where the shop opens.
 heroes=$(python3 -c 'import json; print(len(json.load(open("assets/game.json"))["charactersShopData"]))')
 for ((hero = 0; hero < heroes; hero++)); do
   for window in 540x960 1080x1920; do
     data="$work/shop-$hero-$window"
-    echo "{\"Gems\": 500, \"CurrentHero\": $hero, \"BoughtHeroes\": [true, true]}" >"$work/record.json"
+    echo "{\"Gems\": 500, \"CurrentHero\": $((hero < 2 ? hero : 0)), \"BoughtHeroes\": [true, true]}" >"$work/record.json"
     "$game" save import "$work/record.json" --data-dir "$data" >/dev/null
-    "$game" --frames 420 --fixed-step 0.0166667 --seed 3 --window "$window" --data-dir "$data" --open-shop \
+    "$game" --frames 420 --fixed-step 0.0166667 --seed 3 --window "$window" --data-dir "$data" --open-shop --hero "$hero" \
       --services tools/worlds/screenshots.json --screenshot "docs/screens/PanelShop-hero$hero-$window.png" >/dev/null 2>&1
   done
 done

@@ -28,6 +28,16 @@ constexpr float kMaxHeroSpeed = 360.0f;
 constexpr std::size_t kMaxDailyTiers = 60;
 constexpr float kMaxDailyHours = 24.0f * 366.0f;
 
+// Bounds of the geometry, far past what a scene uses yet small enough that sums and products
+// of them stay exact enough in a float: positions, sizes and scales in world units, and
+// material numbers.
+constexpr float kMaxExtent = 1.0e6f;
+// Angles in degrees: a turn either way.
+constexpr float kMaxDegrees = 360.0f;
+constexpr int kMaxWholeDegrees = 360;
+// Pieces between two side props: beyond this the prop never shows in a run.
+constexpr int kMaxSeparation = 10000;
+
 // Four score achievements and one for owning every hero.
 constexpr std::size_t kMinAchievements = 5;
 
@@ -97,7 +107,9 @@ void DefinitionsLoader::ReadMaterials(const JsonNode& node) {
         }
         const JsonNode floats = entry.Field("Floats");
         if (floats.ExpectMap()) {
-            for (const auto& [property, value] : floats.Members()) material.Floats[property] = value.Number();
+            for (const auto& [property, value] : floats.Members()) {
+                material.Floats[property] = value.NumberIn(-kMaxExtent, kMaxExtent);
+            }
         }
         defs_.materials[name] = std::move(material);
     }
@@ -139,11 +151,12 @@ ModelDef DefinitionsLoader::ReadModel(const JsonNode& node, int depth) {
     look("Glossiness", model.Glossiness);
     look("Metallic", model.Metallic);
     look("Emission", model.Emission);
-    model.Position = node.Field("Position").Vec3();
-    model.Rotation = node.Field("Rotation").Vec3();
+    model.Position = node.Field("Position").Vec3In(-kMaxExtent, kMaxExtent);
+    model.Rotation = node.Field("Rotation").Vec3In(-kMaxDegrees, kMaxDegrees);
     // A single number is a uniform scale.
     const JsonNode scale = node.Field("Scale");
-    model.Scale = scale.IsNumber() ? glm::vec3(scale.Number()) : scale.Vec3();
+    model.Scale = scale.IsNumber() ? glm::vec3(scale.NumberIn(-kMaxExtent, kMaxExtent))
+                                   : scale.Vec3In(-kMaxExtent, kMaxExtent);
     const JsonNode children = node.Field("Children");
     if (children.ExpectArray()) {
         for (std::size_t i = 0; i < children.Size() && node.Ok(); ++i) {
@@ -169,7 +182,7 @@ void DefinitionsLoader::ReadObstacles(const JsonNode& node) {
         const JsonNode rotations = entry.Field("RandomRotations");
         if (rotations.ExpectArray()) {
             for (std::size_t r = 0; r < rotations.Size(); ++r) {
-                obstacle.RandomRotations.push_back(rotations.Element(r).Integer());
+                obstacle.RandomRotations.push_back(rotations.Element(r).IntegerIn(-kMaxWholeDegrees, kMaxWholeDegrees));
             }
         }
         defs_.obstacles.push_back(std::move(obstacle));
@@ -184,16 +197,15 @@ void DefinitionsLoader::ReadSideProps(const JsonNode& node) {
         SidePropsDef prop;
         prop.Prefab = TemplateName(entry.Field("Prefab"));
         prop.Probability = entry.Field("Probability").NumberIn(0.0f, 1.0f);
-        prop.Separation = entry.Field("Separation").Integer();
+        prop.Separation = entry.Field("Separation").IntegerIn(0, kMaxSeparation);
         const JsonNode maxX = entry.Field("MaxX");
-        prop.MaxX = maxX.Number();
         // The sideways distance is drawn from [1, MaxX].
-        if (maxX.Ok() && prop.MaxX < 1.0f) maxX.Fail("expected a number of at least 1");
+        prop.MaxX = maxX.NumberIn(1.0f, kMaxExtent);
         const JsonNode posY = entry.Field("PosYRange");
-        prop.PosYRange = posY.Vec2();
+        prop.PosYRange = posY.Vec2In(-kMaxExtent, kMaxExtent);
         if (posY.Ok() && prop.PosYRange.x > prop.PosYRange.y) posY.Fail("expected [minimum, maximum] with x <= y");
         const JsonNode scale = entry.Field("ScaleRange");
-        prop.ScaleRange = scale.Vec2();
+        prop.ScaleRange = scale.Vec2In(-kMaxExtent, kMaxExtent);
         if (scale.Ok() && (prop.ScaleRange.x <= 0.0f || prop.ScaleRange.x > prop.ScaleRange.y)) {
             scale.Fail("expected [minimum, maximum] with 0 < x <= y");
         }
@@ -207,8 +219,8 @@ void DefinitionsLoader::ReadPath(const JsonNode& node) {
     if (prefabs.ExpectArray(kLaneCount, kLaneCount)) {
         for (std::size_t i = 0; i < prefabs.Size(); ++i) defs_.path.Prefabs.push_back(TemplateName(prefabs.Element(i)));
     }
-    defs_.path.RadiusVariation = node.Field("RadiusVariation").NonNegativeNumber();
-    defs_.path.ChangeLaneMaxAngle = node.Field("ChangeLaneMaxAngle").NonNegativeNumber();
+    defs_.path.RadiusVariation = node.Field("RadiusVariation").NumberIn(0.0f, kMaxExtent);
+    defs_.path.ChangeLaneMaxAngle = node.Field("ChangeLaneMaxAngle").NumberIn(0.0f, kMaxDegrees);
 }
 
 void DefinitionsLoader::ReadAmbients(const JsonNode& node) {

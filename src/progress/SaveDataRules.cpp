@@ -62,6 +62,17 @@ std::vector<SaveFault> RepairSaveData(SaveData& data, const SaveLimits& limits) 
         data.BoughtHeroes.resize(*limits.Heroes);
         data.BoughtHeroes.shrink_to_fit();
     }
+    // The hero played must be one bought (the first always is), or the shop is skipped for free.
+    if (limits.Heroes && data.CurrentHero > 0) {
+        const auto hero = static_cast<std::size_t>(data.CurrentHero);
+        if (hero >= data.BoughtHeroes.size() || !data.BoughtHeroes[hero]) {
+            faults.push_back({"CurrentHero",
+                              "hero " + std::to_string(hero) + " is not bought (BoughtHeroes[" + std::to_string(hero) +
+                                  "] is " + (hero < data.BoughtHeroes.size() ? "false" : "missing") + ")",
+                              "0"});
+            data.CurrentHero = 0;
+        }
+    }
     IndexBelow(faults, "DailyGemsCurrentTier", data.DailyGemsCurrentTier, limits.DailyTiers, "daily gem tier");
     AtLeastZero(faults, "DailyGemsLastClaimDate", data.DailyGemsLastClaimDate, " (never claimed)");
     return faults;

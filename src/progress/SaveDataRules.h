@@ -18,7 +18,7 @@ namespace Nuvra::Games::Rolvex {
 
 /// The bounds of a record's values; an unknown count leaves only the lower bound.
 struct SaveLimits {
-    /// Number of heroes: CurrentHero below it, BoughtHeroes no longer.
+    /// Number of heroes: CurrentHero below it and bought, BoughtHeroes no longer.
     std::optional<std::size_t> Heroes;
     /// Number of daily gem tiers: DailyGemsCurrentTier below it.
     std::optional<std::size_t> DailyTiers;

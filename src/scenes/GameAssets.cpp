@@ -1,10 +1,28 @@
 #include "scenes/GameAssets.h"
 
 #include "foundation/EncryptionHelper.h"
+#include "platform/storage/StoreFiles.h"
 
 namespace Nuvra::Games::Rolvex {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The first picture an element of `element` draws whose file is there but is no file (a
+// folder, a FIFO): the renderer would fail reading it in the middle of a frame.
+const std::string* UnreadablePicture(const UiElementDef& element, const fs::path& pictures) {
+    if (element.Image && !element.Image->Sprite.empty() &&
+        Nuvra::Platform::IsThereButNotARegularFile(pictures / (element.Image->Sprite + ".svg"))) {
+        return &element.Image->Sprite;
+    }
+    for (const UiElementDef& child : element.Children) {
+        if (const std::string* name = UnreadablePicture(child, pictures)) return name;
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 LoadResult<GameAssets> LoadGameAssets(const fs::path& folder) {
     GameAssets assets;
@@ -21,6 +39,13 @@ LoadResult<GameAssets> LoadGameAssets(const fs::path& folder) {
     auto screens = LoadScreenDefs(folder / "screens.json");
     if (!screens) return LoadResult<GameAssets>::Failure(screens.Error());
     assets.Screens = std::move(screens.Value());
+    for (const auto& [name, screen] : assets.Screens.Screens) {
+        if (const std::string* picture = UnreadablePicture(screen.Root, folder / "ui")) {
+            return LoadResult<GameAssets>::Failure((folder / "ui" / (*picture + ".svg")).string() +
+                                                   ": not a regular file (screens.json: " + name +
+                                                   " draws the picture \"" + *picture + "\")");
+        }
+    }
     auto services = Nuvra::Platform::Services::LoadServicesWorld(folder / "services.json");
     if (!services) return LoadResult<GameAssets>::Failure(services.Error());
     assets.Services = std::move(services.Value());

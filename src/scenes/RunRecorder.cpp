@@ -1,6 +1,8 @@
 #include "scenes/RunRecorder.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "definitions/Game.h"
@@ -59,11 +61,28 @@ void RunRecorder::OnDestroy() {
 bool RunRecorder::DumpPlacementTo(const std::string& file) {
     dump_ = std::fopen(file.c_str(), "w");
     if (dump_ == nullptr) {
-        Nuvra::Platform::Log::Error("cannot write the placement dump " + file);
+        Nuvra::Platform::Log::Error("cannot write the placement dump " + file + ": " + std::strerror(errno));
         return false;
     }
+    dumpFile_ = file;
     std::fputs("progress,freeLane,lane0,lane1,lane2,sideLeft,sideRight\n", dump_);
     return true;
+}
+
+bool RunRecorder::FinishPlacement() {
+    if (dump_ == nullptr) return true;
+    // Writes go to a buffer: a full disk shows only at the flush, or as the stream's error flag.
+    errno = 0;
+    const bool flushed = std::fflush(dump_) == 0 && std::ferror(dump_) == 0;
+    const int flushError = errno;
+    const bool closed = std::fclose(dump_) == 0;
+    const int closeError = errno;
+    dump_ = nullptr;
+    if (flushed && closed) return true;
+    const int error = flushError != 0 ? flushError : closeError;
+    Nuvra::Platform::Log::Error("cannot write the placement dump " + dumpFile_ + ": " +
+                                (error != 0 ? std::strerror(error) : "write failed"));
+    return false;
 }
 
 void RunRecorder::OnStartGame() { ++runs_; }

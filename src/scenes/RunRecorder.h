@@ -21,6 +21,8 @@ public:
 
     /// Writes "progress,freeLane,lane0,lane1,lane2,sideLeft,sideRight" rows to `file`.
     bool DumpPlacementTo(const std::string& file);
+    /// Writes out and closes the placement dump; false (said in the log) when it could not be written.
+    bool FinishPlacement();
 
     std::uint64_t Runs() const { return runs_; }
     std::uint64_t Crashes() const { return crashes_; }
@@ -57,6 +59,7 @@ private:
     std::uint64_t screensOpened_ = 0;
     std::uint64_t rewardsPaid_ = 0;
     std::FILE* dump_ = nullptr;
+    std::string dumpFile_;
     std::uint64_t runs_ = 0;
     std::uint64_t crashes_ = 0;
     std::uint64_t pieces_ = 0;

@@ -56,9 +56,9 @@ void PanelShop::Awake() {
 
 void PanelShop::ActivatePanel() {
     SaveDataManager* save = SaveDataManager::Instance();
-    _selectedHeroIndex = save != nullptr ? save->CurrentHero() : 0;
-    // The model shown is the played one; it differs from the choice only while a
-    // hero is played for this session alone, and the name must match the model.
+    // The shop opens at the hero played, which is the choice unless a hero is played for this
+    // session alone (--hero); the name must match the model shown.
+    _selectedHeroIndex = save != nullptr ? save->PlayedHero() : 0;
     if (PlayerSelection* selection = PlayerSelection::Instance();
         selection != nullptr && selection->IndexPlayer() != _selectedHeroIndex) {
         selection->SelectPlayer(_selectedHeroIndex);

@@ -85,6 +85,24 @@ TEST(SceneDefs, DrumGeometryKeepsTheRecyclingBounded) {
               "the drum would hold more than 3600 pieces, got 1e-06");
 }
 
+// A curve's keys run from time 0 over a run's progress or a tween's share of its time.
+TEST(SceneDefs, CurveKeysStayWithinWhatTheGameEvaluates) {
+    const Case cases[] = {
+        {"key time of 2^31", Replace("/drum/AccelerationCurve/1/0", 2147483648.0),
+         "assets/scene.json: drum.AccelerationCurve[1][0]: expected a number from 0 to 10000, got 2147483648.0"},
+        {"negative key time", Replace("/hero/RotationAnimationCurve/0/0", -1),
+         "assets/scene.json: hero.RotationAnimationCurve[0][0]: expected a number from 0 to 10000, got -1"},
+        {"value far below", Replace("/hero/ChangeLaneAnimationCurve/1/1", -9.2e18),
+         "assets/scene.json: hero.ChangeLaneAnimationCurve[1][1]: expected a number from -1000000 to 1000000, got "
+         "-9.2e+18"},
+        {"tangent of 2^31", Replace("/drum/AccelerationCurve/0/3", 2147483648.0),
+         "assets/scene.json: drum.AccelerationCurve[0][3]: expected a number from -1000000 to 1000000, got "
+         "2147483648.0"},
+        {"last key time allowed", Replace("/drum/AccelerationCurve/1/0", 10000), ""},
+    };
+    for (const Case& c : cases) ExpectLoads(c, LoadPatched(c.operation));
+}
+
 TEST(SceneDefs, ClipsStayInsideTheAssetsFolder) {
     const Case cases[] = {
         {"climbs out", Replace("/sounds/Tap/Clip", "../../../../etc/passwd"),

@@ -101,6 +101,13 @@ TEST(SaveDataRules, EachValueOutOfBoundsIsRepairedToTheNearestSoundOne) {
          "5 is not a hero"},
         {"CurrentHero", [](SaveData& d) { d.CurrentHero = -1; }, [](SaveData& d) { d.CurrentHero = 0; },
          "-1 is not a hero"},
+        {"CurrentHero", [](SaveData& d) { d.CurrentHero = 2; }, [](SaveData& d) { d.CurrentHero = 0; },
+         "hero 2 is not bought (BoughtHeroes[2] is false)"},
+        {"CurrentHero", [](SaveData& d) { d.BoughtHeroes.resize(3); }, [](SaveData& d) {
+             d.CurrentHero = 0;
+             d.BoughtHeroes.resize(3);
+         },
+         "hero 4 is not bought (BoughtHeroes[4] is missing)"},
         {"Gems", [](SaveData& d) { d.Gems = -5; }, [](SaveData& d) { d.Gems = 0; }, "-5 is negative"},
         {"HighestScore", [](SaveData& d) { d.HighestScore = -2147483647 - 1; }, [](SaveData& d) { d.HighestScore = 0; },
          "is negative"},
@@ -130,6 +137,17 @@ TEST(SaveDataRules, EachValueOutOfBoundsIsRepairedToTheNearestSoundOne) {
         EXPECT_EQ(data, expected) << c.problem;
         EXPECT_TRUE(FindSaveFaults(data, kFiveHeroesThreeTiers).empty()) << "repaired is sound: " << c.problem;
     }
+}
+
+TEST(SaveDataRules, AHeroBeyondTheHeroesAndNotBoughtFallsBackToTheFirst) {
+    SaveData data = Sound();
+    data.CurrentHero = 999;
+    data.BoughtHeroes = {true, false, false, false, false};
+    const std::vector<SaveFault> faults = RepairSaveData(data, kFiveHeroesThreeTiers);
+    ASSERT_EQ(faults.size(), 2u);
+    EXPECT_EQ(faults[0].Problem, "999 is not a hero (0 to 4)");
+    EXPECT_EQ(faults[1].Problem, "hero 4 is not bought (BoughtHeroes[4] is false)");
+    EXPECT_EQ(data.CurrentHero, 0);
 }
 
 TEST(SaveDataRules, UnknownCountsLeaveOnlyTheLowerBounds) {

@@ -244,6 +244,8 @@ TEST_F(MainSceneSaveTest, AStoredHeroBeyondTheHeroesIsRepairedAndTheDrumTurns) {
     for (const int stored : {999, -1}) {
         SaveData record = Owning(stored);
         record.Gems = -20;
+        // Every hero owned (more flags than heroes are trimmed), so the nearest hero is one it may play.
+        record.BoughtHeroes.assign(16, true);
         Store(record);
         Load(-1);
         const int expected = stored < 0 ? 0 : heroes - 1;

@@ -488,4 +488,24 @@ glm::vec3 JsonNode::Vec3() const {
     return glm::vec3(v[0], v[1], v[2]);
 }
 
+glm::vec2 JsonNode::Vec2In(float min, float max) const {
+    if (!Usable()) return glm::vec2(0.0f);
+    float v[2] = {0.0f, 0.0f};
+    if (!ReadComponents(*value_, 2, v, min, max)) {
+        Fail("expected [x, y] with two numbers from " + NumberText(min) + " to " + NumberText(max));
+        return glm::vec2(0.0f);
+    }
+    return glm::vec2(v[0], v[1]);
+}
+
+glm::vec3 JsonNode::Vec3In(float min, float max) const {
+    if (!Usable()) return glm::vec3(0.0f);
+    float v[3] = {0.0f, 0.0f, 0.0f};
+    if (!ReadComponents(*value_, 3, v, min, max)) {
+        Fail("expected [x, y, z] with three numbers from " + NumberText(min) + " to " + NumberText(max));
+        return glm::vec3(0.0f);
+    }
+    return glm::vec3(v[0], v[1], v[2]);
+}
+
 }  // namespace Nuvra::Platform

@@ -73,6 +73,10 @@ public:
     glm::vec2 Vec2() const;
     /// [x, y, z] numbers.
     glm::vec3 Vec3() const;
+    /// [x, y] with each number from `min` to `max`.
+    glm::vec2 Vec2In(float min, float max) const;
+    /// [x, y, z] with each number from `min` to `max`.
+    glm::vec3 Vec3In(float min, float max) const;
 
     /// Records "<path>: <what>, got <value>" as the reader's error; always false.
     bool Fail(std::string_view what) const;

@@ -42,6 +42,10 @@ LocalGameService::LocalGameService(GameServiceWorld world, const std::filesystem
       store_(std::make_unique<LocalGameStore>(dataFolder, LocalGameStore::Mode::ReadWrite)),
       wallClock_(std::move(wallClock)),
       later_(std::move(clock)) {
+    if (!store_->SetAside().empty()) {
+        Log::Warning("game service: " + store_->File().string() + " is damaged (" + store_->Damage() + "); kept it as " +
+                     store_->SetAside().string() + " and started a fresh store, which the next report of the best fills");
+    }
     if (!store_->Usable()) {
         Log::Error("game service: " + store_->Error() + "; the file is left as it is and every request fails");
     }

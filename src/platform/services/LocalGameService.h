@@ -8,8 +8,10 @@
 // - Reports and queries made while signed out are refused (false) after the
 //   latency, as a real service's client refuses them; the state at the call
 //   decides. Reports are written when their answer is due.
-// - A store that cannot be used (a damaged or unreadable file) is reported in
-//   one log line and left untouched; every request then fails, sign-in too.
+// - A damaged store is set aside and a fresh one made (LocalGameStore), with a
+//   warning. A store that cannot be used otherwise (unreadable, not a regular
+//   file) is reported in one log line and left untouched; every request then
+//   fails, sign-in too.
 // - Time spans filter by when each best was set (only all-time bests are kept);
 //   the Social collection holds the local player alone (no friends here).
 //   PlayerCentered without a score of the player answers the top rows.

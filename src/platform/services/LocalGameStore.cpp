@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "platform/storage/StoreFiles.h"
+
 namespace Nuvra::Platform::Services {
 
 namespace {
@@ -43,11 +45,24 @@ bool Exists(const std::filesystem::path& file) {
     return std::filesystem::exists(file, ec);
 }
 
+// What an open finds: a damaged file (SQLite says corrupt or not a database, or the check
+// lists faults) is set aside by a writer; anything else that fails (busy, no permission, I/O)
+// leaves the file alone.
+struct Checkup {
+    bool damaged = false;
+    std::string problem;  // empty when the file is sound
+};
+
+Checkup Failed(sqlite3* db, int code) {
+    const int primary = code & 0xff;
+    return {primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB, Message(db)};
+}
+
 // quick_check reads every page: a cut-off file, a foreign file or a broken
 // index shows up here before anything is read or written.
-std::string Examine(sqlite3* db) {
+Checkup Examine(sqlite3* db) {
     Statement check = Prepare(db, "PRAGMA quick_check");
-    if (!check) return Message(db);
+    if (!check) return Failed(db, sqlite3_extended_errcode(db));
     std::string findings;
     int step = SQLITE_ROW;
     while ((step = sqlite3_step(check.get())) == SQLITE_ROW) {
@@ -56,8 +71,56 @@ std::string Examine(sqlite3* db) {
         if (!findings.empty()) findings += "; ";
         findings += line;
     }
-    if (step != SQLITE_DONE) return Message(db);
-    return findings;
+    if (step != SQLITE_DONE) return Failed(db, sqlite3_extended_errcode(db));
+    return {!findings.empty(), findings};
+}
+
+// Length of the well-formed UTF-8 sequence at `text[i]`, 0 when there is none.
+std::size_t Utf8Length(const std::string& text, std::size_t i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    if (lead < 0x80) return 1;
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;  // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (i + length > text.size()) return 0;
+    if (byte(i + 1) < low || byte(i + 1) > high) return 0;
+    for (std::size_t k = 2; k < length; ++k) {
+        if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
+    }
+    return length;
+}
+
+// Another program may have written any bytes into a text column, and JSON holds only UTF-8:
+// a byte that is not part of a well-formed character is shown as the text \xNN.
+std::string PrintableText(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        if (const std::size_t length = Utf8Length(text, i); length > 0) {
+            out.append(text, i, length);
+            i += length;
+            continue;
+        }
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        const auto c = static_cast<unsigned char>(text[i++]);
+        out += "\\x";
+        out += kHex[c >> 4];
+        out += kHex[c & 0xF];
+    }
+    return out;
 }
 
 constexpr const char* kSchema =
@@ -93,40 +156,60 @@ std::string UtcText(std::int64_t secondsSinceEpoch) {
 
 LocalGameStore::LocalGameStore(const std::filesystem::path& folder, Mode mode) : file_(folder / FileName) {
     const bool exists = Exists(file_);
-    int flags = SQLITE_OPEN_READONLY;
-    if (mode == Mode::ReadOnly) {
-        if (!exists) {
-            error_ = "no local game service data in " + folder.string();
-            return;
-        }
-    } else {
+    if (mode == Mode::ReadOnly && !exists) {
+        error_ = "no local game service data in " + folder.string();
+        return;
+    }
+    if (IsThereButNotARegularFile(file_)) {
+        error_ = "cannot use " + file_.string() + ": not a regular file";
+        return;
+    }
+    if (mode == Mode::ReadWrite) {
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
         if (ec) {
             error_ = "cannot create folder " + folder.string() + ": " + ec.message();
             return;
         }
-        // An existing file is only opened: SQLite must never start over on top of one it cannot read.
-        flags = SQLITE_OPEN_READWRITE | (exists ? 0 : SQLITE_OPEN_CREATE);
     }
+    std::string problem = Open(mode, exists);
+    if (!problem.empty() && damaged_ && mode == Mode::ReadWrite) {
+        // Every later score would be lost on a file that cannot be written: it goes aside for a fresh one.
+        setAside_ = SetDamagedFileAside(file_);
+        if (setAside_.empty()) {
+            error_ = "cannot use " + file_.string() + ": " + problem + "; it is damaged and cannot be moved aside";
+            return;
+        }
+        damage_ = problem;
+        problem = Open(mode, false);
+    }
+    if (!problem.empty()) error_ = "cannot use " + file_.string() + ": " + problem;
+}
+
+std::string LocalGameStore::Open(Mode mode, bool exists) {
+    damaged_ = false;
+    // An existing file is only opened: SQLite must never start over on top of one it cannot read.
+    const int flags = mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY
+                                             : SQLITE_OPEN_READWRITE | (exists ? 0 : SQLITE_OPEN_CREATE);
     sqlite3* db = nullptr;
     const int opened = sqlite3_open_v2(file_.c_str(), &db, flags, nullptr);
-    std::string problem = opened == SQLITE_OK ? "" : Message(db);
-    if (problem.empty()) {
+    Checkup checkup = opened == SQLITE_OK ? Checkup{} : Failed(db, opened);
+    if (checkup.problem.empty()) {
         sqlite3_busy_timeout(db, 2000);
-        problem = Examine(db);
+        checkup = Examine(db);
     }
-    if (problem.empty() && mode == Mode::ReadWrite &&
+    if (checkup.problem.empty() && mode == Mode::ReadWrite &&
         sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
-        problem = Message(db);
+        checkup = Failed(db, sqlite3_extended_errcode(db));
     }
-    if (!problem.empty()) {
-        error_ = "cannot use " + file_.string() + ": " + problem;
+    if (!checkup.problem.empty()) {
+        damaged_ = checkup.damaged;
         sqlite3_close_v2(db);
-        return;
+        return checkup.problem;
     }
     db_ = db;
     empty_ = mode == Mode::ReadOnly && !HasTables();
+    return {};
 }
 
 LocalGameStore::~LocalGameStore() {
@@ -280,13 +363,13 @@ bool DumpLocalGameService(const std::filesystem::path& dataFolder, std::ostream&
         int rank = 0;
         for (const StoredScore& score : *scores) {
             rows.push_back({{"rank", ++rank},
-                            {"playerId", score.PlayerId},
-                            {"playerName", score.PlayerName},
+                            {"playerId", PrintableText(score.PlayerId)},
+                            {"playerName", PrintableText(score.PlayerName)},
                             {"value", score.Value},
                             {"formattedValue", FormatScore(score.Value)},
-                            {"achieved", score.Achieved}});
+                            {"achieved", PrintableText(score.Achieved)}});
         }
-        boards[id] = std::move(rows);
+        boards[PrintableText(id)] = std::move(rows);
     }
     const auto achievements = store.Achievements("");
     if (!achievements) {
@@ -296,10 +379,10 @@ bool DumpLocalGameService(const std::filesystem::path& dataFolder, std::ostream&
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const StoredAchievement& a : *achievements) {
         list.push_back(
-            {{"playerId", a.PlayerId},
-             {"id", a.AchievementId},
+            {{"playerId", PrintableText(a.PlayerId)},
+             {"id", PrintableText(a.AchievementId)},
              {"progress", a.Progress},
-             {"unlocked", a.Unlocked.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(a.Unlocked)}});
+             {"unlocked", a.Unlocked.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(PrintableText(a.Unlocked))}});
     }
     nlohmann::ordered_json document;
     document["leaderboards"] = std::move(boards);

@@ -3,8 +3,12 @@
 // leaderboard and achievement progress with the unlock time, kept in
 // `gameservice.sqlite` in the data folder.
 //
-// A file SQLite reports as damaged or unreadable is never written to: the
-// store is then unusable, says why in Error(), and every call fails.
+// A file SQLite reports as damaged (cut off, broken index, not a database) is
+// renamed by a writer to gameservice.sqlite.damaged (then .damaged.2, ...) and a
+// fresh store takes its place; the game's next report of its best fills it again.
+// A file that cannot be used otherwise (a reader's damaged file, no permission,
+// a lock, not a regular file) is never written to: the store is then unusable,
+// says why in Error(), and every call fails.
 // Not thread-safe; the service uses it from the main thread only.
 
 #include <cstdint>
@@ -59,6 +63,10 @@ public:
     /// Why the store is unusable, or why the last call failed.
     const std::string& Error() const { return error_; }
     const std::filesystem::path& File() const { return file_; }
+    /// Where a damaged file was moved before the fresh one was made; empty when none was.
+    const std::filesystem::path& SetAside() const { return setAside_; }
+    /// What was wrong with the file set aside.
+    const std::string& Damage() const { return damage_; }
 
     /// Keeps the name shown for `playerId`.
     bool RecordPlayer(const std::string& playerId, const std::string& name);
@@ -77,12 +85,17 @@ public:
     std::optional<std::vector<StoredAchievement>> Achievements(const std::string& playerId);
 
 private:
+    /// Opens and checks the file; the problem found, empty when the store is ready.
+    std::string Open(Mode mode, bool exists);
     bool HasTables();
 
     sqlite3* db_ = nullptr;
     std::filesystem::path file_;
     std::string error_;
     bool empty_ = false;  // read-only and the tables are not made yet
+    bool damaged_ = false;  // the last Open found the file damaged
+    std::filesystem::path setAside_;
+    std::string damage_;
 };
 
 /// Prints the local game service's leaderboards and achievements in `dataFolder` as

@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -12,6 +13,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/app/Log.h"
+#include "platform/storage/StoreFiles.h"
 
 namespace Nuvra::Platform {
 namespace {
@@ -138,30 +140,28 @@ bool Exists(const std::filesystem::path& file) {
     return std::filesystem::exists(file, ec);
 }
 
-// `file` + ".damaged", then ".damaged.2", ".damaged.3", ...: the first name not taken.
-std::filesystem::path DamagedName(const std::filesystem::path& file) {
-    const std::string first = file.string() + ".damaged";
-    std::filesystem::path name = first;
-    for (int n = 2; Exists(name) || Exists(name.string() + "-journal") || Exists(name.string() + "-wal"); ++n) {
-        name = first + "." + std::to_string(n);
+// SQLite opens a -wal file it finds even beside a store in rollback mode, and a reader then
+// makes a -shm file. The game's store keeps a rollback journal and never writes a log, so such
+// a log is stray: with no cut-off write to look at, the store is read as immutable, which opens
+// no companion file. Null when the file is to be opened as usual.
+std::optional<std::string> StrayLogReadingUri(const std::filesystem::path& file) {
+    if (!Exists(file.string() + "-wal") || Exists(file.string() + "-journal")) return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    char header[20] = {};
+    // Bytes 18 and 19 are the write and read versions: 1 is rollback mode, 2 a log.
+    if (!in.read(header, sizeof header) || header[18] != 1 || header[19] != 1) return std::nullopt;
+    std::string uri = "file:";
+    for (const unsigned char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x21 || c > 0x7e) {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 0xf];
+        } else {
+            uri += static_cast<char>(c);
+        }
     }
-    return name;
-}
-
-// Renames the damaged file, with its rollback journal or write-ahead log, so
-// SQLite never replays them into the fresh file. The empty path when the file
-// could not be moved.
-std::filesystem::path KeepAside(const std::filesystem::path& file) {
-    const std::filesystem::path aside = DamagedName(file);
-    std::error_code ec;
-    std::filesystem::rename(file, aside, ec);
-    if (ec) return {};
-    for (const char* companion : {"-journal", "-wal"}) {
-        const std::filesystem::path from = file.string() + companion;
-        if (Exists(from)) std::filesystem::rename(from, aside.string() + companion, ec);
-    }
-    std::filesystem::remove(file.string() + "-shm", ec);
-    return aside;
+    return uri + "?immutable=1";
 }
 
 // The rows a damaged file's table still yields, read past its index (which may be
@@ -184,6 +184,11 @@ std::map<std::string, std::string, std::less<>> ReadTable(sqlite3* db) {
 // A damaged file is kept aside and a fresh one made, once.
 bool OpenForWriting(Store& store) {
     const std::string where = store.file.string();
+    if (IsThereButNotARegularFile(store.file)) {
+        Log::Error("preferences: cannot use " + where +
+                   ": not a regular file; it is left untouched and preferences will not be saved");
+        return false;
+    }
     for (bool firstTry = true;; firstTry = false) {
         sqlite3* db = nullptr;
         Checkup checkup = OpenAndExamine(where, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, db);
@@ -203,7 +208,7 @@ bool OpenForWriting(Store& store) {
                        "; the file is left untouched and preferences will not be saved");
             return false;
         }
-        const std::filesystem::path aside = KeepAside(store.file);
+        const std::filesystem::path aside = SetDamagedFileAside(store.file);
         if (aside.empty()) {
             store.salvaged.clear();
             Log::Error("preferences: " + where + " is damaged (" + checkup.reason +
@@ -221,8 +226,14 @@ bool OpenForReading(Store& store) {
     store.readOnly = true;
     const std::string where = store.file.string();
     if (!Exists(store.file)) return true;  // reads as an empty store
+    if (IsThereButNotARegularFile(store.file)) {
+        Log::Error("preferences: cannot read " + where + ": not a regular file");
+        return false;
+    }
     sqlite3* db = nullptr;
-    const Checkup checkup = OpenAndExamine(where, SQLITE_OPEN_READONLY, db);
+    const std::optional<std::string> immutable = StrayLogReadingUri(store.file);
+    const Checkup checkup = immutable ? OpenAndExamine(*immutable, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, db)
+                                      : OpenAndExamine(where, SQLITE_OPEN_READONLY, db);
     if (checkup.health != Health::Sound) {
         Log::Error("preferences: cannot read " + where + (checkup.health == Health::Damaged ? " (damaged)" : "") +
                    ": " + checkup.reason);

@@ -265,19 +265,22 @@ TEST_F(LocalGameServiceTest, TimeSpansKeepTheBestsSetWithinThem) {
     EXPECT_EQ(Load(*service, week).rows.size(), 2u);
 }
 
-TEST_F(LocalGameServiceTest, ADamagedStoreIsReportedOnceAnswersFailuresAndIsNotTouched) {
+TEST_F(LocalGameServiceTest, AStoreThatIsNoFileIsReportedOnceAnswersFailuresAndIsNotTouched) {
+    // A folder where the file should be: nothing SQLite may open, nor anything to set aside.
     const std::filesystem::path file = folder_.Path() / LocalGameStore::FileName;
+    std::filesystem::create_directory(file);
+    const std::filesystem::path notes = file / "notes.txt";
     {
-        std::ofstream out(file, std::ios::binary);
-        out << "this is not a database, but somebody's notes that must survive";
+        std::ofstream out(notes, std::ios::binary);
+        out << "somebody's notes that must survive";
     }
-    const std::string before = ReadAll(file);
+    const std::string before = ReadAll(notes);
 
     LogCapture log;
     auto service = Make();
     EXPECT_FALSE(service->StoreUsable());
     EXPECT_EQ(log.Count(LogType::Error), 1u);
-    EXPECT_TRUE(log.Has(LogType::Error, file.string()));
+    EXPECT_TRUE(log.Has(LogType::Error, file.string() + ": not a regular file"));
 
     std::optional<bool> signIn;
     service->Authenticate([&](bool ok) { signIn = ok; });
@@ -291,13 +294,45 @@ TEST_F(LocalGameServiceTest, ADamagedStoreIsReportedOnceAnswersFailuresAndIsNotT
     service.reset();
     Frames(1);
 
-    EXPECT_EQ(ReadAll(file), before);
+    EXPECT_EQ(ReadAll(notes), before);
     EXPECT_EQ(log.Count(LogType::Error), 1u);
     std::ostringstream out;
     std::string error;
     EXPECT_FALSE(DumpLocalGameService(folder_.Path(), out, error));
     EXPECT_NE(error.find(file.string()), std::string::npos) << error;
-    EXPECT_EQ(ReadAll(file), before);
+    EXPECT_EQ(ReadAll(notes), before);
+    EXPECT_FALSE(std::filesystem::exists(file.string() + ".damaged"));
+}
+
+TEST_F(LocalGameServiceTest, ADamagedStoreIsSetAsideAndAFreshOneTakesTheScores) {
+    const std::filesystem::path file = folder_.Path() / LocalGameStore::FileName;
+    const std::string damaged[] = {"this is not a database, but a damaged one to keep",
+                                   "a second damaged one, kept beside the first"};
+    const std::string aside[] = {file.string() + ".damaged", file.string() + ".damaged.2"};
+    for (int round = 0; round < 2; ++round) {
+        {
+            std::ofstream out(file, std::ios::binary | std::ios::trunc);
+            out << damaged[round];
+        }
+        // A reader only reports it: the dump leaves the file where it is.
+        std::ostringstream dump;
+        std::string error;
+        EXPECT_FALSE(DumpLocalGameService(folder_.Path(), dump, error));
+        EXPECT_EQ(ReadAll(file), damaged[round]);
+
+        LogCapture log;
+        auto service = SignedIn();
+        EXPECT_TRUE(service->StoreUsable());
+        EXPECT_EQ(log.Count(LogType::Error), 0u);
+        EXPECT_TRUE(log.Has(LogType::Warning, "kept it as " + aside[round]));
+        EXPECT_EQ(Score(*service, 500 + round), std::optional<bool>(true));
+        const Loaded rows = Load(*service, ScoreQuery{ScoreQuery::Start::Top, 10});
+        ASSERT_TRUE(rows.success);
+        ASSERT_EQ(rows.rows.size(), 1u);
+        EXPECT_EQ(rows.rows[0].Value, 500 + round);
+    }
+    EXPECT_EQ(ReadAll(aside[0]), damaged[0]) << "an earlier damaged file is never overwritten";
+    EXPECT_EQ(ReadAll(aside[1]), damaged[1]);
 }
 
 TEST_F(LocalGameServiceTest, StopDropsEveryPendingAnswer) {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <string>
+#include <system_error>
 
 #include "platform/app/Log.h"
 
@@ -45,10 +45,20 @@ SpriteCache::Picture* SpriteCache::Find(std::string_view name) {
     picture.id = nextId_++;
     picture.lastUse = frame_;
     const std::filesystem::path file = folder_ / (picture.name + ".svg");
+    // A folder in its place makes the stream throw, a FIFO blocks the frame: neither is read.
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(file, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        Log::Warning("picture " + file.string() + " is not drawn: not a regular file");
+        return &picture;
+    }
     std::ifstream in(file, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    char chunk[4096];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
+    const bool read = in.is_open() && !in.bad();
     picture.hash = SpriteDiskCache::HashOf(bytes);
-    if (in && !bytes.empty() && disk_.LoadSize(picture.name, picture.hash, picture.size)) {
+    if (read && !bytes.empty() && disk_.LoadSize(picture.name, picture.hash, picture.size)) {
         picture.readable = true;
         return &picture;
     }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 #include <string>
@@ -179,6 +180,31 @@ TEST_F(SpriteDiskTest, ASecondStartReadsTheSizeAndPixelsBackAndDamageOrAChangeDr
     auto changed = Start();
     ASSERT_NE(changed->Texture("half-red", 40, 20), 0u);
     EXPECT_EQ(changed->RendersFromDisk(), 0u);
+}
+
+TEST_F(SpriteDiskTest, APictureThatIsNoFileIsSaidOnceAndNeitherThrowsNorBlocks) {
+    // A folder in the picture's place made the stream throw; a FIFO would block its read.
+    std::filesystem::create_directory(pictures / "folder.svg");
+    ASSERT_EQ(::mkfifo((pictures / "fifo.svg").c_str(), 0600), 0);
+    int warnings = 0;
+    auto handler = Log::MessageEvent::Handler::FromCallable(
+        [&](const std::string& message, const std::string&, LogType type) {
+            warnings += type == LogType::Warning && message.find("not a regular file") != std::string::npos;
+        });
+    Log::SetEcho(false);
+    Log::MessageReceived().Subscribe(handler);
+    const std::unique_ptr<SpriteCache> cache = Start();
+    for (int frame = 0; frame < 2; ++frame) {
+        cache->BeginFrame();
+        for (const char* name : {"folder", "fifo"}) {
+            EXPECT_EQ(cache->Texture(name, 16, 16), 0u) << name;
+            EXPECT_EQ(cache->Aspect(name), 0.0f) << name;
+        }
+    }
+    EXPECT_NE(cache->Texture("half-red", 16, 16), 0u) << "the other pictures still draw";
+    Log::MessageReceived().Unsubscribe(handler);
+    Log::SetEcho(true);
+    EXPECT_EQ(warnings, 2);
 }
 
 TEST_F(SpriteDiskTest, AFolderThatCannotBeWrittenOnlyMeansDrawingAgain) {
