@@ -4,8 +4,21 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh --web
+# The browser's libraries build mostly on one core (their configure checks run one after
+# another), so they build beside the native build and its tests.
+mkdir -p build
+tools/web-deps.sh > build/web-deps.log 2>&1 &
+web_deps=$!
+trap 'kill "$web_deps" 2>/dev/null || true' EXIT
 cmake --preset release
 cmake --build --preset release -j "$(nproc)"
 ctest --preset release
+if ! wait "$web_deps"; then
+  tail -n 20 build/web-deps.log
+  echo "tools/web-deps.sh failed; its log: build/web-deps.log" >&2
+  exit 1
+fi
+trap - EXIT
+cat build/web-deps.log
 # The browser build: its tests under node, the same seed as here, a player's session in chromium.
 tools/web_test.sh
