@@ -131,10 +131,6 @@ std::optional<GameAssets> LoadAssets(const Options& options) {
         }
         assets.Value().Services = std::move(world.Value());
     }
-#if defined(__EMSCRIPTEN__)
-    // No threads in the browser: the ad network answers on the main thread.
-    assets.Value().Services.Ads.EventsOnMainThread = true;
-#endif
     ConfigureSaveStore(assets.Value());
     return std::move(assets.Value());
 }
@@ -464,6 +460,8 @@ int RunInPage(Desktop::DesktopConfig config, const Options& options) {
     if (!PrepareRun(game->options, *game->assets)) return ExitBadInput;
     Nuvra::Platform::Services::SimulatedWorldOptions world;
     world.PlayerAtScreen = true;
+    // No threads in the page: the ad network answers on the main thread.
+    world.AdEventsOnMainThread = true;
     game->session = std::make_unique<GameSession>(*game->backend, game->options, *game->assets);
     if (!game->session->Start(std::move(world))) return ExitRuntime;
     game->page = std::make_unique<Desktop::WebPage>(*game->backend, game->session->GetEngine());
@@ -645,16 +643,14 @@ int main(int argc, char** argv) {
     } catch (const std::exception& error) {
         std::cerr << "rolvex: stopped by an unexpected error: " << error.what() << "\n";
     }
-#else
-    const int status = RunCommandLine(argc, argv);
-#endif
-#if defined(__EMSCRIPTEN__)
     // The page's game runs on after main; anything else (node, a refused start) ends here with
     // its status, which the runtime would otherwise keep to itself.
     if (g_pageGame == nullptr) {
         std::cout.flush();
         emscripten_force_exit(status);
     }
-#endif
     return status;
+#else
+    return RunCommandLine(argc, argv);
+#endif
 }

@@ -312,16 +312,9 @@ void DesktopBackend::OnWindowEvent(Engine& engine, std::uint8_t event) {
     }
 }
 
-// A page out of sight pauses the game as a phone's background does; told once each way,
-// however often the page says so.
-void DesktopBackend::SetHidden(Engine& engine, bool hidden) {
-    if (hidden == hidden_) return;
-    hidden_ = hidden;
-    engine.SendApplicationPause(hidden);
-}
-
+// A page out of sight pauses the game as a phone's background does.
 void DesktopBackend::PageVisibility(Engine& engine, bool visible) {
-    SetHidden(engine, !visible);
+    engine.SendApplicationPause(!visible);
     if (visible) lastFrameStart_ = -1.0;
 }
 

@@ -69,8 +69,8 @@ public:
     const DesktopConfig& Config() const { return config_; }
     /// Swaps wait for the display; otherwise EndFrame sleeps to the target rate.
     bool Vsync() const { return vsync_; }
-    /// The page or window was hidden (true) or shown again: the game pauses until then.
-    /// Back in sight, the first frame counts as one at the default rate, not the time away.
+    /// The page went out of sight (false) or came back (true), told once each way: the game
+    /// pauses until then, and the first frame back counts as one at the default rate.
     void PageVisibility(Engine& engine, bool visible);
     /// Seconds the last frame spent drawing and presenting (all of it finished
     /// on the GPU when the config is uncapped).
@@ -91,7 +91,6 @@ private:
     void ToggleFullscreen();
     void SyncScreenSize();
     void OnWindowEvent(Engine& engine, std::uint8_t event);
-    void SetHidden(Engine& engine, bool hidden);
     void Pace(const Engine& engine);
     void CheckVsync();
     void LeaveToExit();
@@ -128,7 +127,6 @@ private:
     double vsyncCheckStart_ = 0.0;
     int refreshRate_ = 60;
     bool minimised_ = false;
-    bool hidden_ = false;  // paused by SetHidden
     bool videoStarted_ = false;
     bool openFailed_ = false;
     bool drawingReady_ = false;

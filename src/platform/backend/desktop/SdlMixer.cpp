@@ -440,8 +440,8 @@ void SdlMixer::SetPaused(bool paused) {
 
 // Without threads (the page) the long clips are decoded here, a few milliseconds a frame, so
 // no frame waits for a whole piece of music.
-void SdlMixer::DecodeOnThisThread() {
 #if defined(__EMSCRIPTEN__)
+void SdlMixer::DecodeOnThisThread() {
     if (slices_ == nullptr) {
         {
             const std::lock_guard<std::mutex> lock(loadMutex_);
@@ -483,12 +483,14 @@ void SdlMixer::DecodeOnThisThread() {
     const std::lock_guard<std::mutex> lock(loadMutex_);
     loaded_.push_back(std::move(slicing_));
     slicing_ = Load{};
-#endif
 }
+#endif
 
 void SdlMixer::Update() {
     if (!open_) return;
-    if (!loader_.joinable()) DecodeOnThisThread();
+#if defined(__EMSCRIPTEN__)
+    DecodeOnThisThread();
+#endif
     CollectLoads();
     for (std::size_t i = 0; i < voices_.size();) {
         const Voice& voice = voices_[i];

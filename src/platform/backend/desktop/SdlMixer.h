@@ -108,7 +108,6 @@ private:
     Mix_Chunk* ChunkFor(const AudioClip& clip);
     bool IsLoading(const std::string& name) const;
     void LoaderLoop();
-    void DecodeOnThisThread();
     void StopLoader();
     void CollectLoads();
     /// Starts waiting voices that can begin: not while paused, long ones once nothing loads.
@@ -138,6 +137,7 @@ private:
 #if defined(__EMSCRIPTEN__)
     // The page has no loading thread: the clip being decoded a slice a frame.
     static constexpr double SliceSeconds = 0.004;
+    void DecodeOnThisThread();
     std::unique_ptr<OggSlices> slices_;
     Load slicing_;
 #endif
