@@ -16,7 +16,7 @@
 #include "foundation/ads/AdsObjectEditor.h"
 #include "foundation/ads/AdsObjectIOS.h"
 #include "platform/app/Application.h"
-#include "platform/services/SimulatedAdNetwork.h"
+#include "platform/backend/simulated/SimulatedAdNetwork.h"
 #include "platform/ui/Screen.h"
 #include "support/HeadlessFixture.h"
 #include "support/ScriptedServices.h"

@@ -72,7 +72,7 @@ TEST_F(PhysicsTest, SkipsIgnoredLayerInactiveAndDisabledColliders) {
     EXPECT_EQ(Names(Physics::RaycastAll({0, 0, 0}, {0, -1, 0}, 10.0f)), (std::vector<std::string>{"kept"}));
     GameObject::DestroyImmediate(&kept->GetGameObject());
     EXPECT_TRUE(Physics::RaycastAll({0, 0, 0}, {0, -1, 0}, 10.0f).empty());
-    EXPECT_EQ(Engine().Physics().ColliderCount(), 1u) << "only the ignored-layer box is still registered";
+    EXPECT_EQ(Physics::World().ColliderCount(), 1u) << "only the ignored-layer box is still registered";
 }
 
 TEST_F(PhysicsTest, ReusedHitBufferDoesNotGrowPerCast) {

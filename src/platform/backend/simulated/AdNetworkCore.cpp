@@ -1,4 +1,4 @@
-#include "platform/services/AdNetworkCore.h"
+#include "platform/backend/simulated/AdNetworkCore.h"
 
 #include <algorithm>
 #include <chrono>

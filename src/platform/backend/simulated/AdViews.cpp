@@ -1,4 +1,4 @@
-#include "platform/services/AdViews.h"
+#include "platform/backend/simulated/AdViews.h"
 
 #include <charconv>
 

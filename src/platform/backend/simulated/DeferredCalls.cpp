@@ -1,4 +1,4 @@
-#include "platform/services/DeferredCalls.h"
+#include "platform/backend/simulated/DeferredCalls.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "platform/services/DesktopInAppReview.h"
+#include "platform/backend/simulated/DesktopInAppReview.h"
 
 #include <utility>
 

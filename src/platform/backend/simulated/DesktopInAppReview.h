@@ -3,7 +3,7 @@
 // answered NotAvailable, on the main thread in a later frame, so the game
 // takes its fallback (the store page) as on a phone without the service.
 
-#include "platform/services/DeferredCalls.h"
+#include "platform/backend/simulated/DeferredCalls.h"
 #include "platform/services/InAppReview.h"
 #include "platform/services/OutsideWorld.h"
 

@@ -1,10 +1,10 @@
-#include "platform/services/GameServiceOverlay.h"
+#include "platform/backend/simulated/GameServiceOverlay.h"
 
+#include "platform/backend/simulated/ServiceUi.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/events/Delegate.h"
 #include "platform/input/Input.h"
-#include "platform/services/ServiceUi.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PointerTrigger.h"

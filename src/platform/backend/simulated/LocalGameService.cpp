@@ -1,4 +1,4 @@
-#include "platform/services/LocalGameService.h"
+#include "platform/backend/simulated/LocalGameService.h"
 
 #include <algorithm>
 #include <cmath>

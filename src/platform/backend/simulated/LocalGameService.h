@@ -24,9 +24,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/DeferredCalls.h"
-#include "platform/services/GameServiceOverlay.h"
-#include "platform/services/LocalGameStore.h"
+#include "platform/backend/simulated/DeferredCalls.h"
+#include "platform/backend/simulated/GameServiceOverlay.h"
+#include "platform/backend/simulated/LocalGameStore.h"
 #include "platform/services/OutsideWorld.h"
 #include "platform/services/SocialPlatform.h"
 

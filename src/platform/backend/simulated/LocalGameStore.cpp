@@ -1,4 +1,4 @@
-#include "platform/services/LocalGameStore.h"
+#include "platform/backend/simulated/LocalGameStore.h"
 
 #include <sqlite3.h>
 

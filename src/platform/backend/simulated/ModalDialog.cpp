@@ -1,12 +1,12 @@
-#include "platform/services/ModalDialog.h"
+#include "platform/backend/simulated/ModalDialog.h"
 
 #include <utility>
 
+#include "platform/backend/simulated/ServiceUi.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/events/Delegate.h"
 #include "platform/input/Input.h"
-#include "platform/services/ServiceUi.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"

@@ -19,8 +19,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/backend/simulated/DeferredCalls.h"
 #include "platform/core/Object.h"
-#include "platform/services/DeferredCalls.h"
 #include "platform/services/NativeDialog.h"
 #include "platform/services/OutsideWorld.h"
 

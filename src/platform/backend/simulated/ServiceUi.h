@@ -1,6 +1,7 @@
 #pragma once
 // Small builders for the local services' own screens, which draw over the
-// game on canvases of their own, laid out at 1080x1920 reference pixels.
+// game on canvases of their own, laid out at 1080x1920 reference pixels, and
+// take the back key before it (platform/services/ServiceScreens.h).
 
 #include <cstddef>
 #include <glm/vec2.hpp>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "platform/math/Color.h"
+#include "platform/services/ServiceScreens.h"
 
 namespace Nuvra::Platform {
 class Button;
@@ -21,15 +23,6 @@ namespace Nuvra::Platform::Services::ServiceUi {
 /// Above every game canvas; the dialog goes over the service screens.
 inline constexpr int OverlaySortOrder = 30000;
 inline constexpr int DialogSortOrder = 31000;
-
-/// The back key goes to the services' own screens before the game, as on a phone,
-/// where they are windows of their own: a screen that closes on it marks the press
-/// taken, and a screen showing now will take it.
-void TakeBackKey();
-/// Escape went down in this frame and belongs to a service screen, not to the game.
-bool BackKeyTaken();
-/// Counts `root` as a service screen while it is active (see BackKeyTaken).
-void RegisterScreen(GameObject& root);
 
 /// A canvas object that survives scene loads.
 GameObject* MakeCanvas(const std::string& name, int sortOrder);

@@ -1,15 +1,15 @@
-#include "platform/services/SimulatedAdNetwork.h"
+#include "platform/backend/simulated/SimulatedAdNetwork.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "platform/app/Log.h"
+#include "platform/backend/simulated/AdNetworkCore.h"
+#include "platform/backend/simulated/AdViews.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
-#include "platform/services/AdNetworkCore.h"
-#include "platform/services/AdViews.h"
 
 namespace Nuvra::Platform::Services {
 

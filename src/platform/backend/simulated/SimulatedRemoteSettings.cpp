@@ -1,4 +1,4 @@
-#include "platform/services/SimulatedRemoteSettings.h"
+#include "platform/backend/simulated/SimulatedRemoteSettings.h"
 
 #include <utility>
 

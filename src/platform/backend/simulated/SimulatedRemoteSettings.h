@@ -11,7 +11,7 @@
 #include <map>
 #include <string>
 
-#include "platform/services/DeferredCalls.h"
+#include "platform/backend/simulated/DeferredCalls.h"
 #include "platform/services/OutsideWorld.h"
 #include "platform/services/RemoteSettings.h"
 

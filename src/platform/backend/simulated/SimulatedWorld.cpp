@@ -1,12 +1,12 @@
-#include "platform/services/SimulatedWorld.h"
+#include "platform/backend/simulated/SimulatedWorld.h"
 
 #include <memory>
 
-#include "platform/services/DesktopInAppReview.h"
-#include "platform/services/LocalGameService.h"
-#include "platform/services/ModalDialog.h"
-#include "platform/services/SimulatedAdNetwork.h"
-#include "platform/services/SimulatedRemoteSettings.h"
+#include "platform/backend/simulated/DesktopInAppReview.h"
+#include "platform/backend/simulated/LocalGameService.h"
+#include "platform/backend/simulated/ModalDialog.h"
+#include "platform/backend/simulated/SimulatedAdNetwork.h"
+#include "platform/backend/simulated/SimulatedRemoteSettings.h"
 
 namespace Nuvra::Platform::Services {
 

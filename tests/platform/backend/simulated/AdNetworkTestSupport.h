@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/services/SimulatedAdNetwork.h"
+#include "platform/backend/simulated/SimulatedAdNetwork.h"
 #include "platform/ui/Screen.h"
 #include "support/HeadlessFixture.h"
 

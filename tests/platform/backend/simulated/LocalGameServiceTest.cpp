@@ -17,9 +17,9 @@
 
 #include "ServicesTestSupport.h"
 #include "platform/StorageTestSupport.h"
+#include "platform/backend/simulated/LocalGameService.h"
+#include "platform/backend/simulated/LocalGameStore.h"
 #include "platform/core/Time.h"
-#include "platform/services/LocalGameService.h"
-#include "platform/services/LocalGameStore.h"
 #include "platform/ui/Canvas.h"
 
 using namespace Nuvra::Platform;

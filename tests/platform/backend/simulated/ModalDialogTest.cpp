@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "ServicesTestSupport.h"
+#include "platform/backend/simulated/GameServiceOverlay.h"
+#include "platform/backend/simulated/ModalDialog.h"
+#include "platform/backend/simulated/ServiceUi.h"
 #include "platform/core/Component.h"
-#include "platform/services/GameServiceOverlay.h"
-#include "platform/services/ModalDialog.h"
-#include "platform/services/ServiceUi.h"
 #include "platform/ui/Canvas.h"
 
 using namespace Nuvra::Platform;

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "AdNetworkTestSupport.h"
+#include "platform/backend/simulated/AdViews.h"
 #include "platform/core/GameObject.h"
-#include "platform/services/AdViews.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"

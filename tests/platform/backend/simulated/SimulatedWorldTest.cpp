@@ -13,8 +13,8 @@
 
 #include "AdNetworkTestSupport.h"
 #include "platform/StorageTestSupport.h"
+#include "platform/backend/simulated/SimulatedWorld.h"
 #include "platform/services/AdService.h"
-#include "platform/services/SimulatedWorld.h"
 #include "support/Platform.h"
 
 using namespace Nuvra::Platform::Services;

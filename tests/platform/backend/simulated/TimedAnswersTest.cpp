@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "ServicesTestSupport.h"
+#include "platform/backend/simulated/DeferredCalls.h"
+#include "platform/backend/simulated/DesktopInAppReview.h"
+#include "platform/backend/simulated/SimulatedRemoteSettings.h"
 #include "platform/core/Time.h"
-#include "platform/services/DeferredCalls.h"
-#include "platform/services/DesktopInAppReview.h"
-#include "platform/services/SimulatedRemoteSettings.h"
 
 using namespace Nuvra::Platform;
 using namespace Nuvra::Platform::Services;
