@@ -84,6 +84,7 @@ struct Victim {
     std::string name;
     std::function<GameObject*()> find;
 };
+void PrintTo(const Victim& victim, std::ostream* out) { *out << victim.name; }
 
 // The shipped main scene with every kind of subscriber the game has, in a run,
 // with the outside world live: ad events keep arriving on the network's thread.

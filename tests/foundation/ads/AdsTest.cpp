@@ -333,7 +333,7 @@ TEST_P(AdEventTableTest, EveryEventReachesTheDelegateAsTheTableSaysOnTheThreadTh
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(MainThreadAndNetworkThread, AdEventTableTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(MainThreadAndNetworkThread, AdEventTableTest, ::testing::Bool(), RolvexTest::ThreadName);
 
 // Holds the network's thread inside a call until told to go on.
 class BlockingDelegate : public AdsDelegate {
