@@ -18,6 +18,8 @@ browser build compiles as one, excepted); SDL, OpenGL and the browser's headers
 belong to the desktop and web backends, mbedtls to crypto/, SQLite to storage/ and
 the simulated world. The engine's tests (tests/platform/) may reach every inner
 floor and the backends: a test of a low floor runs it on an engine and a backend.
+
+Every folder of src/platform/ and src/foundation/ opens with a README.md.
 """
 import pathlib
 import re
@@ -109,6 +111,13 @@ def check_platform_line(where, folder, line, problems):
 
 def check(root: pathlib.Path):
     problems = []
+    for kit in ("platform", "foundation"):
+        top = root / "src" / kit
+        folders = [top] + sorted(path for path in top.rglob("*") if path.is_dir()) if top.is_dir() else []
+        for folder in folders:
+            if not (folder / "README.md").is_file():
+                problems.append(f"{folder.relative_to(root)}/: no README.md (what it is, the header to start from, "
+                                "what it must not include)")
     for top in ("src", "tests"):
         base = root / top
         for path in sorted(base.rglob("*")):
@@ -172,6 +181,7 @@ SELF_TEST_FILES = {
     "src/scenes/Bad.cpp": ['#include "platform/backend/headless/HeadlessBackend.h"'],
 }
 SELF_TEST_EXPECTED = [
+    "src/platform/newfolder/: no README.md (what it is, the header to start from, what it must not include)",
     "src/platform/core/Bad.cpp:1: platform/core/ (core) includes platform/physics/ (modules), a floor above it",
     "src/platform/core/Bad.cpp:2: platform/core/ (core) includes platform/services/ (services), a floor above it",
     "src/platform/core/Bad.cpp:3: platform/core/ (core) includes platform/backend/simulated/ (backends), a floor above it",
@@ -199,6 +209,10 @@ def self_test():
             path = root / name
             path.parent.mkdir(parents=True, exist_ok=True)
             path.write_text("".join(line + "\n" for line in lines), encoding="utf-8")
+        for folder in [root / "src" / "platform", root / "src" / "foundation"]:
+            for inside in [folder] + [path for path in folder.rglob("*") if path.is_dir()]:
+                if inside.name != "newfolder":
+                    (inside / "README.md").write_text("# a folder\n", encoding="utf-8")
         found = check(root)
     missed = [problem for problem in SELF_TEST_EXPECTED if problem not in found]
     extra = [problem for problem in found if problem not in SELF_TEST_EXPECTED]
@@ -223,7 +237,8 @@ def main():
         print(problem)
     if not problems:
         inner = " < ".join(name for name, _ in PLATFORM_FLOORS)
-        print(f"floor order: every include points down ({' < '.join(FLOORS)}; inside platform/: {inner})")
+        print(f"floor order: every include points down ({' < '.join(FLOORS)}; inside platform/: {inner}); "
+              "every folder of platform/ and foundation/ has its README.md")
     return 1 if problems else 0
 
 
