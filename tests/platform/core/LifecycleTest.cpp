@@ -6,6 +6,7 @@
 #include "platform/core/Find.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
+#include "platform/events/Event.h"
 #include "support/HeadlessFixture.h"
 
 using namespace Nuvra::Platform;
@@ -94,6 +95,18 @@ TEST_F(LifecycleTest, OrderAcrossObjectsThroughWholeLife) {
 
     Engine().Shutdown();
     EXPECT_EQ(TakeCalls(), (Calls{"B:Quit", "B:OnDisable", "B:OnDestroy"}));
+}
+
+// What calls back from threads (the outside services) stops on BeforeShutdown, so it must
+// come before any behaviour hears quit, and once however often Shutdown is asked for.
+TEST_F(LifecycleTest, BeforeShutdownIsRaisedOnceAheadOfQuit) {
+    GameObject::Create("a")->AddComponent<Recorder>("A");
+    Frames(1);
+    TakeCalls();
+    Engine().BeforeShutdown().Subscribe(Event<>::Handler::FromCallable([] { g_calls.push_back("BeforeShutdown"); }));
+    Engine().Shutdown();
+    Engine().Shutdown();
+    EXPECT_EQ(TakeCalls(), (Calls{"BeforeShutdown", "A:Quit", "A:OnDisable", "A:OnDestroy"}));
 }
 
 TEST_F(LifecycleTest, DisabledBehaviourGetsNoCallsUntilEnabled) {

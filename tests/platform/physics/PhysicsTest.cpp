@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/core/GameObject.h"
 #include "platform/physics/Physics.h"
@@ -73,6 +76,18 @@ TEST_F(PhysicsTest, SkipsIgnoredLayerInactiveAndDisabledColliders) {
     GameObject::DestroyImmediate(&kept->GetGameObject());
     EXPECT_TRUE(Physics::RaycastAll({0, 0, 0}, {0, -1, 0}, 10.0f).empty());
     EXPECT_EQ(Physics::World().ColliderCount(), 1u) << "only the ignored-layer box is still registered";
+}
+
+// Nothing of a run's colliders reaches the next: a new engine casts against its own boxes only.
+TEST_F(PhysicsTest, ANewRunCastsAgainstItsOwnBoxesOnly) {
+    Box("last run", {0, -2, 0});
+    ASSERT_EQ(Physics::World().ColliderCount(), 1u);
+    engine_.reset();
+    engine_ = std::make_unique<Nuvra::Platform::Engine>(backend_);
+    EXPECT_EQ(Physics::World().ColliderCount(), 0u);
+    EXPECT_TRUE(Physics::RaycastAll({0, 0, 0}, {0, -1, 0}, 10.0f).empty());
+    Box("this run", {0, -3, 0});
+    EXPECT_EQ(Names(Physics::RaycastAll({0, 0, 0}, {0, -1, 0}, 10.0f)), (std::vector<std::string>{"this run"}));
 }
 
 TEST_F(PhysicsTest, ReusedHitBufferDoesNotGrowPerCast) {
