@@ -19,7 +19,9 @@ belong to the desktop and web backends, mbedtls to crypto/, SQLite to storage/ a
 the simulated world. The engine's tests (tests/platform/) may reach every inner
 floor and the backends: a test of a low floor runs it on an engine and a backend.
 
-Every folder of src/platform/ and src/foundation/ opens with a README.md.
+Every folder of src/platform/ and src/foundation/ opens with a README.md, and the
+engine's floors below the backends are built as src/CMakeLists.txt's rolvex_layer
+calls say, floor by floor (rolvex_layer(platform_<floor> <folders>)).
 """
 import pathlib
 import re
@@ -109,8 +111,27 @@ def check_platform_line(where, folder, line, problems):
             problems.append(f"{where}: only {places} may include {line}")
 
 
+CMAKE_PLATFORM_LAYER = re.compile(r'rolvex_layer\(platform_(\w+)\s+([^)]*)\)')
+
+
+def check_cmake_floors(root: pathlib.Path, problems):
+    """src/CMakeLists.txt builds the inner floors below the backends as PLATFORM_FLOORS lists them."""
+    cmake = root / "src" / "CMakeLists.txt"
+    if not cmake.is_file():
+        return
+    built = [(name, [folder.removeprefix("platform/") for folder in folders.split()])
+             for name, folders in CMAKE_PLATFORM_LAYER.findall(cmake.read_text(encoding="utf-8"))]
+    wanted = [(name, folders) for name, folders in PLATFORM_FLOORS if name != "backends"]
+    if built != wanted:
+        def show(floors):
+            return "; ".join(f"{name}: {' '.join(folders)}" for name, folders in floors)
+        problems.append(f"src/CMakeLists.txt: the engine's floors are built as [{show(built)}], "
+                        f"but checked as [{show(wanted)}]")
+
+
 def check(root: pathlib.Path):
     problems = []
+    check_cmake_floors(root, problems)
     for kit in ("platform", "foundation"):
         top = root / "src" / kit
         folders = [top] + sorted(path for path in top.rglob("*") if path.is_dir()) if top.is_dir() else []
@@ -180,7 +201,21 @@ SELF_TEST_FILES = {
     "src/foundation/Bad.cpp": ['#include "gameplay/Drum.h"', '#include <SDL.h>'],
     "src/scenes/Bad.cpp": ['#include "platform/backend/headless/HeadlessBackend.h"'],
 }
+# A CMake file whose engine floors put physics/ on the core floor.
+SELF_TEST_CMAKE = """rolvex_layer(platform_base platform/events platform/math platform/input)
+rolvex_layer(platform_app platform/app platform/crypto platform/storage)
+rolvex_layer(platform_tasks platform/tasks)
+rolvex_layer(platform_core platform/core platform/physics)
+rolvex_layer(platform_modules platform/json platform/particles platform/render platform/audio
+                              platform/ui)
+rolvex_layer(platform_services platform/services)
+rolvex_layer(headless platform/backend/headless)
+"""
 SELF_TEST_EXPECTED = [
+    "src/CMakeLists.txt: the engine's floors are built as [base: events math input; app: app crypto storage; "
+    "tasks: tasks; core: core physics; modules: json particles render audio ui; services: services], but checked as "
+    "[base: events math input; app: app crypto storage; tasks: tasks; core: core; "
+    "modules: json physics particles render audio ui; services: services]",
     "src/platform/newfolder/: no README.md (what it is, the header to start from, what it must not include)",
     "src/platform/core/Bad.cpp:1: platform/core/ (core) includes platform/physics/ (modules), a floor above it",
     "src/platform/core/Bad.cpp:2: platform/core/ (core) includes platform/services/ (services), a floor above it",
@@ -209,6 +244,7 @@ def self_test():
             path = root / name
             path.parent.mkdir(parents=True, exist_ok=True)
             path.write_text("".join(line + "\n" for line in lines), encoding="utf-8")
+        (root / "src" / "CMakeLists.txt").write_text(SELF_TEST_CMAKE, encoding="utf-8")
         for folder in [root / "src" / "platform", root / "src" / "foundation"]:
             for inside in [folder] + [path for path in folder.rglob("*") if path.is_dir()]:
                 if inside.name != "newfolder":
