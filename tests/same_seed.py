@@ -6,6 +6,7 @@ ones, prints the same summary byte for byte. Usage: same_seed.py rolvex repo [--
 The window under a fixed step is not held to it yet: from one saved folder, one run in
 three or four of a dozen at once still claims the daily reward within its 600 frames
 and the rest do not, a difference not yet found."""
+import argparse
 import json
 import os
 import pathlib
@@ -14,7 +15,17 @@ import subprocess
 import sys
 import tempfile
 
-SANITIZED = "--sanitized" in sys.argv
+
+def arguments():
+    parser = argparse.ArgumentParser(description=__doc__.split("Usage:")[0].strip())
+    parser.add_argument("game", help="the built rolvex")
+    parser.add_argument("repo", type=pathlib.Path, help="the source tree (its assets and worlds)")
+    parser.add_argument("--sanitized", action="store_true", help="a sanitizer build: shorter sessions")
+    return parser.parse_args()
+
+
+ARGUMENTS = arguments()
+SANITIZED = ARGUMENTS.sanitized
 # Long enough for several runs, interstitials and reward videos; sanitizer builds are many times slower.
 HEADLESS_FRAMES = 8000 if SANITIZED else 30000
 BOT = ["--autoplay", "--bot-reaction", "250", "--bot-jitter", "60", "--seed", "1", "--summary"]
@@ -29,7 +40,7 @@ def headless(frames):
 
 
 def main():
-    game, repo = sys.argv[1], pathlib.Path(sys.argv[2])
+    game, repo = ARGUMENTS.game, ARGUMENTS.repo
     env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy", LP_NUM_THREADS="0")
     env["ASAN_OPTIONS"] = (env.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")
     failures = []

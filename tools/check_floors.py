@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Fails when a file includes a floor above its own, or when game code
 includes SDL, OpenGL or mbedtls. Usage: check_floors.py [SOURCE_ROOT]"""
+import argparse
 import pathlib
 import re
 import sys
@@ -41,7 +42,12 @@ def check(root: pathlib.Path):
 
 
 def main():
-    root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent)
+    parser = argparse.ArgumentParser(description=__doc__.split("Usage:")[0].strip())
+    parser.add_argument("root", nargs="?", type=pathlib.Path, default=pathlib.Path(__file__).resolve().parent.parent,
+                        help="the source tree (default: this checkout)")
+    root = parser.parse_args().root
+    if not (root / "src").is_dir():
+        sys.exit(f"{root}: no src/ folder there")
     problems = check(root)
     for problem in problems:
         print(problem)
