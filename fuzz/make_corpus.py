@@ -6,6 +6,7 @@ damaged copies, small valid records. Files under regressions/ are kept as they a
 Run from anywhere: python3 fuzz/make_corpus.py
 """
 
+import argparse
 import base64
 import json
 import pathlib
@@ -133,4 +134,5 @@ def main():
 
 
 if __name__ == "__main__":
+    argparse.ArgumentParser(description=__doc__.split("\n\n")[0], epilog="Takes no arguments.").parse_args()
     main()

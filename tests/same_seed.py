@@ -4,6 +4,7 @@ run the others' load), headless and in an offscreen window under a fixed step, f
 copies of one saved data folder and from fresh ones, prints the same summary byte for
 byte, stores the same record (its claim date to the tick) and a window's last frame shows
 the same texts. Usage: same_seed.py rolvex repo [--sanitized]"""
+import argparse
 import json
 import os
 import pathlib
@@ -12,7 +13,17 @@ import subprocess
 import sys
 import tempfile
 
-SANITIZED = "--sanitized" in sys.argv
+
+def arguments():
+    parser = argparse.ArgumentParser(description=__doc__.split("Usage:")[0].strip())
+    parser.add_argument("game", help="the built rolvex")
+    parser.add_argument("repo", type=pathlib.Path, help="the source tree (its assets and worlds)")
+    parser.add_argument("--sanitized", action="store_true", help="a sanitizer build: shorter sessions")
+    return parser.parse_args()
+
+
+ARGUMENTS = arguments()
+SANITIZED = ARGUMENTS.sanitized
 # Long enough for several runs, interstitials and reward videos; sanitizer builds are many times slower.
 HEADLESS_FRAMES = 8000 if SANITIZED else 30000
 # The start-up interstitial, the bot closing it at its end, then the first run under way.
@@ -33,7 +44,7 @@ def windowed(*extra):
 
 
 def main():
-    game, repo = sys.argv[1], pathlib.Path(sys.argv[2])
+    game, repo = ARGUMENTS.game, ARGUMENTS.repo
     env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy", LP_NUM_THREADS="0")
     env["ASAN_OPTIONS"] = (env.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")
     failures = []

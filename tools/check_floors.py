@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Fails when a file includes a floor above its own, or when game code
-includes SDL, OpenGL or mbedtls. Usage: check_floors.py [SOURCE_ROOT]"""
+includes SDL, OpenGL or mbedtls, or when an example includes more than the
+engine (platform/ and foundation/). Usage: check_floors.py [SOURCE_ROOT]"""
+import argparse
 import pathlib
 import re
 import sys
@@ -40,9 +42,26 @@ def check(root: pathlib.Path):
     return problems
 
 
+def check_examples(root: pathlib.Path):
+    """The examples are templates on the engine: they include platform/ and foundation/ only."""
+    problems = []
+    for path in sorted((root / "examples").glob("*.cpp")):
+        for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+            match = LOCAL_INCLUDE.match(line.strip())
+            if match and match.group(1) not in FLOORS[:2]:
+                problems.append(f"{path.relative_to(root)}:{number}: an example includes {match.group(1)}/, "
+                                "past the engine's public headers")
+    return problems
+
+
 def main():
-    root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent)
-    problems = check(root)
+    parser = argparse.ArgumentParser(description=__doc__.split("Usage:")[0].strip())
+    parser.add_argument("root", nargs="?", type=pathlib.Path, default=pathlib.Path(__file__).resolve().parent.parent,
+                        help="the source tree (default: this checkout)")
+    root = parser.parse_args().root
+    if not (root / "src").is_dir():
+        sys.exit(f"{root}: no src/ folder there")
+    problems = check(root) + check_examples(root)
     for problem in problems:
         print(problem)
     if not problems:
