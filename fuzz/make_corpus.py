@@ -6,6 +6,7 @@ damaged copies, small valid records. Files under regressions/ are kept as they a
 Run from anywhere: python3 fuzz/make_corpus.py
 """
 
+import argparse
 import base64
 import json
 import pathlib
@@ -122,6 +123,9 @@ def main():
     stored = [b"\x00" + case["stored"].encode() for case in fixture["cases"]]
     stored += [b"\x01" + text.encode("utf-16-le") for text in records[:3]]
     stored += [b"\x02" + text.encode() for text in records[:3]]
+    # Damaged records beside a sound copy: another sound record's text, a cut one, no Base64 at all.
+    first = fixture["cases"][0]["stored"]
+    stored += [b"\x03" + first.encode(), b"\x03" + first[:-4].encode(), b"\x03not base64"]
     write_seeds("stored_record", stored, set(RECORD))
 
     binary = [binary_file(RECORD), binary_file({"Gems": 5}), binary_file(RECORD)[:20],
@@ -130,4 +134,5 @@ def main():
 
 
 if __name__ == "__main__":
+    argparse.ArgumentParser(description=__doc__.split("\n\n")[0], epilog="Takes no arguments.").parse_args()
     main()

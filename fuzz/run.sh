@@ -19,7 +19,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 mode=${1:-}
-[ "$mode" = replay ] || [ "$mode" = fuzz ] || { echo "usage: fuzz/run.sh replay|fuzz [HARNESS...]" >&2; exit 2; }
+usage="Usage: fuzz/run.sh replay|fuzz [HARNESS...]"
+if [ "$mode" = -h ] || [ "$mode" = --help ]; then
+  echo "$usage"
+  echo "replay: every corpus file once; fuzz: each harness for FUZZ_SECONDS (default 20). Builds: the fuzz preset."
+  exit 0
+fi
+[ "$mode" = replay ] || [ "$mode" = fuzz ] || { echo "$usage" >&2; exit 2; }
 shift
 build=$(realpath "${FUZZ_BUILD:-build/fuzz/fuzz}")
 seconds=${FUZZ_SECONDS:-20}

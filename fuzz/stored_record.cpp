@@ -3,7 +3,10 @@
 // rest of the input enters at, so the fuzzer reaches past the cipher:
 //   0: the stored text itself;
 //   1: the cipher's clear bytes (UTF-16LE), encrypted here with the game's key;
-//   2: a clear text (UTF-8), which must come back as it went in when it is well-formed.
+//   2: a clear text (UTF-8), which must come back as it went in when it is well-formed;
+//   3: the stored text, in a store that also holds a sound record's digest and last good
+//      copy, as a save damaged after it was written: the load must give the sound record,
+//      never another one.
 // Any record that decodes is written again and must decode to the same record.
 
 #include <cstddef>
@@ -18,7 +21,9 @@
 #include "platform/app/Log.h"
 #include "platform/crypto/Aes256Cbc.h"
 #include "platform/crypto/Base64.h"
+#include "platform/app/Application.h"
 #include "platform/crypto/Pbkdf2.h"
+#include "platform/storage/Preferences.h"
 #include "progress/SaveData.h"
 
 namespace {
@@ -64,6 +69,38 @@ std::optional<SaveData> Decode(const std::string& stored) {
     }
 }
 
+// A record of every field, stored as the game stores it.
+const SaveData& SoundRecord() {
+    static const SaveData record = [] {
+        SaveData data;
+        data.HighestScore = 4321;
+        data.Gems = 77;
+        data.CurrentHero = 1;
+        data.BoughtHeroes = {true, true, false, false, false};
+        data.DailyGemsCurrentTier = 2;
+        data.DailyGemsLastClaimDate = 134169120000000000;
+        return data;
+    }();
+    return record;
+}
+
+// The stored text where the sound record's was, beside the digest and copy saved with it.
+void LoadDamaged(const std::string& stored) {
+    using Nuvra::Platform::Preferences;
+    static const bool opened = Preferences::Open(Nuvra::Fuzz::ScratchFolder());
+    Check(opened, "the scratch store opens");
+    const std::string key(Nuvra::Platform::Application::Identifier());
+    const nlohmann::ordered_json json = SoundRecord();
+    const std::string sound = EncryptionHelper::Encrypt(json.dump());
+    Preferences::DeleteAll();
+    Preferences::SetString(key, stored);
+    Preferences::SetString(key + ".digest", EncryptionHelper::Digest(sound));
+    Preferences::SetString(key + ".copy", sound);
+    Preferences::SetString(key + ".copy.digest", EncryptionHelper::Digest(sound));
+    Check(Nuvra::Utils::JsonSerialization::LoadJSON<SaveData>() == SoundRecord(),
+          "a damaged record gives way to its last good copy");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -71,13 +108,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     const std::string_view rest = Nuvra::Fuzz::AsText(data + 1, size - 1);
     std::string stored;
-    switch (data[0] % 3) {
+    switch (data[0] % 4) {
         case 0:
             stored = std::string(rest);
             break;
         case 1:
             stored = Crypto::Base64::Encode(Crypto::Aes256Cbc::Encrypt(key.key, key.iv, Crypto::AsBytes(rest)));
             break;
+        case 3:
+            LoadDamaged(std::string(rest));
+            return 0;
         default: {
             stored = EncryptionHelper::Encrypt(rest);
             const std::optional<std::string> clear = EncryptionHelper::Decrypt(stored);

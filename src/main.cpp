@@ -89,6 +89,7 @@ struct Options {
     std::string platform = "android";
     std::string servicesFile;
     std::string clock;
+    std::optional<ClockSetting> clockSetting;
 };
 
 // SIGTERM and SIGINT quit as the game's own quit does, so the normal path saves.
@@ -403,6 +404,11 @@ int Play(Backend& backend, const Options& options, const GameAssets& assets,
 int PlayOnFramesTime(Backend& backend, const Options& options, const GameAssets& assets,
                      Nuvra::Platform::Services::SimulatedWorldOptions world) {
     Clock::SetRunningSource([&backend] { return backend.RealTime(); });
+    // An instant asked for is the first frame's: the start-up before it (loading, a window
+    // opening) takes longer on a loaded machine and is no time of the session.
+    if (options.clockSetting && options.clockSetting->kind == ClockSetting::Kind::Instant) {
+        Clock::StartAt(options.clockSetting->value);
+    }
     world.AdEventsOnMainThread = true;
     const int status = Play(backend, options, assets, std::move(world));
     Clock::SetRunningSource({});
@@ -598,9 +604,8 @@ int RunCommandLine(int argc, char** argv) {
     if (!options.clock.empty()) {
         std::string error;
         // Checked by the parser; read again here for the value.
-        if (const std::optional<ClockSetting> setting = ParseClockSetting(options.clock, error)) {
-            ApplyClockSetting(*setting);
-        }
+        options.clockSetting = ParseClockSetting(options.clock, error);
+        if (options.clockSetting) ApplyClockSetting(*options.clockSetting);
     }
     if (!options.headless && !*save && !*services) return RunDesktop(options);
     const std::optional<GameAssets> assets = LoadCheckedAssets(options);

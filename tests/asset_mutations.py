@@ -4,6 +4,7 @@ each damaged copy: every start ends with exit status 2 and one line naming the
 file (and the field, where one field was damaged), nothing crashes or hangs,
 and the data folder stays byte for byte as it was. Usage: asset_mutations.py path/to/rolvex path/to/assets"""
 
+import argparse
 import hashlib
 import json
 import os
@@ -137,7 +138,11 @@ def digest(folder):
 
 
 def main():
-    game, shipped = str(pathlib.Path(sys.argv[1]).resolve()), pathlib.Path(sys.argv[2])
+    parser = argparse.ArgumentParser(description=__doc__.split("Usage:")[0].strip())
+    parser.add_argument("game", type=pathlib.Path, help="the built rolvex")
+    parser.add_argument("assets", type=pathlib.Path, help="the shipped assets folder")
+    arguments = parser.parse_args()
+    game, shipped = str(arguments.game.resolve()), arguments.assets
     env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
     env["ASAN_OPTIONS"] = (env.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")
     failures = 0

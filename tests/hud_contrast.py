@@ -5,6 +5,7 @@ contrast of each text's white fill against the pixels around its glyphs (its
 outline, or the scenery where there is none) is at least 4.5:1.
 Usage: hud_contrast.py path/to/rolvex path/to/source"""
 
+import argparse
 import json
 import os
 import subprocess
@@ -18,7 +19,11 @@ MINIMUM = 4.5
 
 
 def main():
-    game, source = sys.argv[1], sys.argv[2]
+    parser = argparse.ArgumentParser(description=__doc__.split("Usage:")[0].strip())
+    parser.add_argument("game", help="the built rolvex")
+    parser.add_argument("source", help="the source tree (its tools/ measure the contrast)")
+    arguments = parser.parse_args()
+    game, source = arguments.game, arguments.source
     sys.path.insert(0, os.path.join(source, "tools"))
     from check_contrast import measure
     from check_screenshot import read_png

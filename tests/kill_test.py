@@ -6,7 +6,11 @@ start completes or undoes it), and nothing stored goes back past what an earlier
 kill found: gems plus the price of the heroes owned (gems may only go into
 heroes), the best score, the heroes owned, the daily reward's claim date and
 tier. The bot buys heroes when it can, and each session runs a day after the one
-before (--clock), so each can claim the daily reward. Usage: kill_test.py path/to/rolvex [--count N] [--seed S] [--disk-full | --read-only]
+before (--clock), so each can claim the daily reward. Every third kill that finds a
+record also damages the stores as a failing phone would (a byte of the record, of
+its digest or of its copy changed; the store or the game service's store cut in
+half): the next start restores the record as it was, never a fresh one, and the
+game service hears the best score again. Usage: kill_test.py path/to/rolvex [--count N] [--seed S] [--disk-full | --read-only]
 
 --disk-full: the data folder on a small tmpfs that runs full during the kills;
 the game keeps running or stops with a clear error line, and once the space is
@@ -23,6 +27,7 @@ import os
 import pathlib
 import random
 import signal
+import sqlite3
 import subprocess
 import sys
 import tempfile
@@ -125,6 +130,75 @@ def fill(folder, leave):
     return filler
 
 
+KEY = "com.nuvra.rolvex"
+
+
+def change_value(store, key):
+    """One character of a stored text changed for another of its alphabet: the text stays well formed."""
+    with sqlite3.connect(store) as db:
+        value = db.execute("SELECT value FROM prefs WHERE key = ?", (key,)).fetchone()[0]
+        at = len(value) // 2
+        db.execute("UPDATE prefs SET value = ? WHERE key = ?",
+                   (value[:at] + ("B" if value[at] == "A" else "A") + value[at + 1:], key))
+
+
+def cut(store, keep):
+    """The file cut to `keep` of its bytes, with what its journal held folded in first, so the cut hits the data."""
+    with sqlite3.connect(store) as db:
+        db.execute("PRAGMA wal_checkpoint(TRUNCATE)")
+    data = store.read_bytes()
+    store.write_bytes(data[:keep(len(data))])
+
+
+# name: (what it does to the data folder, the line the next start must say, or None)
+DAMAGES = {
+    "the record changed": (lambda data: change_value(data / "prefs.sqlite", KEY), "restored the last good copy"),
+    "its digest changed": (lambda data: change_value(data / "prefs.sqlite", KEY + ".digest"),
+                           "restored the last good copy"),
+    "its copy changed": (lambda data: change_value(data / "prefs.sqlite", KEY + ".copy"), None),
+    # The store's last page is its index: the record's key no longer found.
+    "the store cut by a byte": (lambda data: cut(data / "prefs.sqlite", lambda size: size - 1), "carried over"),
+    "the game service's store cut in half": (lambda data: cut(data / "gameservice.sqlite", lambda size: size // 2),
+                                             "gameservice.sqlite"),
+}
+
+
+def best_reported(game, data, env):
+    done = subprocess.run([game, "services", "dump", "--data-dir", str(data)], env=env, capture_output=True,
+                          text=True, timeout=60)
+    if done.returncode != 0:
+        return None
+    entries = json.loads(done.stdout)["leaderboards"].get("android.leaderboard.best_score", [])
+    return max((entry["value"] for entry in entries), default=0)
+
+
+def damage_and_restart(game, data, env, name, record):
+    """Damages the stores one way, starts the game briefly and checks that nothing was lost."""
+    damage, said = DAMAGES[name]
+    if name.startswith("the game service") and not (data / "gameservice.sqlite").exists():
+        return []
+    damage(data)
+    # Long enough for the sign-in, after which the best is reported.
+    started = subprocess.run([game, "--headless", "--frames", "300", "--clock", next_day(), "--data-dir", str(data)],
+                             env=env, capture_output=True, text=True, timeout=120)
+    problems = []
+    if started.returncode != 0:
+        problems.append(f"the start after the damage failed: exit {started.returncode}: {started.stderr[-200:]}")
+    if said is not None and said not in started.stderr:
+        problems.append(f"the start after the damage did not say '{said}': {started.stderr.strip()[-300:]}")
+    if "fresh record" in started.stderr:
+        problems.append(f"the start after the damage began a fresh record: {started.stderr.strip()[-300:]}")
+    status, out, err = dump(game, str(data), env)
+    if status != 0:
+        problems.append(f"the record does not open after the repair: exit {status}: {err.strip()[-200:]}")
+    elif json.loads(out) != record:
+        problems.append(f"the repaired record differs: {record} then {out.strip()}")
+    if name.startswith("the game service") and best_reported(game, data, env) != record.get("HighestScore", 0):
+        problems.append(f"the fresh game service holds best {best_reported(game, data, env)}, "
+                        f"the record {record.get('HighestScore', 0)}")
+    return problems
+
+
 _days = itertools.count(1)
 
 
@@ -196,6 +270,8 @@ def main():
     failures = 0
     stored = False  # a record has been found once: from then on there must always be one
     cut_saves = 0
+    damages = itertools.cycle(DAMAGES)
+    damaged = set()
     with data_folder(mode) as root:
         data = root / "data"
         filler = None
@@ -262,6 +338,11 @@ def main():
                 problems += ratchet.check(record)
                 if "warning" in err:
                     problems.append(f"the stored record needed repair: {err.strip()[-200:]}")
+                if mode is None and kill % 3 == 2 and not problems:
+                    name = next(damages)
+                    more = damage_and_restart(args.game, data, env, name, record)
+                    problems += [f"{name}: {problem}" for problem in more]
+                    damaged.add(name)
             last = ratchet.last or {}
             verdict = "ok  " if not problems else "FAIL"
             print(f"{verdict} kill {kill + 1}: gems {last.get('Gems', 0)}, best {last.get('HighestScore', 0)}, "
@@ -284,8 +365,11 @@ def main():
                 print("ok   after the kills: a whole session on the " + mode + " store said it could not save and "
                       "changed nothing" + ("; with the space freed the next one saved" if filler is not None else ""))
             failures += bool(problems)
-    print(f"{failures} failures in {args.count} kills ({cut_saves} cut a save off mid-write); "
-          f"fields that moved on between kills: {ratchet.seen()}")
+    if mode is None and args.count >= 3 * len(DAMAGES) and len(damaged) < len(DAMAGES):
+        print(f"FAIL: damages not tried: {sorted(set(DAMAGES) - damaged)}")
+        failures += 1
+    print(f"{failures} failures in {args.count} kills ({cut_saves} cut a save off mid-write; damaged: "
+          f"{', '.join(sorted(damaged)) or 'nothing'}); fields that moved on between kills: {ratchet.seen()}")
     return 1 if failures else 0
 
 

@@ -7,6 +7,7 @@ tools/make_save_fixture.py (hashlib and openssl), never with the game.
 Usage: save_command_line.py path/to/rolvex
 """
 
+import argparse
 import datetime
 import json
 import os
@@ -22,7 +23,9 @@ import time
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "tools"))
 from make_save_fixture import cipher, encrypt  # noqa: E402
 
-GAME = sys.argv[1]
+parser = argparse.ArgumentParser(description=__doc__.split("Usage:")[0].strip())
+parser.add_argument("game", help="the built rolvex")
+GAME = parser.parse_args().game
 KEY = "com.nuvra.rolvex"
 _, _, AES_KEY, AES_IV = cipher()
 SOUND = {"HighestScore": 40, "Gems": 12, "CurrentHero": 1, "AudioMuted": False,

@@ -3,6 +3,7 @@
 two sizes and in a landscape window: each text's ink lies inside the window and
 no two texts overlap. Usage: screen_layout.py path/to/rolvex"""
 
+import argparse
 import json
 import os
 import subprocess
@@ -20,7 +21,9 @@ def overlap(a, b):
 
 
 def main():
-    game = sys.argv[1]
+    parser = argparse.ArgumentParser(description=__doc__.split("Usage:")[0].strip())
+    parser.add_argument("game", help="the built rolvex")
+    game = parser.parse_args().game
     env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy", LP_NUM_THREADS="0")
     env["ASAN_OPTIONS"] = (env.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")
     failures = 0

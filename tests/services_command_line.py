@@ -2,6 +2,7 @@
 """The simulated outside world through the built game: a bot session's summary
 against the local game service's dump, the dump's read-only promise, a damaged
 or odd store, and the worlds that never answer or fail half the time. Usage: services_command_line.py rolvex repo [--sanitized]"""
+import argparse
 import hashlib
 import json
 import os
@@ -20,8 +21,17 @@ def run(game, *arguments, timeout=300):
     return done.returncode, done.stdout, done.stderr
 
 
+def arguments():
+    parser = argparse.ArgumentParser(description=__doc__.split("Usage:")[0].strip())
+    parser.add_argument("game", help="the built rolvex")
+    parser.add_argument("repo", type=pathlib.Path, help="the source tree (its worlds)")
+    parser.add_argument("--sanitized", action="store_true", help="a sanitizer build: shorter sessions")
+    return parser.parse_args()
+
+
+ARGUMENTS = arguments()
 # Sanitizer builds run the game many times slower: shorter sessions there.
-SESSION_FRAMES = 60000 if "--sanitized" in sys.argv else 200000
+SESSION_FRAMES = 60000 if ARGUMENTS.sanitized else 200000
 
 
 def session(game, data, world=None, frames=None, timeout=300):
@@ -77,7 +87,7 @@ def damaged_store(game, work, best, check):
 
 
 def main():
-    game, repo = sys.argv[1], pathlib.Path(sys.argv[2])
+    game, repo = ARGUMENTS.game, ARGUMENTS.repo
     failures = []
 
     def check(condition, what):

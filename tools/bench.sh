@@ -7,6 +7,18 @@
 # Takes about five minutes (more the first time, when the page's libraries are built).
 # Usage: tools/bench.sh [soak pieces (default 400000)]
 set -euo pipefail
+usage() {
+    cat <<'EOF'
+Usage: tools/bench.sh [SOAK_PIECES]
+Builds the release preset and prints every performance figure, one a line, the same
+lines in the same order each run (compare two checkouts with diff -y). SOAK_PIECES:
+the pieces the soak lays (default 400000). Takes about five minutes.
+EOF
+}
+case "${1:-}" in
+    -h | --help) usage; exit 0 ;;
+esac
+[ $# -le 1 ] && [[ ${1:-400000} =~ ^[0-9]+$ ]] || { usage >&2; exit 2; }
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 pieces=${1:-400000}

@@ -3,6 +3,7 @@
 with exit status 2, one message naming the option or field, and no data folder
 made. Sound options whose output cannot be written must end with exit status 1
 and a last line saying so. Usage: check_bad_input.py path/to/rolvex path/to/assets"""
+import argparse
 import json
 import os
 import pathlib
@@ -133,7 +134,11 @@ def run(game, arguments, work):
 
 
 def main():
-    game, shipped = str(pathlib.Path(sys.argv[1]).resolve()), pathlib.Path(sys.argv[2])
+    parser = argparse.ArgumentParser(description=__doc__.split("Usage:")[0].strip())
+    parser.add_argument("game", type=pathlib.Path, help="the built rolvex")
+    parser.add_argument("assets", type=pathlib.Path, help="the shipped assets folder")
+    arguments = parser.parse_args()
+    game, shipped = str(arguments.game.resolve()), arguments.assets
     failures = 0
     with tempfile.TemporaryDirectory() as temp:
         work = pathlib.Path(temp)

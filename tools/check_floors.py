@@ -1,9 +1,8 @@
 #!/usr/bin/env python3
 """Fails when a file includes a floor above its own, outside the engine or inside it,
-or when a library's headers turn up where they do not belong.
-
-Usage: check_floors.py [SOURCE_ROOT]   check the tree (default: this repository)
-       check_floors.py --self-test     check the checker on a small tree of its own
+when a library's headers turn up where they do not belong, or when an example includes
+more than the engine (platform/ and foundation/). With --self-test, checks the checker
+on a small tree of its own instead.
 
 Outside the engine (src/ and tests/): a file of one floor may include its own floor
 and the ones below it (FLOORS); only platform/ includes SDL, OpenGL or mbedtls. The
@@ -23,6 +22,7 @@ Every folder of src/platform/ and src/foundation/ opens with a README.md, and th
 engine's floors below the backends are built as src/CMakeLists.txt's rolvex_layer
 calls say, floor by floor (rolvex_layer(platform_<floor> <folders>)).
 """
+import argparse
 import pathlib
 import re
 import sys
@@ -174,6 +174,18 @@ def check(root: pathlib.Path):
     return problems
 
 
+def check_examples(root: pathlib.Path):
+    """The examples are templates on the engine: they include platform/ and foundation/ only."""
+    problems = []
+    for path in sorted((root / "examples").glob("*.cpp")):
+        for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+            match = LOCAL_INCLUDE.match(line.strip())
+            if match and match.group(1) not in FLOORS[:2]:
+                problems.append(f"{path.relative_to(root)}:{number}: an example includes {match.group(1)}/, "
+                                "past the engine's public headers")
+    return problems
+
+
 # The self-test's tree: file -> its lines, and the problems each bad line must raise.
 SELF_TEST_FILES = {
     # Allowed: down the inner floors, within a floor, a test reaching a backend, partners.
@@ -262,13 +274,17 @@ def self_test():
 
 
 def main():
-    if len(sys.argv) > 1 and sys.argv[1] in ("-h", "--help"):
-        print(__doc__.strip())
-        return 0
-    if len(sys.argv) > 1 and sys.argv[1] == "--self-test":
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("root", nargs="?", type=pathlib.Path, default=pathlib.Path(__file__).resolve().parent.parent,
+                        help="the source tree (default: this checkout)")
+    parser.add_argument("--self-test", action="store_true", help="check the checker on a small tree of its own")
+    arguments = parser.parse_args()
+    if arguments.self_test:
         return self_test()
-    root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent)
-    problems = check(root)
+    root = arguments.root
+    if not (root / "src").is_dir():
+        sys.exit(f"{root}: no src/ folder there")
+    problems = check(root) + check_examples(root)
     for problem in problems:
         print(problem)
     if not problems:

@@ -4,6 +4,7 @@ holds an obstacle, a move keeps the old free lane clear too, moves go between
 the middle lane and a side, and no gem lies on progress 0 or 1.
 Usage: check_placement.py FILE. Exit status 1 on the first broken row."""
 
+import argparse
 import csv
 import sys
 
@@ -11,7 +12,11 @@ import sys
 def main(path):
     rows = 0
     previous = None
-    with open(path, newline="") as f:
+    try:
+        f = open(path, newline="")
+    except OSError as error:
+        sys.exit(f"{path}: {error.strerror}")
+    with f:
         reader = csv.DictReader(f)
         expected = ["progress", "freeLane", "lane0", "lane1", "lane2", "sideLeft", "sideRight"]
         if reader.fieldnames != expected:
@@ -35,6 +40,6 @@ def main(path):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
-        sys.exit(__doc__)
-    main(sys.argv[1])
+    parser = argparse.ArgumentParser(description=__doc__.split("Usage:")[0].strip())
+    parser.add_argument("file", help="a CSV written by rolvex --dump-placement")
+    main(parser.parse_args().file)

@@ -2,6 +2,11 @@
 # Plays a few seconds of the desktop build without a display or sound device
 # and checks the last frame. Usage: desktop_smoke.sh path/to/rolvex [extra options]
 set -euo pipefail
+usage="Usage: tools/desktop_smoke.sh path/to/rolvex [extra options for the game]"
+case "${1:-}" in
+  -h | --help) echo "$usage"; echo "Plays 600 frames offscreen with the bot and checks the last frame's pixels."; exit 0 ;;
+  "") echo "$usage" >&2; exit 2 ;;
+esac
 game=$1
 shift
 here=$(cd "$(dirname "$0")" && pwd)

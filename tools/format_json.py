@@ -2,6 +2,7 @@
 """Rewrites JSON data files in the house layout: nested objects indented,
 anything that fits in 110 columns on one line. Usage: format_json.py FILE..."""
 
+import argparse
 import json
 import sys
 
@@ -20,8 +21,18 @@ def dump(value, indent=0):
     return "[\n" + ",\n".join(items) + "\n" + " " * indent + "]"
 
 
-for path in sys.argv[1:]:
-    with open(path, encoding="utf-8") as f:
-        data = json.load(f)
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(dump(data) + "\n")
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("Usage:")[0].strip())
+    parser.add_argument("files", nargs="+", metavar="FILE", help="a JSON file, rewritten in place")
+    for path in parser.parse_args().files:
+        try:
+            with open(path, encoding="utf-8") as f:
+                data = json.load(f)
+        except (OSError, ValueError) as error:
+            sys.exit(f"{path}: {error}")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(dump(data) + "\n")
+
+
+if __name__ == "__main__":
+    main()

@@ -4,7 +4,15 @@
 # With --web, also the browser build's toolchain and the browser its test plays in.
 set -euo pipefail
 web=0
-[ "${1:-}" = "--web" ] && web=1
+case "${1:-}" in
+  --web) web=1 ;;
+  -h | --help)
+    echo "Usage: tools/install-deps.sh [--web]"
+    echo "Installs the Debian packages of the build and its tests (--web: and of the browser build)."
+    exit 0 ;;
+  "") ;;
+  *) echo "install-deps.sh: unknown option $1 (see --help)" >&2; exit 2 ;;
+esac
 packages=(
   build-essential cmake ninja-build pkg-config git python3 openssl
   libglm-dev nlohmann-json3-dev libmbedtls-dev libsqlite3-dev libcli11-dev

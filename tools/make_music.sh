@@ -8,6 +8,11 @@
 # tail is folded back onto the loop's start, so the end runs into the start
 # without a click or a gap.
 set -euo pipefail
+case "${1:-}" in
+    -h | --help) echo "Usage: tools/make_music.sh"; echo "Writes the music loops into assets/music/ with sox. Takes no arguments."; exit 0 ;;
+    "") ;;
+    *) echo "make_music.sh: takes no arguments (see --help)" >&2; exit 2 ;;
+esac
 cd "$(dirname "$0")/.."
 out=assets/music
 mkdir -p "$out"

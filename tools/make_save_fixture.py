@@ -12,6 +12,7 @@ the game keeps beside it: HMAC-SHA256 over the stored text, keyed with bytes
 Run from anywhere: python3 tools/make_save_fixture.py
 """
 
+import argparse
 import base64
 import hashlib
 import hmac
@@ -86,4 +87,6 @@ def main() -> None:
 
 
 if __name__ == "__main__":
+    argparse.ArgumentParser(description=__doc__.split("\n\n")[0],
+                            epilog="Takes no arguments.").parse_args()
     main()

@@ -3,6 +3,11 @@
 # 16-bit, mono). The WAVs are committed; run this again only to change them.
 # Durations match the "Duration" of each sound in assets/scene.json.
 set -euo pipefail
+case "${1:-}" in
+    -h | --help) echo "Usage: tools/make_sounds.sh"; echo "Writes the sound clips into assets/sounds/ with sox. Takes no arguments."; exit 0 ;;
+    "") ;;
+    *) echo "make_sounds.sh: takes no arguments (see --help)" >&2; exit 2 ;;
+esac
 cd "$(dirname "$0")/.."
 out=assets/sounds
 mkdir -p "$out"

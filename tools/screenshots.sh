@@ -4,6 +4,9 @@
 # hero shop over it with each hero.
 # Usage: tools/screenshots.sh [path/to/rolvex]
 set -euo pipefail
+case "${1:-}" in
+  -h | --help) echo "Usage: tools/screenshots.sh [path/to/rolvex]"; echo "Writes the README's pictures into docs/."; exit 0 ;;
+esac
 cd "$(dirname "$0")/.."
 game=${1:-build/release/src/rolvex}
 work=$(mktemp -d)

@@ -2,6 +2,14 @@
 # Installs what is needed, builds the release preset and runs every test, then the
 # browser build's.
 set -euo pipefail
+case "${1:-}" in
+  -h | --help)
+    echo "Usage: tools/test.sh"
+    echo "Installs the packages, builds the release preset, runs ctest, then the browser build's checks."
+    exit 0 ;;
+  "") ;;
+  *) echo "test.sh: takes no arguments (see --help)" >&2; exit 2 ;;
+esac
 cd "$(dirname "$0")/.."
 tools/install-deps.sh --web
 # The browser's libraries build mostly on one core (their configure checks run one after

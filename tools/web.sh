@@ -4,6 +4,7 @@
 # it on 127.0.0.1 for a browser on this machine; --host 0.0.0.0 opens it to the network,
 # for a phone on the same one.
 #
+# Usage: tools/web.sh [--serve [PORT] [--host ADDR]] [--tests]
 #   tools/web.sh                               # build
 #   tools/web.sh --serve [PORT] [--host ADDR]  # build, then serve (default 127.0.0.1:8080)
 #   tools/web.sh --tests                       # build the test programs too, and run them under node
@@ -16,7 +17,7 @@ while [ $# -gt 0 ]; do
     --serve) serve=1; if [ "${2:-}" != "" ] && [ "${2#-}" = "$2" ]; then port=$2; shift; fi ;;
     --host) host=${2:?--host needs an address}; shift ;;
     --tests) tests=1 ;;
-    -h|--help) sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "web.sh: unknown option $1 (see --help)" >&2; exit 2 ;;
   esac
   shift

@@ -4,7 +4,7 @@
 # player's session of the page in headless chromium (screenshots in build/web-test/).
 # Needs the native release build (tools/test.sh builds it first).
 #
-#   tools/web_test.sh [--no-unit-tests]
+# Usage: tools/web_test.sh [--no-unit-tests]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 unit=1

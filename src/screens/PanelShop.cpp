@@ -1,7 +1,7 @@
 #include "screens/PanelShop.h"
 
 #include "definitions/Game.h"
-#include "economy/AchievementsManager.h"
+#include "economy/HeroPurchase.h"
 #include "economy/PlayerSelection.h"
 #include "foundation/ui/NuvraButton.h"
 #include "gameplay/Audio.h"
@@ -178,25 +178,19 @@ void PanelShop::OnBackButtonClick() {
 }
 
 bool PanelShop::IsHeroBought(int heroIndex) const {
-    SaveDataManager* save = SaveDataManager::Instance();
-    if (save == nullptr || heroIndex < 0) return false;
-    const std::vector<bool>& owned = save->BoughtHeroes();
-    return static_cast<std::size_t>(heroIndex) < owned.size() && owned[static_cast<std::size_t>(heroIndex)];
+    const SaveDataManager* save = SaveDataManager::Instance();
+    return save != nullptr && HeroPurchase::IsBought(*save, heroIndex);
 }
 
 int PanelShop::GetHeroPrice(int heroIndex) const { return PlayerSelection::GetPriceForHero(heroIndex); }
 
 bool PanelShop::CanPayHero(int heroIndex) const {
     const SaveDataManager* save = SaveDataManager::Instance();
-    return save != nullptr && save->Gems() >= GetHeroPrice(heroIndex);
+    return save != nullptr && HeroPurchase::CanPay(*save, heroIndex);
 }
 
 void PanelShop::PayHero(int heroIndex) {
-    SaveDataManager* save = SaveDataManager::Instance();
-    save->SetGems(save->Gems() - GetHeroPrice(heroIndex));
-    std::vector<bool>& owned = save->BoughtHeroes();
-    if (static_cast<std::size_t>(heroIndex) < owned.size()) owned[static_cast<std::size_t>(heroIndex)] = true;
-    if (AchievementsManager* achievements = AchievementsManager::Instance()) achievements->CheckAllHeroesAchievement();
+    if (SaveDataManager* save = SaveDataManager::Instance()) HeroPurchase::Pay(*save, heroIndex);
 }
 
 void PanelShop::SelectHero(int /*heroIndex*/) {
