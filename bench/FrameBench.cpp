@@ -19,9 +19,9 @@
 #include "HeadlessGame.h"
 #include "definitions/Game.h"
 #include "gameplay/GameManager.h"
+#include "platform/backend/simulated/SimulatedAdNetwork.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
-#include "platform/services/SimulatedAdNetwork.h"
 #include "services/ThirdPartyAds.h"
 #include "services/ThirdPartyManager.h"
 

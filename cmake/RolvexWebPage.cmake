@@ -62,6 +62,7 @@ function(rolvex_web_page target)
   # The page around the game.
   set(_page "${PROJECT_SOURCE_DIR}/src/platform/backend/web/page")
   file(GLOB _page_files CONFIGURE_DEPENDS "${_page}/*")
+  list(FILTER _page_files EXCLUDE REGEX "/README\\.md$")  # the folder's note, not the page's
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy ${_page_files} "${ROLVEX_WEB_PAGE_DIR}"
     VERBATIM)

@@ -7,10 +7,10 @@
 
 #include "definitions/Game.h"
 #include "platform/app/Application.h"
+#include "platform/backend/simulated/LocalGameService.h"
+#include "platform/backend/simulated/LocalGameStore.h"
+#include "platform/backend/simulated/SimulatedAdNetwork.h"
 #include "platform/core/Find.h"
-#include "platform/services/LocalGameService.h"
-#include "platform/services/LocalGameStore.h"
-#include "platform/services/SimulatedAdNetwork.h"
 #include "screens/MenuPilot.h"
 #include "screens/RewardOffer.h"
 #include "services/ThirdPartyManager.h"

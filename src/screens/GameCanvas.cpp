@@ -2,7 +2,7 @@
 
 #include "platform/app/Log.h"
 #include "platform/input/Input.h"
-#include "platform/services/ServiceUi.h"
+#include "platform/services/ServiceScreens.h"
 #include "services/ThirdPartyManager.h"
 
 namespace Nuvra::Games::Rolvex {

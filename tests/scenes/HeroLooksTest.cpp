@@ -194,7 +194,8 @@ TEST_P(HeroRunTest, DustIsTheHerosAndSidePropsStandOnGround) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EachHero, HeroRunTest, ::testing::Values(0, 1, 2, 3, 4));
+INSTANTIATE_TEST_SUITE_P(EachHero, HeroRunTest, ::testing::Values(0, 1, 2, 3, 4),
+                         [](const ::testing::TestParamInfo<int>& param) { return "Hero" + std::to_string(param.param); });
 
 }  // namespace
 }  // namespace RolvexTest

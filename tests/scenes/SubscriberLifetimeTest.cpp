@@ -14,8 +14,8 @@
 #include "gameplay/ScoreManager.h"
 #include "platform/StorageTestSupport.h"
 #include "platform/app/Application.h"
+#include "platform/backend/simulated/SimulatedWorld.h"
 #include "platform/core/Find.h"
-#include "platform/services/SimulatedWorld.h"
 #include "platform/storage/Preferences.h"
 #include "progress/SaveDataManager.h"
 #include "scenes/GameAssets.h"
@@ -84,6 +84,7 @@ struct Victim {
     std::string name;
     std::function<GameObject*()> find;
 };
+void PrintTo(const Victim& victim, std::ostream* out) { *out << victim.name; }
 
 // The shipped main scene with every kind of subscriber the game has, in a run,
 // with the outside world live: ad events keep arriving on the network's thread.

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/services/ModalDialog.h"
-#include "platform/services/ServiceUi.h"
+#include "platform/backend/simulated/ModalDialog.h"
+#include "platform/backend/simulated/ServiceUi.h"
 #include "screens/ScreensFixture.h"
 
 namespace RolvexTest {

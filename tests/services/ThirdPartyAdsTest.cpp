@@ -122,7 +122,7 @@ TEST_P(StartupInterstitialTest, TheFirstInterstitialOutsideARunIsShownOnceAndIts
     EXPECT_EQ(heard.interstitialClosed, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(MainThreadAndNetworkThread, StartupInterstitialTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(MainThreadAndNetworkThread, StartupInterstitialTest, ::testing::Bool(), RolvexTest::ThreadName);
 
 TEST_F(ThirdPartyAdsTest, AnotherAdLoadingWhileTheStartUpInterstitialIsOnScreenEndsTheStartUp) {
     SettingsArrive();
@@ -242,7 +242,7 @@ TEST_P(RewardedAnswerTest, AWatchedVideoPaysTheRequestThatShowedItOnceInEitherOr
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(MainThreadAndNetworkThread, RewardedAnswerTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(MainThreadAndNetworkThread, RewardedAnswerTest, ::testing::Bool(), RolvexTest::ThreadName);
 
 TEST_F(ThirdPartyAdsTest, ASkippedOrFailedRequestPaysNothingNotEvenThroughTheNextVideo) {
     SettingsArrive();

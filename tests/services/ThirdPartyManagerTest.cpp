@@ -1,6 +1,8 @@
 // The services' start-up, the launch gate, run counting for the game-over
 // interstitial and the back key, over scripted outside services.
 
+#include <string>
+
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "services/ServicesFixture.h"
@@ -50,6 +52,11 @@ TEST_F(ThirdPartyManagerTest, SettingsAfterOneSecondStartTheServicesThenAndTheWa
 
 class SettingsNeverArriveTest : public ThirdPartyManagerTest, public ::testing::WithParamInterface<float> {};
 
+// The runs of a test at time scale 1 and 0: the waits count real time.
+std::string TimeScaleName(const ::testing::TestParamInfo<float>& info) {
+    return info.param == 0.0f ? "Paused" : "Running";
+}
+
 TEST_P(SettingsNeverArriveTest, TheServicesStartAfterThreeSecondsOfRealTimeWithWhatTheSettingsHoldThen) {
     Time::SetTimeScale(GetParam());
     world.remote->values = {{"banner-0", "held-X"}};
@@ -65,7 +72,7 @@ TEST_P(SettingsNeverArriveTest, TheServicesStartAfterThreeSecondsOfRealTimeWithW
     EXPECT_EQ(world.social->pendingSignIns.size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(TimeScales, SettingsNeverArriveTest, ::testing::Values(1.0f, 0.0f));
+INSTANTIATE_TEST_SUITE_P(TimeScales, SettingsNeverArriveTest, ::testing::Values(1.0f, 0.0f), TimeScaleName);
 
 TEST_F(ThirdPartyManagerTest, TheLaunchGateOpensOnceWhenBothSidesHaveReported) {
     manager->CheckInitialization();
@@ -103,7 +110,7 @@ TEST_P(GiveUpTest, ALaunchWhoseServicesNeverReportGoesOnTenSecondsAfterTheirStar
     EXPECT_EQ(heard.thirdPartiesLoaded, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(TimeScales, GiveUpTest, ::testing::Values(1.0f, 0.0f));
+INSTANTIATE_TEST_SUITE_P(TimeScales, GiveUpTest, ::testing::Values(1.0f, 0.0f), TimeScaleName);
 
 TEST_F(ThirdPartyManagerTest, AGateThatOpenedInTimeIsNotGivenUpOn) {
     Nuvra::Tests::LogCapture log;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace RolvexTest {
 
 #if defined(__EMSCRIPTEN__)
@@ -14,6 +16,11 @@ constexpr bool HasProcesses = false;
 constexpr bool HasThreads = true;
 constexpr bool HasProcesses = true;
 #endif
+
+/// Names the two runs of a test whose parameter says the ad network's events come on its own thread.
+inline std::string ThreadName(const ::testing::TestParamInfo<bool>& info) {
+    return info.param ? "NetworkThread" : "MainThread";
+}
 
 }  // namespace RolvexTest
 

@@ -10,8 +10,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/events/StaticEvent.h"
 #include "platform/input/Input.h"
-#include "platform/physics/Physics.h"
-#include "platform/services/OutsideWorld.h"
 
 namespace Nuvra::Platform {
 namespace {
@@ -63,7 +61,7 @@ double CurrentTime() { return g_current ? g_current->GetTime().elapsed : 0.0; }
 double CurrentRealTime() { return g_current ? g_current->GetBackend().RealTime() : 0.0; }
 }  // namespace Detail
 
-Engine::Engine(Backend& backend) : backend_(backend), physics_(std::make_unique<PhysicsWorld>()) {
+Engine::Engine(Backend& backend) : backend_(backend) {
     ROLVEX_ASSERT(g_current == nullptr, "one engine at a time");
     EnginelessStates().clear();
     g_current = this;
@@ -301,7 +299,7 @@ void Engine::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
     // Before any object goes: no service thread may report to a destroyed one.
-    Services::OutsideWorld::Stop();
+    beforeShutdown_.Raise();
     for (std::size_t i = 0; i < allBehaviours_.size(); ++i) {
         Behaviour* b = allBehaviours_[i];
         if (b->awoken_ && b->IsActiveAndEnabled()) b->OnApplicationQuit();

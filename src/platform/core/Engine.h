@@ -1,7 +1,8 @@
 #pragma once
 // The engine: owns every object and scene, runs the frame loop and the
 // lifecycle. One engine exists at a time; the static facades (Time,
-// SceneManager, GameObject::Create, Physics) reach the current one.
+// SceneManager, GameObject::Create, Physics) reach the current one, and what
+// the floors above keep for one run lives in its run state (RunState.h).
 //
 // One frame: time advances; input is polled and pointer events delivered;
 // Start of behaviours that have not had it; Update (creation order); frame
@@ -19,13 +20,13 @@
 #include "platform/core/RunState.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/events/Event.h"
 #include "platform/tasks/TaskScheduler.h"
 
 namespace Nuvra::Platform {
 
 class GameObject;
 class Behaviour;
-class PhysicsWorld;
 
 class Engine {
 public:
@@ -58,8 +59,12 @@ public:
     TimeState& GetTime() { return time_; }
     const TimeState& GetTime() const { return time_; }
     TaskScheduler& Tasks() { return tasks_; }
-    PhysicsWorld& Physics() { return *physics_; }
     Backend& GetBackend() { return backend_; }
+
+    /// Raised first in Shutdown, before any behaviour hears quit: what calls back from
+    /// a thread of its own or later (the outside services) stops here, so it never
+    /// reports to a destroyed object.
+    Event<>& BeforeShutdown() { return beforeShutdown_; }
 
     /// Objects alive now, in creation order.
     template <typename Visit>
@@ -100,7 +105,7 @@ private:
     Backend& backend_;
     TimeState time_;
     TaskScheduler tasks_;
-    std::unique_ptr<PhysicsWorld> physics_;
+    Event<> beforeShutdown_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Behaviour*> updaters_;

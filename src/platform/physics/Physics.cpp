@@ -6,6 +6,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/RunState.h"
 
 namespace Nuvra::Platform {
 namespace {
@@ -37,11 +38,11 @@ bool IntersectBox(const glm::vec3& origin, const glm::vec3& direction, const glm
 }  // namespace
 
 void BoxCollider::OnEnable() {
-    if (Engine* engine = Engine::Current()) engine->Physics().Add(this);
+    if (Engine::Current() != nullptr) Physics::World().Add(this);
 }
 
 void BoxCollider::OnDisable() {
-    if (Engine* engine = Engine::Current()) engine->Physics().Remove(this);
+    if (Engine::Current() != nullptr) Physics::World().Remove(this);
 }
 
 void PhysicsWorld::Add(BoxCollider* collider) {
@@ -112,19 +113,19 @@ void PhysicsWorld::Cast(const std::vector<BoxCollider*>& colliders, bool vetted,
     });
 }
 
+PhysicsWorld& Physics::World() { return RunState<PhysicsWorld>(); }
+
 void Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                          std::vector<RaycastHit>& hits, unsigned layerMask) {
     hits.clear();
-    if (Engine* engine = Engine::Current()) engine->Physics().RaycastAll(origin, direction, maxDistance, layerMask, hits);
+    if (Engine::Current() != nullptr) World().RaycastAll(origin, direction, maxDistance, layerMask, hits);
 }
 
 void Physics::RaycastAmong(const std::vector<BoxCollider*>& candidates, const glm::vec3& origin,
                            const glm::vec3& direction, float maxDistance, std::vector<RaycastHit>& hits,
                            unsigned layerMask) {
     hits.clear();
-    if (Engine* engine = Engine::Current()) {
-        engine->Physics().RaycastAmong(candidates, origin, direction, maxDistance, layerMask, hits);
-    }
+    if (Engine::Current() != nullptr) World().RaycastAmong(candidates, origin, direction, maxDistance, layerMask, hits);
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,

@@ -1,6 +1,7 @@
 #pragma once
 // Ray casts against box colliders. Colliders take part while their object is
 // active and they are enabled; objects on the ignore-raycast layer never hit.
+// The world of colliders is the run's (RunState), made with the first collider.
 
 #include <glm/glm.hpp>
 #include <vector>
@@ -60,6 +61,8 @@ private:
 
 class Physics {
 public:
+    /// This run's world of colliders.
+    static PhysicsWorld& World();
     /// Every hit along the ray within `maxDistance`, nearest first. Reuses `hits`' storage.
     static void RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                            std::vector<RaycastHit>& hits, unsigned layerMask = DefaultRaycastLayers);

@@ -1,5 +1,6 @@
 #include "platform/services/OutsideWorld.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/RunState.h"
 #include "platform/services/AdService.h"
 #include "platform/services/InAppReview.h"
@@ -32,6 +33,12 @@ Installed& Current() { return RunState<Installed>(); }
 void OutsideWorld::Install(InstalledServices services) {
     Installed::StopAll(Current().services);
     Current().services = std::move(services);
+    // Stopped before any object goes at shutdown; once, however often a run installs.
+    if (Engine* engine = Engine::Current()) {
+        const Event<>::Handler stop = Event<>::Handler::Bind<&OutsideWorld::Stop>();
+        engine->BeforeShutdown().Unsubscribe(stop);
+        engine->BeforeShutdown().Subscribe(stop);
+    }
 }
 
 AdService* OutsideWorld::Ads() { return Current().services.Ads.get(); }

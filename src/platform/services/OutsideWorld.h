@@ -1,10 +1,12 @@
 #pragma once
 // The outside services of this application run, and the description of the
-// simulated world that stands for them where no real service can be reached.
+// world that their stand-ins (backend/simulated) play where no real service can
+// be reached: latency, fill and failure rates, answers (services.json).
 //
 // One set of services is installed per run (engine); game code reaches them
-// here and finds none (null) when nothing was installed. The engine stops them
-// first when it shuts down, so no service thread outlives the objects it reports to.
+// here and finds none (null) when nothing was installed. Installing hooks their
+// stop to the engine's BeforeShutdown, so no service thread outlives the objects
+// it reports to.
 
 #include <cstdint>
 #include <filesystem>
@@ -83,7 +85,7 @@ struct InstalledServices {
 
 class OutsideWorld {
 public:
-    /// Replaces this run's services (stopping the ones installed before).
+    /// Replaces this run's services (stopping the ones installed before); install once the engine runs.
     static void Install(InstalledServices services);
     static AdService* Ads();
     static SocialPlatform* Social();

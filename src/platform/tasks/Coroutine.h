@@ -69,6 +69,8 @@ struct CoroutineHandle {
 };
 
 namespace Detail {
+// The running engine's frame and clocks (0 without one): defined by the core, which
+// runs the tasks, so this floor needs nothing of it at compile time.
 std::uint64_t CurrentFrame();
 double CurrentTime();
 double CurrentRealTime();

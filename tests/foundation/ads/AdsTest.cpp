@@ -16,7 +16,7 @@
 #include "foundation/ads/AdsObjectEditor.h"
 #include "foundation/ads/AdsObjectIOS.h"
 #include "platform/app/Application.h"
-#include "platform/services/SimulatedAdNetwork.h"
+#include "platform/backend/simulated/SimulatedAdNetwork.h"
 #include "platform/ui/Screen.h"
 #include "support/HeadlessFixture.h"
 #include "support/ScriptedServices.h"
@@ -333,7 +333,7 @@ TEST_P(AdEventTableTest, EveryEventReachesTheDelegateAsTheTableSaysOnTheThreadTh
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(MainThreadAndNetworkThread, AdEventTableTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(MainThreadAndNetworkThread, AdEventTableTest, ::testing::Bool(), RolvexTest::ThreadName);
 
 // Holds the network's thread inside a call until told to go on.
 class BlockingDelegate : public AdsDelegate {

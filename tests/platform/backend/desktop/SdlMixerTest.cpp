@@ -316,6 +316,7 @@ struct SilentCase {
     const char* driver;
     const char* library;
 };
+void PrintTo(const SilentCase& silent, std::ostream* out) { *out << silent.what; }
 
 class SdlMixerSilentTest : public ::testing::TestWithParam<SilentCase> {
 protected:
