@@ -510,7 +510,7 @@ int RunDesktop(const Options& options) {
 
 int RunCommandLine(int argc, char** argv) {
     CLI::App app{"Rolvex: run the drum, dodge the obstacles, collect gems."};
-    app.set_version_flag("--version", std::string(Application::Version()));
+    app.set_version_flag("--version", "rolvex " + std::string(Application::Version()));
     app.footer(
         "Exit status: 0 success; 1 runtime failure, also when the progress of the session could not be saved; "
         "2 bad input (options, asset files, an imported record). SIGTERM and SIGINT quit as the game does, "
