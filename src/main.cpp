@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -89,6 +90,7 @@ struct Options {
     std::string platform = "android";
     std::string servicesFile;
     std::string clock;
+    std::string logLevel;
 };
 
 // SIGTERM and SIGINT quit as the game's own quit does, so the normal path saves.
@@ -118,6 +120,7 @@ void UseDataFolder(const Options& options) { Application::SetPersistentDataPath(
 
 // Settings and definitions are checked before anything touches the save.
 std::optional<GameAssets> LoadAssets(const Options& options) {
+    Log::Debug("assets from " + AssetsFolder(options).string());
     auto assets = LoadGameAssets(AssetsFolder(options));
     if (!assets) {
         std::cerr << assets.Error() << "\n";
@@ -479,8 +482,14 @@ int RunDesktop(const Options& options) {
     }
     UseDataFolder(options);
     config.assetsFolder = AssetsFolder(options);
+#if defined(__EMSCRIPTEN__)
+    // The page has no cache folder of its own: the drawings stay with the saves in its storage.
     // Not through the application's path, which makes the folder: bad input leaves none behind.
     config.cacheFolder = DataFolder(options) / "cache";
+#else
+    config.cacheFolder = Application::DefaultCachePath();
+#endif
+    Log::Debug("drawn pictures cached in " + (config.cacheFolder.empty() ? "no folder" : config.cacheFolder.string()));
     config.screenshotFile = options.screenshot;
     config.textsFile = options.dumpTexts;
     config.fixedStep = options.fixedStep;
@@ -506,6 +515,18 @@ int RunDesktop(const Options& options) {
     // A fixed step makes real time the frames' too, so a windowed check repeats exactly.
     if (options.fixedStep > 0.0) return PlayOnFramesTime(backend, options, assets, std::move(world));
     return Play(backend, options, assets, std::move(world));
+}
+
+// The option's value (checked by the parser) or the environment's, which is said when it is no level.
+bool UseLogLevel(const char* name) {
+    if (name == nullptr || *name == '\0') return true;
+    const std::optional<LogLevel> level = ParseLogLevel(name);
+    if (!level) {
+        std::cerr << "ROLVEX_LOG=" << name << ": expected error, warning, info or debug\n";
+        return false;
+    }
+    Log::SetLevel(*level);
+    return true;
 }
 
 int RunCommandLine(int argc, char** argv) {
@@ -570,6 +591,11 @@ int RunCommandLine(int argc, char** argv) {
                    "Wall clock of the game (UTC): an instant such as 2026-12-25T08:00:00Z or 2026-12-25T09:00:00+01:00, "
                    "from which it runs on, or an offset from now such as +25h, -30m, +2d, +1d2h (daily rewards, stamps)")
         ->check(ClockValue());
+    CLI::Option* logLevel =
+        app.add_option("--log-level", options.logLevel,
+                       "How much the log prints to standard error: error, warning (the default: warnings and errors), "
+                       "info or debug; without it, $ROLVEX_LOG")
+            ->check(CLI::IsMember({"error", "warning", "info", "debug"}));
     app.add_option("--assets", options.assetsDir, "Folder of game data (default: the installed or source-tree assets)")
         ->check(CLI::ExistingDirectory);
 
@@ -595,6 +621,7 @@ int RunCommandLine(int argc, char** argv) {
     }
 
     options.uiTest = uiTest->count() > 0;
+    if (!UseLogLevel(logLevel->count() > 0 ? options.logLevel.c_str() : std::getenv("ROLVEX_LOG"))) return ExitBadInput;
     if (!options.clock.empty()) {
         std::string error;
         // Checked by the parser; read again here for the value.
