@@ -60,11 +60,4 @@ private:
     std::string scratch_;  // a terminated copy of the text, for the C interface
 };
 
-/// The game's font inside an assets folder.
-std::filesystem::path GameFontFile(const std::filesystem::path& assetsFolder);
-
-/// The TrueType file of each face: the game's font for the interface, the rounded display face
-/// and the icon font from the system's font packages.
-std::filesystem::path FaceFile(FontFace face, const std::filesystem::path& assetsFolder);
-
 }  // namespace Nuvra::Platform::Desktop

@@ -136,7 +136,6 @@ private:
     std::array<FaceFonts, 3> faces_;
     std::array<bool, 3> opened_{};
     std::array<bool, 3> tried_{};
-    std::filesystem::path assetsFolder_;
     GlAtlasTextures pages_;
     TextCache texts_;
     GlSpriteTextures spriteTextures_;
