@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "platform/backend/desktop/TextCache.h"
-#include "platform/ui/Text.h"
 
 struct _TTF_Font;
 

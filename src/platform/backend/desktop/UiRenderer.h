@@ -20,6 +20,7 @@
 #include "platform/backend/desktop/TtfFont.h"
 #include "platform/math/Color.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace Nuvra::Platform {
 class Graphic;
