@@ -6,6 +6,8 @@
 
 #include <filesystem>
 
+#include "platform/backend/desktop/FaceFiles.h"
+
 using namespace Nuvra::Platform;
 using namespace Nuvra::Platform::Desktop;
 
@@ -19,16 +21,17 @@ TEST(SystemFontsTest, EachFaceIsTheFileOfItsPackageInTheStyleAsked) {
                  {FontFace::Display, "Comfortaa-Bold.ttf"},
                  {FontFace::Icons, "fontawesome-webfont.ttf"}};
     for (const auto& test : cases) {
-        const std::filesystem::path file = FaceFile(test.face);
+        const std::filesystem::path file = RolvexTest::FaceFile(test.face);
         EXPECT_EQ(file.filename(), test.file) << SourceOf(test.face).pattern;
         EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
     }
 }
 
 TEST(SystemFontsTest, AFamilyThatIsNotInstalledMatchesNothingRatherThanAStandIn) {
-    EXPECT_EQ(MatchFontFile("Rolvex No Such Face:bold"), std::filesystem::path());
-    EXPECT_EQ(MatchFontFile(""), std::filesystem::path()) << "no family asked";
-    EXPECT_EQ(MatchFontFile("dejavu sans:bold").filename(), "DejaVuSans-Bold.ttf") << "family names ignore case";
+    EXPECT_EQ(RolvexTest::MatchFontFile("Rolvex No Such Face:bold"), std::filesystem::path());
+    EXPECT_EQ(RolvexTest::MatchFontFile(""), std::filesystem::path()) << "no family asked";
+    EXPECT_EQ(RolvexTest::MatchFontFile("dejavu sans:bold").filename(), "DejaVuSans-Bold.ttf")
+        << "family names ignore case";
 }
 
 }  // namespace
