@@ -1,12 +1,13 @@
 # The page: the game compiled to rolvex.js + rolvex.wasm, its data packed into rolvex.data
-# (the assets, each SVG picture drawn to PNG beside it, the two system faces at their
-# paths), and the page's own index.html, all in ROLVEX_WEB_PAGE_DIR: a static folder any
-# web server serves, with no special headers (single-threaded, no cross-origin isolation).
+# (the assets, each SVG picture drawn to PNG beside it, the system's faces under /fonts),
+# and the page's own index.html, all in ROLVEX_WEB_PAGE_DIR: a static folder any web
+# server serves, with no special headers (single-threaded, no cross-origin isolation).
 set(ROLVEX_WEB_PAGE_DIR "${PROJECT_SOURCE_DIR}/build/web" CACHE PATH "Where the page is written")
 # The long side of each SVG picture's drawing: sharp up to a logo across a 1080-pixel screen.
 set(ROLVEX_WEB_PICTURE_SIDE 1024)
 
 find_program(ROLVEX_RSVG_CONVERT rsvg-convert REQUIRED)  # Debian librsvg2-bin
+find_program(ROLVEX_FC_MATCH fc-match REQUIRED)  # Debian fontconfig
 
 function(rolvex_web_page target)
   set(_assets "${PROJECT_SOURCE_DIR}/assets")
@@ -33,16 +34,33 @@ function(rolvex_web_page target)
   add_dependencies(${target} ${target}_page_data)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${_stamp}" ${_drawings})
 
-  set(_faces
-    /usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf
-    /usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf)
   # SHELL: keeps each option with its value: CMake folds repeated options into one.
   set(_packed "SHELL:--preload-file ${_staged}@/assets")
-  foreach(_face ${_faces})
-    if(NOT EXISTS "${_face}")
-      message(FATAL_ERROR "${_face} is missing: run tools/install-deps.sh")
+  # The faces the native build finds through fontconfig (SourceOf in SystemFonts.h asks the same
+  # patterns), packed where the page looks for them (backend/web/PageFonts.cpp).
+  foreach(_face "interface|DejaVu Sans:bold|DejaVu Sans|fonts-dejavu-core"
+                "display|Comfortaa:bold|Comfortaa|fonts-comfortaa"
+                "icons|FontAwesome:fontformat=TrueType|FontAwesome|fonts-font-awesome")
+    string(REPLACE "|" ";" _face "${_face}")
+    list(GET _face 0 _name)
+    list(GET _face 1 _pattern)
+    list(GET _face 2 _family)
+    list(GET _face 3 _package)
+    execute_process(COMMAND ${ROLVEX_FC_MATCH} "--format=%{family}\n%{file}" "${_pattern}"
+      OUTPUT_VARIABLE _match RESULT_VARIABLE _status)
+    string(REPLACE "\n" ";" _match "${_match}")
+    list(LENGTH _match _lines)
+    if(NOT _status EQUAL 0 OR NOT _lines EQUAL 2)
+      message(FATAL_ERROR "fc-match ${_pattern}: no answer")
     endif()
-    list(APPEND _packed "SHELL:--preload-file ${_face}@${_face}")
+    list(GET _match 0 _families)
+    list(GET _match 1 _file)
+    # fc-match answers a stand-in for a family that is not installed.
+    string(REPLACE "," ";" _families "${_families}")
+    if(NOT _family IN_LIST _families OR NOT EXISTS "${_file}")
+      message(FATAL_ERROR "no ${_family} font (${_pattern}): run tools/install-deps.sh (${_package})")
+    endif()
+    list(APPEND _packed "SHELL:--preload-file ${_file}@/fonts/${_name}.ttf")
   endforeach()
 
   set(_library_functions "${CMAKE_CURRENT_BINARY_DIR}/page-library-functions.json")

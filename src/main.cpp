@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -90,6 +91,7 @@ struct Options {
     std::string servicesFile;
     std::string clock;
     std::optional<ClockSetting> clockSetting;
+    std::string logLevel;
 };
 
 // SIGTERM and SIGINT quit as the game's own quit does, so the normal path saves.
@@ -119,6 +121,7 @@ void UseDataFolder(const Options& options) { Application::SetPersistentDataPath(
 
 // Settings and definitions are checked before anything touches the save.
 std::optional<GameAssets> LoadAssets(const Options& options) {
+    Log::Debug("assets from " + AssetsFolder(options).string());
     auto assets = LoadGameAssets(AssetsFolder(options));
     if (!assets) {
         std::cerr << assets.Error() << "\n";
@@ -485,8 +488,14 @@ int RunDesktop(const Options& options) {
     }
     UseDataFolder(options);
     config.assetsFolder = AssetsFolder(options);
+#if defined(__EMSCRIPTEN__)
+    // The page has no cache folder of its own: the drawings stay with the saves in its storage.
     // Not through the application's path, which makes the folder: bad input leaves none behind.
     config.cacheFolder = DataFolder(options) / "cache";
+#else
+    config.cacheFolder = Application::DefaultCachePath();
+#endif
+    Log::Debug("drawn pictures cached in " + (config.cacheFolder.empty() ? "no folder" : config.cacheFolder.string()));
     config.screenshotFile = options.screenshot;
     config.textsFile = options.dumpTexts;
     config.fixedStep = options.fixedStep;
@@ -514,9 +523,21 @@ int RunDesktop(const Options& options) {
     return Play(backend, options, assets, std::move(world));
 }
 
+// The option's value (checked by the parser) or the environment's, which is said when it is no level.
+bool UseLogLevel(const char* name) {
+    if (name == nullptr || *name == '\0') return true;
+    const std::optional<LogLevel> level = ParseLogLevel(name);
+    if (!level) {
+        std::cerr << "ROLVEX_LOG=" << name << ": expected error, warning, info or debug\n";
+        return false;
+    }
+    Log::SetLevel(*level);
+    return true;
+}
+
 int RunCommandLine(int argc, char** argv) {
     CLI::App app{"Rolvex: run the drum, dodge the obstacles, collect gems."};
-    app.set_version_flag("--version", std::string(Application::Version()));
+    app.set_version_flag("--version", "rolvex " + std::string(Application::Version()));
     app.footer(
         "Exit status: 0 success; 1 runtime failure, also when the progress of the session could not be saved; "
         "2 bad input (options, asset files, an imported record). SIGTERM and SIGINT quit as the game does, "
@@ -576,6 +597,11 @@ int RunCommandLine(int argc, char** argv) {
                    "Wall clock of the game (UTC): an instant such as 2026-12-25T08:00:00Z or 2026-12-25T09:00:00+01:00, "
                    "from which it runs on, or an offset from now such as +25h, -30m, +2d, +1d2h (daily rewards, stamps)")
         ->check(ClockValue());
+    CLI::Option* logLevel =
+        app.add_option("--log-level", options.logLevel,
+                       "How much the log prints to standard error: error, warning (the default: warnings and errors), "
+                       "info or debug; without it, $ROLVEX_LOG")
+            ->check(CLI::IsMember({"error", "warning", "info", "debug"}));
     app.add_option("--assets", options.assetsDir, "Folder of game data (default: the installed or source-tree assets)")
         ->check(CLI::ExistingDirectory);
 
@@ -601,6 +627,7 @@ int RunCommandLine(int argc, char** argv) {
     }
 
     options.uiTest = uiTest->count() > 0;
+    if (!UseLogLevel(logLevel->count() > 0 ? options.logLevel.c_str() : std::getenv("ROLVEX_LOG"))) return ExitBadInput;
     if (!options.clock.empty()) {
         std::string error;
         // Checked by the parser; read again here for the value.

@@ -119,12 +119,13 @@ tools/web.sh >/dev/null
 (cd tests/web && npm ci --no-audit --no-fund --silent)
 "${pin[@]}" node tests/web/bench_page.mjs build/web 7 10
 # The desktop's frames per second between its 600th and 1800th frame, so the start-up drops out.
+# Its exit line is an info line (shown by itself only with --uncapped).
 desktop_fps() {
     local short long
     short=$("${pin[@]}" "$bin/src/rolvex" "$@" --frames 600 --autostart --autoplay --bot-reaction 250 --seed 3 \
-            --data-dir "$work/fps-a" 2>&1 | sed -n 's/.*desktop: \([0-9]*\) frames in \([0-9.]*\) s.*/\1 \2/p')
+            --log-level info --data-dir "$work/fps-a" 2>&1 | sed -n 's/.*desktop: \([0-9]*\) frames in \([0-9.]*\) s.*/\1 \2/p')
     long=$("${pin[@]}" "$bin/src/rolvex" "$@" --frames 1800 --autostart --autoplay --bot-reaction 250 --seed 3 \
-           --data-dir "$work/fps-b" 2>&1 | sed -n 's/.*desktop: \([0-9]*\) frames in \([0-9.]*\) s.*/\1 \2/p')
+           --log-level info --data-dir "$work/fps-b" 2>&1 | sed -n 's/.*desktop: \([0-9]*\) frames in \([0-9.]*\) s.*/\1 \2/p')
     rm -rf "$work/fps-a" "$work/fps-b"
     echo "$short $long" | awk '{ printf "%.1f\n", ($3 - $1) / ($4 - $2) }'
 }

@@ -79,6 +79,7 @@ CASES = [
     ("clip out of the folder", ["--headless"], scene(set_field("sounds", "Tap", "Clip", "../../../../etc/passwd")),
      "scene.json: sounds.Tap.Clip: expected a path inside the assets folder"),
     ("unknown platform", ["--headless", "--platform", "windows"], None, "--platform: windows not in"),
+    ("unknown log level", ["--headless", "--log-level", "loud"], None, "--log-level: loud not in"),
     ("world file missing", ["--headless", "--services", "/nonexistent/world.json"], None,
      "--services: File does not exist"),
     ("fill rate past one", ["--headless"], services(set_field("ads", "fillRate", 2)),

@@ -19,7 +19,10 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev libstb-dev
   libgl1-mesa-dri libegl-mesa0
-  fonts-comfortaa fonts-font-awesome librsvg2-dev  # interface faces and SVG sprites
+  fonts-dejavu-core fonts-comfortaa fonts-font-awesome libfontconfig-dev fontconfig  # the interface's faces
+  librsvg2-dev  # SVG sprites
+  librsvg2-bin  # the icon drawn from the logo at build time (and the page's pictures)
+  dpkg-dev appstream desktop-file-utils  # the Debian package: dpkg-shlibdeps, its metadata's checks
   sox  # checks what the game played into a file (SDL_AUDIODRIVER=disk)
   clang libclang-rt-14-dev  # the fuzz preset: clang and its libFuzzer runtime
   libc++-14-dev libc++abi-14-dev  # the libcxx preset: the standard library of the phones and browsers
@@ -27,8 +30,7 @@ packages=(
 if [ $web = 1 ]; then
   packages+=(
     emscripten  # the game compiled to WebAssembly; its tests run under node
-    dpkg-dev tcl  # tools/web-deps.sh: Debian's sources of the libraries, SQLite's amalgamation
-    librsvg2-bin  # the page's pictures: each SVG drawn to PNG when the page is built
+    tcl  # tools/web-deps.sh: SQLite's amalgamation (dpkg-dev, above, fetches Debian's sources)
     chromium  # the page played in a real browser (tests/web)
   )
   # npm brings playwright-core; a machine's own node and npm (any packaging) will do.

@@ -56,7 +56,8 @@ fs::path DefaultAssetsFolder() {
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        const fs::path installed = exe.parent_path().parent_path() / "share" / "rolvex" / "assets";
+        // Where the install put them, seen from the program, under whatever prefix it went.
+        const fs::path installed = (exe.parent_path() / ROLVEX_INSTALLED_ASSETS).lexically_normal();
         if (fs::exists(installed / "game.json", ec)) return installed;
     }
     return ROLVEX_SOURCE_ASSETS;

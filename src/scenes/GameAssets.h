@@ -27,7 +27,8 @@ struct GameAssets {
 /// one line naming the file, the field and what is wrong.
 LoadResult<GameAssets> LoadGameAssets(const std::filesystem::path& folder);
 
-/// The installed share/rolvex/assets next to the program, else the source tree's.
+/// The installed assets (share/games/rolvex/assets beside the program's games/ by default),
+/// else the source tree's.
 std::filesystem::path DefaultAssetsFolder();
 
 /// Sets up the save cipher from the settings.

@@ -57,6 +57,17 @@ std::filesystem::path Application::DefaultDataPath() {
     return std::filesystem::current_path() / "rolvex-data";
 }
 
+std::filesystem::path Application::DefaultCachePath() {
+    // The base directory specification ignores a relative path.
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg != nullptr && *xdg == '/') {
+        return std::filesystem::path(xdg) / "rolvex";
+    }
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+        return std::filesystem::path(home) / ".cache" / "rolvex";
+    }
+    return {};
+}
+
 const std::filesystem::path& Application::PersistentDataPath() {
     if (g_dataPath.empty()) g_dataPath = DefaultDataPath();
     std::error_code ec;

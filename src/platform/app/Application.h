@@ -25,6 +25,9 @@ public:
     static void SetPersistentDataPath(const std::filesystem::path& folder);
     /// $XDG_DATA_HOME/rolvex, or ~/.local/share/rolvex.
     static std::filesystem::path DefaultDataPath();
+    /// Folder for what can be made again (drawn pictures): $XDG_CACHE_HOME/rolvex, or
+    /// ~/.cache/rolvex; empty, keeping nothing, without either.
+    static std::filesystem::path DefaultCachePath();
 
     /// Asks the frame loop to stop after the current frame.
     static void Quit();

@@ -159,7 +159,8 @@ bool DesktopBackend::Shutdown() {
         std::snprintf(line, sizeof line, "desktop: %llu frames in %.2f s (%.1f per second), vsync %s",
                       static_cast<unsigned long long>(presented_), seconds, static_cast<double>(presented_) / seconds,
                       vsync_ ? "on" : "off");
-        Log::Info(line);
+        // A measuring run (--uncapped) asked for this figure; otherwise it is an info line.
+        Log::Write(LogType::Log, config_.uncapped ? LogLevel::Warning : LogLevel::Info, line);
     }
     if (context_ != nullptr && !config_.screenshotFile.empty()) {
         std::vector<std::uint8_t> pixels;

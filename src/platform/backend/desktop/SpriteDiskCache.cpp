@@ -1,5 +1,7 @@
 #include "platform/backend/desktop/SpriteDiskCache.h"
 
+#include <unistd.h>
+
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -60,8 +62,9 @@ bool SpriteDiskCache::Write(const std::filesystem::path& path, const void* heade
     std::error_code error;
     std::filesystem::create_directories(folder_, error);
     if (error) return false;
-    // Written aside and moved in, so a reader never sees half an entry.
-    const std::filesystem::path partial = path.string() + ".partial";
+    // Written aside and moved in, so a reader never sees half an entry; aside under this process's
+    // own name, as every game of the user shares the cache and two may draw the same picture at once.
+    const std::filesystem::path partial = path.string() + "." + std::to_string(getpid()) + ".partial";
     {
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);
         if (!out.write(static_cast<const char*>(header), static_cast<std::streamsize>(headerBytes)) ||

@@ -198,20 +198,4 @@ bool TtfFont::RenderOutline(char32_t codepoint, int pixelSize, int outline, Glyp
     return true;
 }
 
-std::filesystem::path GameFontFile(const std::filesystem::path& assetsFolder) {
-    return assetsFolder / "fonts" / "DejaVuSans-Bold.ttf";
-}
-
-std::filesystem::path FaceFile(FontFace face, const std::filesystem::path& assetsFolder) {
-    switch (face) {
-        case FontFace::Display:
-            return "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
-        case FontFace::Icons:
-            return "/usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf";
-        case FontFace::Ui:
-            break;
-    }
-    return GameFontFile(assetsFolder);
-}
-
 }  // namespace Nuvra::Platform::Desktop

@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "platform/backend/desktop/TextCache.h"
-#include "platform/ui/Text.h"
 
 struct _TTF_Font;
 
@@ -59,12 +58,5 @@ private:
     bool kerning_ = false;
     std::string scratch_;  // a terminated copy of the text, for the C interface
 };
-
-/// The game's font inside an assets folder.
-std::filesystem::path GameFontFile(const std::filesystem::path& assetsFolder);
-
-/// The TrueType file of each face: the game's font for the interface, the rounded display face
-/// and the icon font from the system's font packages.
-std::filesystem::path FaceFile(FontFace face, const std::filesystem::path& assetsFolder);
 
 }  // namespace Nuvra::Platform::Desktop

@@ -11,6 +11,7 @@
 #include "platform/app/Log.h"
 #include "platform/backend/desktop/GlShaders.h"
 #include "platform/backend/desktop/GlUtil.h"
+#include "platform/backend/desktop/SystemFonts.h"
 #include "platform/backend/desktop/TextLayout.h"
 #include "platform/ui/Canvas.h"
 
@@ -172,7 +173,6 @@ bool UiRenderer::Init(const std::filesystem::path& assetsFolder, const std::file
 
     fillsBorrowGlyphs_ = true;
     // Faces open with their first text: a splash needs one, and each costs milliseconds to open.
-    assetsFolder_ = assetsFolder;
     tried_ = {};
     sprites_.SetFolder(assetsFolder / "ui");
     sprites_.SetDiskFolder(cacheFolder.empty() ? cacheFolder : cacheFolder / "sprites");
@@ -238,8 +238,15 @@ bool UiRenderer::Open(FontFace face) {
     const auto index = static_cast<std::size_t>(face);
     if (tried_[index]) return opened_[index];
     tried_[index] = true;
-    const std::filesystem::path file = FaceFile(face, assetsFolder_);
-    opened_[index] = faces_[index].fill.Open(file) && faces_[index].outline.Open(file);
+    const std::filesystem::path file = FaceFile(face);
+    if (file.empty()) {
+        const FaceSource source = SourceOf(face);
+        Log::Warning(std::string("no font for the ") + FaceName(face) + " face (" + std::string(source.pattern) +
+                     "): install " + std::string(source.package));
+    } else {
+        Log::Debug(std::string("the ") + FaceName(face) + " face: " + file.string());
+        opened_[index] = faces_[index].fill.Open(file) && faces_[index].outline.Open(file);
+    }
     if (opened_[index]) return true;
     // Without a font the game still plays; its texts are missing or in the game's font.
     if (face == FontFace::Ui) {

@@ -20,6 +20,7 @@
 #include "platform/backend/desktop/TtfFont.h"
 #include "platform/math/Color.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace Nuvra::Platform {
 class Graphic;
@@ -136,7 +137,6 @@ private:
     std::array<FaceFonts, 3> faces_;
     std::array<bool, 3> opened_{};
     std::array<bool, 3> tried_{};
-    std::filesystem::path assetsFolder_;
     GlAtlasTextures pages_;
     TextCache texts_;
     GlSpriteTextures spriteTextures_;

@@ -13,6 +13,7 @@
 #include "platform/backend/desktop/TextCache.h"
 #include "platform/backend/desktop/TtfFont.h"
 #include "platform/backend/desktop/MemoryPages.h"
+#include "platform/backend/desktop/FaceFiles.h"
 
 using namespace Nuvra::Platform;
 using namespace Nuvra::Platform::Desktop;
@@ -21,7 +22,7 @@ namespace {
 
 TEST(TtfFontTest, RendersALineOfCoverageSizedByPixelSize) {
     TtfFont font;
-    ASSERT_TRUE(font.Open(GameFontFile(ROLVEX_ASSETS)));
+    ASSERT_TRUE(font.Open(RolvexTest::FaceFile(FontFace::Ui)));
     AlphaBitmap small, large, longer;
     ASSERT_TRUE(font.Rasterize("Score 42", 20, small));
     ASSERT_TRUE(font.Rasterize("Score 42", 40, large));
@@ -41,7 +42,7 @@ TEST(TtfFontTest, RendersALineOfCoverageSizedByPixelSize) {
 
 TEST(TtfFontTest, LaidOutGlyphsMatchTheWholeRenderedString) {
     TtfFont font;
-    ASSERT_TRUE(font.Open(GameFontFile(ROLVEX_ASSETS)));
+    ASSERT_TRUE(font.Open(RolvexTest::FaceFile(FontFace::Ui)));
     MemoryPages pages;
     TextCache cache(pages, 512, 1);
     const TextCache::FontId id = cache.AddFont(font);
@@ -88,7 +89,7 @@ TEST(TtfFontTest, LaidOutGlyphsMatchTheWholeRenderedString) {
 
 TEST(TtfFontTest, ACodepointTheFontLacksDrawsItsFallback) {
     TtfFont font;
-    ASSERT_TRUE(font.Open(GameFontFile(ROLVEX_ASSETS)));
+    ASSERT_TRUE(font.Open(RolvexTest::FaceFile(FontFace::Ui)));
     EXPECT_TRUE(font.Provides(U'\u00E9'));
     EXPECT_FALSE(font.Provides(U'\U0010FFFD'));
     GlyphBox box;
@@ -111,8 +112,8 @@ TEST(TtfFontTest, AnOutlineGrowsTheInkByItsWidthOnEverySideInEveryFace) {
         {FontFace::Ui, U'8'}, {FontFace::Display, U'8'}, {FontFace::Display, U'W'}, {FontFace::Icons, U'\uF091'}};
     for (const auto& test : cases) {
         TtfFont fill, ringed;
-        ASSERT_TRUE(fill.Open(FaceFile(test.face, ROLVEX_ASSETS)));
-        ASSERT_TRUE(ringed.Open(FaceFile(test.face, ROLVEX_ASSETS)));
+        ASSERT_TRUE(fill.Open(RolvexTest::FaceFile(test.face)));
+        ASSERT_TRUE(ringed.Open(RolvexTest::FaceFile(test.face)));
         EXPECT_TRUE(fill.Provides(test.codepoint));
         GlyphBox glyph, ring;
         AlphaBitmap glyphInk, ringInk;
