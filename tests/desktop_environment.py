@@ -3,6 +3,7 @@
 ROLVEX_LOG) with the exit line only at the info level or with --uncapped, and the
 drawn-picture cache in $XDG_CACHE_HOME/rolvex (else ~/.cache/rolvex), never beside
 the saves. Usage: desktop_environment.py path/to/rolvex"""
+import argparse
 import os
 import pathlib
 import subprocess
@@ -79,7 +80,9 @@ def check_cache(game, work):
 
 
 def main():
-    game = str(pathlib.Path(sys.argv[1]).resolve())
+    parser = argparse.ArgumentParser(description=__doc__.split("Usage:")[0].strip())
+    parser.add_argument("game", help="the built rolvex")
+    game = str(pathlib.Path(parser.parse_args().game).resolve())
     with tempfile.TemporaryDirectory() as temp:
         work = pathlib.Path(temp)
         check_levels(game, work)

@@ -4,6 +4,7 @@ headless from its own installed assets (a damaged installed file is the one repo
 the desktop's files are in place: the menu entry the metadata launches, the icon at each
 size. Usage: install_anywhere.py cmake build-folder"""
 import json
+import argparse
 import os
 import pathlib
 import shutil
@@ -73,7 +74,11 @@ def check_tree(root, work):
 
 
 def main():
-    cmake, build = sys.argv[1], sys.argv[2]
+    parser = argparse.ArgumentParser(description=__doc__.split("Usage:")[0].strip())
+    parser.add_argument("cmake", help="the cmake program")
+    parser.add_argument("build", help="the configured build folder to install from")
+    arguments = parser.parse_args()
+    cmake, build = arguments.cmake, arguments.build
     with tempfile.TemporaryDirectory() as temp:
         work = pathlib.Path(temp)
         install(cmake, build, work / "prefix")
