@@ -35,7 +35,8 @@ function(rolvex_web_page target)
 
   set(_faces
     /usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf
-    /usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf)
+    /usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf
+    /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
   # SHELL: keeps each option with its value: CMake folds repeated options into one.
   set(_packed "SHELL:--preload-file ${_staged}@/assets")
   foreach(_face ${_faces})

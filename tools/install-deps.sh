@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev libstb-dev
   libgl1-mesa-dri libegl-mesa0
-  fonts-comfortaa fonts-font-awesome librsvg2-dev  # interface faces and SVG sprites
+  fonts-comfortaa fonts-font-awesome fonts-dejavu-core librsvg2-dev  # interface faces and SVG sprites
   sox  # checks what the game played into a file (SDL_AUDIODRIVER=disk)
   clang libclang-rt-14-dev  # the fuzz preset: clang and its libFuzzer runtime
   libc++-14-dev libc++abi-14-dev  # the libcxx preset: the standard library of the phones and browsers

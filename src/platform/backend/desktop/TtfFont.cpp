@@ -208,6 +208,8 @@ std::filesystem::path FaceFile(FontFace face, const std::filesystem::path& asset
             return "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
         case FontFace::Icons:
             return "/usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf";
+        case FontFace::System:
+            return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
         case FontFace::Ui:
             break;
     }
