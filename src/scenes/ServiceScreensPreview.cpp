@@ -33,7 +33,9 @@ Overlay::Board SampleBoard(const Services::GameServiceCatalogue& catalogue) {
                            "Mateo",          "Aiyana"};
     const char* scores[] = {"1,048,210", "96,540", "48,200", "31,075", "12,480",
                             "9,900",     "7,315",  "5,020",  "4,410",  "3,990"};
-    for (std::size_t i = 0; i < std::size(names); ++i) board.Rows.push_back({std::to_string(i + 1), names[i], scores[i]});
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+        board.Rows.push_back({std::to_string(i + 1), names[i], scores[i]});
+    }
     board.Rows.push_back({{}, {}, {}, false, true});
     board.Rows.push_back({"57", "Player", "2,340", true});
     return board;

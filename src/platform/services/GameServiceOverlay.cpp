@@ -31,7 +31,8 @@ constexpr float kBarHeight = 176.0f;
 constexpr float kSide = 40.0f;
 constexpr float kListHeight = 1920.0f - 2.0f * kSheetMargin - kBarHeight - 2.0f;
 
-// The board's columns, from the list's left edge and right edge.
+// The board's columns: the rank's edges from the list's left edge, the player's from its
+// left edge and its right edge, the score's left edge from the list's right edge.
 constexpr float kRankLeft = 32.0f, kRankRight = 172.0f;
 constexpr float kPlayerLeft = 196.0f, kPlayerRight = 452.0f;
 constexpr float kScoreLeft = 440.0f;
@@ -78,13 +79,11 @@ TextStyle Style(int size, FontFace face, const Color& color, HorizontalAlign hor
     return style;
 }
 
-// A band spanning the list from `left` in from its left edge to `right` in from its right edge.
-Edges Column(float top, float height, float left, float right) { return Band(top, height, left, right); }
-// A band from `left` in from the list's right edge to `right` in from it.
+// A band from `left` in from the parent's right edge to `right` in from it.
 Edges RightColumn(float top, float height, float left, float right) {
     return {{1.0f, 1.0f}, {1.0f, 1.0f}, {-left, -top - height}, {-right, -top}};
 }
-// A band from `left` to `right`, both from the list's left edge.
+// A band from `left` to `right`, both from the parent's left edge.
 Edges LeftColumn(float top, float height, float left, float right) {
     return {{0.0f, 1.0f}, {0.0f, 1.0f}, {left, -top - height}, {right, -top}};
 }
@@ -97,7 +96,7 @@ void AddColumns(GameObject& list, float top) {
     TextStyle score = soft;
     score.horizontal = HorizontalAlign::Right;
     ServiceUi::MakeText("Rank", *columns, LeftColumn(0.0f, kColumnsHeight, kRankLeft, kRankRight), "RANK", rank);
-    ServiceUi::MakeText("Player", *columns, Column(0.0f, kColumnsHeight, kPlayerLeft, kPlayerRight), "PLAYER", soft);
+    ServiceUi::MakeText("Player", *columns, Band(0.0f, kColumnsHeight, kPlayerLeft, kPlayerRight), "PLAYER", soft);
     ServiceUi::MakeText("Score", *columns, RightColumn(0.0f, kColumnsHeight, kScoreLeft, kSide), "SCORE", score);
 }
 
@@ -105,10 +104,12 @@ void AddRow(GameObject& list, std::size_t index, float top, const GameServiceOve
     GameObject* line = ServiceUi::MakeArea("Row " + std::to_string(index), list, Band(top, kRowHeight));
     if (row.Own) ServiceUi::MakePanel("Highlight", *line, Inset(16.0f, 8.0f, 16.0f, 8.0f), Palette::AccentSoft, 24.0f);
     const Color& ink = row.Own ? Palette::Accent : Palette::OnSurface;
-    ServiceUi::MakeText("Rank", *line, LeftColumn(0.0f, kRowHeight, kRankLeft, kRankRight), row.Gap ? "\u22EE" : row.Rank,
+    // A gap reads as a vertical ellipsis in the rank column.
+    ServiceUi::MakeText("Rank", *line, LeftColumn(0.0f, kRowHeight, kRankLeft, kRankRight),
+                        row.Gap ? "\u22EE" : row.Rank,
                         Style(44, FontFace::Ui, row.Gap ? Palette::OnSurfaceSoft : ink, HorizontalAlign::Center));
     if (row.Gap) return;
-    ServiceUi::MakeText("Player", *line, Column(0.0f, kRowHeight, kPlayerLeft, kPlayerRight), row.Player,
+    ServiceUi::MakeText("Player", *line, Band(0.0f, kRowHeight, kPlayerLeft, kPlayerRight), row.Player,
                         Style(44, row.Own ? FontFace::Ui : FontFace::System, ink));
     ServiceUi::MakeText("Score", *line, RightColumn(0.0f, kRowHeight, kScoreLeft, kSide), row.Score,
                         Style(44, FontFace::Ui, ink, HorizontalAlign::Right));
@@ -159,16 +160,16 @@ void AddAchievement(GameObject& list, std::size_t index, float top, const GameSe
     ServiceUi::MakeText("Icon", badge->GetGameObject(), Inset(0.0f, 0.0f, 0.0f, 0.0f),
                         unlocked ? kTrophyIcon : kLockIcon, icon);
 
-    ServiceUi::MakeText("Name", *entry, Column(32.0f, 60.0f, kItemText, kSide), item.Name,
+    ServiceUi::MakeText("Name", *entry, Band(32.0f, 60.0f, kItemText, kSide), item.Name,
                         Style(44, FontFace::Ui, Palette::OnSurface));
-    ServiceUi::MakeText("Goal", *entry, Column(96.0f, 52.0f, kItemText, kSide), item.Goal,
+    ServiceUi::MakeText("Goal", *entry, Band(96.0f, 52.0f, kItemText, kSide), item.Goal,
                         Style(36, FontFace::System, Palette::OnSurfaceSoft));
     if (unlocked) {
-        ServiceUi::MakeText("Unlocked", *entry, Column(154.0f, 48.0f, kItemText, kSide), "Unlocked " + item.UnlockedOn,
+        ServiceUi::MakeText("Unlocked", *entry, Band(154.0f, 48.0f, kItemText, kSide), "Unlocked " + item.UnlockedOn,
                             Style(32, FontFace::Ui, Palette::Accent));
         return;
     }
-    Image* track = ServiceUi::MakePanel("Bar", *entry, Column(171.0f, 14.0f, kItemText, 160.0f), Palette::Track, 7.0f);
+    Image* track = ServiceUi::MakePanel("Bar", *entry, Band(171.0f, 14.0f, kItemText, 160.0f), Palette::Track, 7.0f);
     track->SetRaycastTarget(false);
     const float share = static_cast<float>(std::clamp(item.Progress, 0.0, 100.0) / 100.0);
     if (share > 0.0f) {

@@ -209,7 +209,8 @@ void LocalGameService::ShowAchievementsUI() {
         std::string unlocked;  // the earliest, should two of its ids hold one
         for (std::size_t i = 0; i < stored->size(); ++i) {
             const StoredAchievement& a = (*stored)[i];
-            if (std::find(registered.Ids.begin(), registered.Ids.end(), a.AchievementId) == registered.Ids.end()) continue;
+            const auto& ids = registered.Ids;
+            if (std::find(ids.begin(), ids.end(), a.AchievementId) == ids.end()) continue;
             listed[i] = true;
             item.Progress = std::max(item.Progress, a.Progress);
             if (!a.Unlocked.empty() && (unlocked.empty() || a.Unlocked < unlocked)) unlocked = a.Unlocked;

@@ -98,7 +98,8 @@ void ModalDialog::ShowSelectDialog(std::string message, std::function<void(bool 
     // The backdrop takes taps meant for the game underneath: the question must be answered.
     ServiceUi::MakePanel("Backdrop", *root, ServiceUi::Inset(0.0f, 0.0f, 0.0f, 0.0f), ServiceUi::Palette::Scrim);
     const float messageHeight = kMessageLine * static_cast<float>(MessageLines(message));
-    const float height = kPadding + kTitleHeight + kTitleGap + messageHeight + kMessageGap + kButtonHeight + kButtonsInset;
+    const float height =
+        kPadding + kTitleHeight + kTitleGap + messageHeight + kMessageGap + kButtonHeight + kButtonsInset;
     Image* panel = ServiceUi::MakePanel("Panel", *root, ServiceUi::Centred({Width, height}),
                                         ServiceUi::Palette::Surface, 40.0f);
     panel->SetShadow({{0.0f, 0.0f, 0.0f, 0.35f}, 48.0f, {0.0f, -16.0f}});
@@ -115,9 +116,8 @@ void ModalDialog::ShowSelectDialog(std::string message, std::function<void(bool 
     body.vertical = VerticalAlign::Top;
     body.wrap = true;
     body.ellipsis = false;
-    ServiceUi::MakeText("Message", card,
-                        ServiceUi::Band(kPadding + kTitleHeight + kTitleGap, messageHeight, kPadding, kPadding), message,
-                        body);
+    const float messageTop = kPadding + kTitleHeight + kTitleGap;
+    ServiceUi::MakeText("Message", card, ServiceUi::Band(messageTop, messageHeight, kPadding, kPadding), message, body);
 
     // The usual order: the dismissive answer left of the confirming one, both at the right end.
     struct Choice {

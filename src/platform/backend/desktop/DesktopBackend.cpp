@@ -380,7 +380,9 @@ void CollectButtons(const GameObject& object, nlohmann::ordered_json& buttons) {
         buttons.push_back(std::move(entry));
     }
     const Transform& transform = object.GetTransform();
-    for (std::size_t i = 0; i < transform.ChildCount(); ++i) CollectButtons(transform.GetChild(i)->GetGameObject(), buttons);
+    for (std::size_t i = 0; i < transform.ChildCount(); ++i) {
+        CollectButtons(transform.GetChild(i)->GetGameObject(), buttons);
+    }
 }
 
 }  // namespace
@@ -394,7 +396,9 @@ void DesktopBackend::KeepDrawnTexts(int windowWidth, int windowHeight) {
         if (text == nullptr) continue;
         nlohmann::ordered_json entry{{"name", text->GetGameObject().Name()}, {"text", text->Content()}};
         entry.update(Bounds(drawn.bounds));
-        if (const auto* rect = text->GetGameObject().GetComponent<RectTransform>()) entry["box"] = Bounds(rect->ScreenRect());
+        if (const auto* rect = text->GetGameObject().GetComponent<RectTransform>()) {
+            entry["box"] = Bounds(rect->ScreenRect());
+        }
         texts.push_back(std::move(entry));
     }
     nlohmann::ordered_json buttons = nlohmann::ordered_json::array();
