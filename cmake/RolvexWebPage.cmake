@@ -39,6 +39,7 @@ function(rolvex_web_page target)
   # The faces the native build finds through fontconfig (SourceOf in SystemFonts.h asks the same
   # patterns), packed where the page looks for them (backend/web/PageFonts.cpp).
   foreach(_face "interface|DejaVu Sans:bold|DejaVu Sans|fonts-dejavu-core"
+                "system|DejaVu Sans:style=Book|DejaVu Sans|fonts-dejavu-core"
                 "display|Comfortaa:bold|Comfortaa|fonts-comfortaa"
                 "icons|FontAwesome:fontformat=TrueType|FontAwesome|fonts-font-awesome")
     string(REPLACE "|" ";" _face "${_face}")

@@ -6,6 +6,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <csignal>
@@ -53,6 +54,7 @@
 #include "scenes/GameAssets.h"
 #include "scenes/GameScenes.h"
 #include "scenes/RunRecorder.h"
+#include "scenes/ServiceScreensPreview.h"
 #include "scenes/UiTestScene.h"
 #include "screens/MenuPilot.h"
 
@@ -133,6 +135,8 @@ std::optional<GameAssets> LoadAssets(const Options& options) {
             std::cerr << world.Error() << "\n";
             return std::nullopt;
         }
+        // The game's registration with the service stays whatever the world.
+        world.Value().GameService.Catalogue = std::move(assets.Value().Services.GameService.Catalogue);
         assets.Value().Services = std::move(world.Value());
     }
     ConfigureSaveStore(assets.Value());
@@ -142,9 +146,12 @@ std::optional<GameAssets> LoadAssets(const Options& options) {
 // The assets, and the options that name something in them.
 std::optional<GameAssets> LoadCheckedAssets(const Options& options) {
     std::optional<GameAssets> assets = LoadAssets(options);
-    if (assets && !options.uiTestScreen.empty() && assets->Screens.Find(options.uiTestScreen) == nullptr) {
+    const auto& platformScreens = ServiceScreenNames();
+    if (assets && !options.uiTestScreen.empty() && assets->Screens.Find(options.uiTestScreen) == nullptr &&
+        std::find(platformScreens.begin(), platformScreens.end(), options.uiTestScreen) == platformScreens.end()) {
         std::cerr << "--ui-test " << options.uiTestScreen << ": expected the toolkit screen (no name) or one of";
         for (std::string_view name : ScreenNames()) std::cerr << " " << name;
+        for (std::string_view name : platformScreens) std::cerr << " " << name;
         std::cerr << "\n";
         return std::nullopt;
     }
@@ -347,7 +354,7 @@ public:
         Nuvra::Platform::Services::OutsideWorld::Install(
             Nuvra::Platform::Services::MakeSimulatedWorld(assets_.Services, world));
         if (options_.uiTest) {
-            RegisterUiTestScene(&assets_.Screens, options_.uiTestScreen);
+            RegisterUiTestScene(&assets_.Screens, options_.uiTestScreen, &assets_.Services.GameService.Catalogue);
             SceneManager::LoadScene(UiTestSceneName);
         } else {
             AssembleGame(options_, assets_, tools_);
@@ -560,7 +567,8 @@ int RunCommandLine(int argc, char** argv) {
         ->needs(autoplay);
     CLI::Option* uiTest = app.add_option("--ui-test", options.uiTestScreen,
                                          "Show the user-interface test screen instead of the game; with a screen's "
-                                         "name (--ui-test=PanelGameOver), that screen of screens.json, open")
+                                         "name (--ui-test=PanelGameOver), that screen of screens.json, open; or "
+                                         "the platform's ExitDialog, Leaderboard, Leaderboards or Achievements")
                               ->expected(0, 1)
                               ->excludes(headless);
     CLI::Option* autostart =

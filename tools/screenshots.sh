@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Writes the README's pictures into docs/: every screen of the layout at a
-# phone's two sizes, the game itself (a run, the menu over the drum) and the
-# hero shop over it with each hero.
+# Writes the README's pictures into docs/: every screen of the layout and the
+# phone's own screens at a phone's two sizes, the game itself (a run, the menu
+# over the drum) and the hero shop over it with each hero.
 # Usage: tools/screenshots.sh [path/to/rolvex]
 set -euo pipefail
 case "${1:-}" in
@@ -14,6 +14,13 @@ trap 'rm -rf "$work"' EXIT
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 mkdir -p docs/screens
 for screen in PanelMainMenu PanelGame PanelGameOver PanelSettings PanelShop PanelRateUs Splash; do
+  for window in 540x960 1080x1920; do
+    "$game" --ui-test="$screen" --window "$window" --frames 30 --fixed-step 0.0166667 --data-dir "$work/data" \
+      --screenshot "docs/screens/$screen-$window.png" >/dev/null 2>&1
+  done
+done
+# The phone's own screens: the exit question and the game service's lists, with made-up rows.
+for screen in ExitDialog Leaderboard Achievements; do
   for window in 540x960 1080x1920; do
     "$game" --ui-test="$screen" --window "$window" --frames 30 --fixed-step 0.0166667 --data-dir "$work/data" \
       --screenshot "docs/screens/$screen-$window.png" >/dev/null 2>&1

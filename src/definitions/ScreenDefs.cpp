@@ -321,7 +321,8 @@ UiImageDef ScreenReader::ReadImage(const JsonNode& node) {
 
 UiTextDef ScreenReader::ReadText(const JsonNode& node) {
     static constexpr std::pair<const char*, FontFace> faces[] = {
-        {"Ui", FontFace::Ui}, {"Display", FontFace::Display}, {"Icons", FontFace::Icons}};
+        {"Ui", FontFace::Ui}, {"Display", FontFace::Display}, {"Icons", FontFace::Icons},
+        {"System", FontFace::System}};
     static constexpr std::pair<const char*, HorizontalAlign> horizontals[] = {
         {"Center", HorizontalAlign::Center}, {"Left", HorizontalAlign::Left}, {"Right", HorizontalAlign::Right}};
     static constexpr std::pair<const char*, VerticalAlign> verticals[] = {

@@ -1,6 +1,7 @@
 #include "gameplay/Audio.h"
 
 #include "gameplay/GameManager.h"
+#include "gameplay/MusicController.h"
 #include "gameplay/PlayerController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
@@ -8,7 +9,6 @@
 
 namespace Nuvra::Games::Rolvex {
 
-using Nuvra::Platform::AudioListener;
 using Nuvra::Platform::AudioSource;
 using Nuvra::Platform::GameObject;
 
@@ -46,14 +46,24 @@ void SoundManager::Play(const SoundData& sound) {
 
 void SoundManager::PlayLooped(const SoundData& sound) {
     AudioSource* source = InstantiateAudioSouce();
+    source->SetMute(_muted);
     source->SetLoop(true);
     source->SetClip(sound.AudioClip);
     source->Play();
     _loopAudioSources.push_back(source);
 }
 
+void SoundManager::SetMuted(bool muted) {
+    _muted = muted;
+    if (_mainAudioSource != nullptr) _mainAudioSource->SetMute(muted);
+    for (AudioSource* source : _loopAudioSources) source->SetMute(muted);
+}
+
 void AudioController::Start() {
-    if (const SaveDataManager* save = SaveDataManager::Instance()) AudioListener::SetPause(save->AudioMuted());
+    const SaveDataManager* save = SaveDataManager::Instance();
+    if (SoundManager* player = SoundManager::Instance(); player != nullptr && save != nullptr) {
+        player->SetMuted(save->AudioMuted());
+    }
     Listen<&AudioController::PlayGameOverSound>(GameManager::OnEndGame);
     Listen<&AudioController::PlayTapSound>(GameManager::OnStartGame);
     if (GameManager* manager = GameManager::Instance()) {
@@ -65,9 +75,25 @@ void AudioController::Start() {
 }
 
 void AudioController::ToggleAudio() {
-    const bool muted = !AudioListener::Pause();
-    AudioListener::SetPause(muted);
+    const bool muted = !EffectsMuted();
+    if (SoundManager* player = SoundManager::Instance()) player->SetMuted(muted);
     if (SaveDataManager* save = SaveDataManager::Instance()) save->SetAudioMuted(muted);
+}
+
+void AudioController::ToggleMusic() {
+    if (MusicController* music = MusicController::Instance()) music->SetMuted(!music->Muted());
+}
+
+bool AudioController::EffectsMuted() const {
+    // The save data holds the switch; the player only follows it.
+    if (const SaveDataManager* save = SaveDataManager::Instance()) return save->AudioMuted();
+    const SoundManager* player = SoundManager::Instance();
+    return player != nullptr && player->Muted();
+}
+
+bool AudioController::MusicMuted() const {
+    const MusicController* music = MusicController::Instance();
+    return music != nullptr && music->Muted();
 }
 
 void AudioController::PlayButtonSound() { PlaySound(&Sounds::ButtonClick); }

@@ -1,7 +1,7 @@
 #pragma once
 // The game's sounds: the records of the six clips, the player that plays
 // them, and the hub that plays the right one for each game event and keeps
-// the mute switch.
+// the two switches, one for the effects and one for the music.
 
 #include <memory>
 #include <vector>
@@ -48,6 +48,9 @@ public:
     void Play(const SoundData& sound);
     /// Starts a looped sound on a new source of its own; the volume scale is not applied.
     void PlayLooped(const SoundData& sound);
+    /// Silences every sound it plays, and those it plays later, leaving the music alone.
+    void SetMuted(bool muted);
+    bool Muted() const { return _muted; }
 
     Nuvra::Platform::AudioSource* MainAudioSource() const { return _mainAudioSource; }
     std::size_t LoopSourceCount() const { return _loopAudioSources.size(); }
@@ -60,18 +63,24 @@ private:
 
     Nuvra::Platform::AudioSource* _mainAudioSource = nullptr;
     std::vector<Nuvra::Platform::AudioSource*> _loopAudioSources;
+    bool _muted = false;
 };
 
 class AudioController : public Nuvra::DesignPatterns::SceneSingleton<AudioController> {
 public:
-    /// Flips the global pause flag and stores it in the save data.
+    /// Flips the effects' switch and stores it in the save data (`AudioMuted`); the music plays on.
     void ToggleAudio();
+    /// Flips the music's switch, a preference of its own (MusicController); the effects play on.
+    void ToggleMusic();
+    bool EffectsMuted() const;
+    bool MusicMuted() const;
     void PlayButtonSound();
     void PlayGemSound();
     void PlayErrorSound();
     void PlayLevelUpSound();
 
 protected:
+    /// Sets the effects' switch as the save data left it.
     void Start() override;
 
 private:

@@ -6,6 +6,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/storage/Preferences.h"
 
 namespace Nuvra::Games::Rolvex {
 
@@ -29,6 +30,15 @@ void MusicController::Awake() {
     _menu = MakeTrack("MenuMusic", _music.Menu);
     _run = MakeTrack("RunMusic", _music.Run);
     _layer = MakeTrack("RunMusicLayer", _music.RunIntense);
+    _muted = Nuvra::Platform::Preferences::GetString(MutedPreference) == "true";
+}
+
+void MusicController::SetMuted(bool muted) {
+    _muted = muted;
+    Nuvra::Platform::Preferences::SetString(MutedPreference, muted ? "true" : "false");
+    // A switch the player just flipped is kept even if the game is killed the next moment.
+    Nuvra::Platform::Preferences::Save();
+    if (muted) StopAll();
 }
 
 void MusicController::Start() {
@@ -55,7 +65,7 @@ void MusicController::Apply(Track& track) {
 }
 
 void MusicController::Update() {
-    if (_applicationPaused) return;
+    if (_applicationPaused || _muted) return;
     // Unscaled: the music goes on at its pace whatever the game's time does.
     const float dt = Nuvra::Platform::Time::UnscaledDeltaTime();
     const float step = _music.CrossfadeSeconds > 0.0f ? dt / _music.CrossfadeSeconds : 1.0f;

@@ -1,9 +1,11 @@
 #pragma once
 // The game's music: the menu loop on the menu, the run loop during a run with
 // a layer over it that rises with the level, and a crossfade between them. It
-// follows the run's events only. The mute (the global audio pause) holds it as
-// it holds every sound; the application's pause silences it, and the loop
-// fades in again on the way back.
+// follows the run's events only. It has a switch of its own, apart from the
+// effects', kept in the preferences (not the save record): off, the music
+// stops at once and nothing of it plays; on again, the loop that fits the
+// moment fades in from its start. The application's pause silences it the
+// same way, and the loop fades in again on the way back.
 
 #include "foundation/SceneSingleton.h"
 #include "gameplay/Audio.h"
@@ -32,7 +34,14 @@ class MusicController : public Nuvra::DesignPatterns::SceneSingleton<MusicContro
 public:
     enum class Loop { None, Menu, Run };
 
+    /// The preference that holds the switch: "true" while the music is off.
+    static constexpr const char* MutedPreference = "MusicMuted";
+
     explicit MusicController(MusicSet music) : _music(std::move(music)) {}
+
+    /// Switches the music off or on and stores the choice at once.
+    void SetMuted(bool muted);
+    bool Muted() const { return _muted; }
 
     /// The loop playing or fading in.
     Loop Current() const { return _current; }
@@ -40,7 +49,7 @@ public:
     float RunIntensity() const;
 
 protected:
-    /// Makes the sources and hands the clips to the mixer to load.
+    /// Makes the sources, hands the clips to the mixer to load and reads the switch.
     void Awake() override;
     /// Listens to the run's events and starts the menu loop.
     void Start() override;
@@ -71,6 +80,7 @@ private:
     Track _layer;  // plays whenever the run loop plays, so the two stay in step
     Loop _current = Loop::None;
     bool _applicationPaused = false;
+    bool _muted = false;
 };
 
 }  // namespace Nuvra::Games::Rolvex

@@ -49,6 +49,9 @@ LoadResult<GameAssets> LoadGameAssets(const fs::path& folder) {
     auto services = Nuvra::Platform::Services::LoadServicesWorld(folder / "services.json");
     if (!services) return LoadResult<GameAssets>::Failure(services.Error());
     assets.Services = std::move(services.Value());
+    auto catalogue = Nuvra::Platform::Services::LoadGameServiceCatalogue(folder / "gameservice.json");
+    if (!catalogue) return LoadResult<GameAssets>::Failure(catalogue.Error());
+    assets.Services.GameService.Catalogue = std::move(catalogue.Value());
     return LoadResult<GameAssets>::Success(std::move(assets));
 }
 

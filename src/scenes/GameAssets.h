@@ -23,8 +23,8 @@ struct GameAssets {
     Nuvra::Platform::Services::ServicesWorld Services;
 };
 
-/// Loads settings.json, game.json, scene.json, screens.json and services.json from `folder`; the error is
-/// one line naming the file, the field and what is wrong.
+/// Loads settings.json, game.json, scene.json, screens.json, services.json and gameservice.json from
+/// `folder`; the error is one line naming the file, the field and what is wrong.
 LoadResult<GameAssets> LoadGameAssets(const std::filesystem::path& folder);
 
 /// The installed assets (share/games/rolvex/assets beside the program's games/ by default),

@@ -285,7 +285,8 @@ MainSceneParts BuildScreens(const ScreenDefs& screens, const DailyGemsDef& daily
         panels.PanelSettings = root.AddComponent<PanelSettings>(PanelSettingsParts{
             tree.Get<NuvraButton>("SoundButton"), tree.Get<NuvraButton>("RateUsButton"),
             tree.Get<NuvraButton>("TermsButton"), tree.Get<NuvraButton>("BackButton"), tree.Get<Text>("VersionText"),
-            tree.Get<Image>("SoundIcon"), "sound-on", "sound-off"});
+            tree.Get<Image>("SoundIcon"), "sound-on", "sound-off", tree.Get<NuvraButton>("MusicButton"),
+            tree.Get<Image>("MusicIcon"), "music-on", "music-off"});
     });
     UiBuilder::BuildScreen(Screen(screens, "PanelRateUs"), canvas, [&](GameObject& root, const UiTree& tree) {
         panels.PanelRateUs = root.AddComponent<PanelRateUs>(

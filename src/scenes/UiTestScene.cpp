@@ -12,6 +12,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "scenes/ServiceScreensPreview.h"
 #include "scenes/UiBuilder.h"
 
 namespace Nuvra::Games::Rolvex {
@@ -183,8 +184,11 @@ void BuildScreenView(const ScreenDef& screen, const ScreenDefs& screens) {
 
 }  // namespace
 
-void RegisterUiTestScene(const ScreenDefs* screens, std::string screen) {
-    SceneManager::RegisterScene(UiTestSceneName, [screens, screen = std::move(screen)](Scene&) {
+void RegisterUiTestScene(const ScreenDefs* screens, std::string screen,
+                         const Nuvra::Platform::Services::GameServiceCatalogue* catalogue) {
+    SceneManager::RegisterScene(UiTestSceneName, [screens, screen = std::move(screen), catalogue](Scene&) {
+        static const Nuvra::Platform::Services::GameServiceCatalogue none;
+        if (BuildServiceScreenPreview(screen, catalogue != nullptr ? *catalogue : none)) return;
         const ScreenDef* def = screens != nullptr ? screens->Find(screen) : nullptr;
         if (def != nullptr) {
             BuildScreenView(*def, *screens);

@@ -22,16 +22,22 @@ PanelSettings::PanelSettings(const PanelSettingsParts& parts)
       _versionText(parts.Version),
       _soundIcon(parts.SoundIcon),
       _soundOnSprite(parts.SoundOnSprite),
-      _soundOffSprite(parts.SoundOffSprite) {}
+      _soundOffSprite(parts.SoundOffSprite),
+      _musicButton(parts.Music),
+      _musicIcon(parts.MusicIcon),
+      _musicOnSprite(parts.MusicOnSprite),
+      _musicOffSprite(parts.MusicOffSprite) {}
 
 void PanelSettings::ActivatePanel() {
     UpdateSoundIcon();
+    UpdateMusicIcon();
     UpdateVersionText();
 }
 
 void PanelSettings::ActivateControls() {
     DeactivateControls();
     if (NuvraButton* button = _soundButton.Get()) AttachWhileOpen<&PanelSettings::OnSoundButtonClick>(button->OnClick);
+    if (NuvraButton* button = _musicButton.Get()) AttachWhileOpen<&PanelSettings::OnMusicButtonClick>(button->OnClick);
     if (NuvraButton* button = _rateUsButton.Get()) {
         AttachWhileOpen<&PanelSettings::OnRateUsButtonClick>(button->OnClick);
     }
@@ -48,6 +54,14 @@ void PanelSettings::UpdateSoundIcon() {
     if (icon->Sprite() != sprite) icon->SetSprite(sprite);  // a copy only when it changes
 }
 
+void PanelSettings::UpdateMusicIcon() {
+    Nuvra::Platform::Image* icon = _musicIcon.Get();
+    if (icon == nullptr) return;
+    const AudioController* audio = AudioController::Instance();
+    const std::string& sprite = audio != nullptr && audio->MusicMuted() ? _musicOffSprite : _musicOnSprite;
+    if (icon->Sprite() != sprite) icon->SetSprite(sprite);
+}
+
 void PanelSettings::UpdateVersionText() {
     if (Nuvra::Platform::Text* text = _versionText.Get()) text->SetContent(std::string(Application::Version()));
 }
@@ -59,6 +73,15 @@ void PanelSettings::OnSoundButtonClick() {
         audio->PlayButtonSound();
     }
     UpdateSoundIcon();
+}
+
+void PanelSettings::OnMusicButtonClick() {
+    // The click is an effect: heard unless the effects are off, whatever the music does.
+    if (AudioController* audio = AudioController::Instance()) {
+        audio->ToggleMusic();
+        audio->PlayButtonSound();
+    }
+    UpdateMusicIcon();
 }
 
 void PanelSettings::OnRateUsButtonClick() { OpenStorePage(); }

@@ -1,7 +1,7 @@
 #pragma once
-// The settings, over the main menu: the sound switch with its icon, the store
-// page, the privacy policy and the application's version. Back closes it and
-// leaves the main menu as it was.
+// The settings, over the main menu: the music's switch and the effects' switch,
+// each with its icon, the store page, the privacy policy and the application's
+// version. Back closes it and leaves the main menu as it was.
 
 #include <string>
 
@@ -15,7 +15,9 @@ class PanelSettings : public Nuvra::UI::NuvraPanel {
 public:
     explicit PanelSettings(const PanelSettingsParts& parts);
 
+    /// The effects' switch.
     void UpdateSoundIcon();
+    void UpdateMusicIcon();
     void UpdateVersionText();
 
 protected:
@@ -27,6 +29,7 @@ protected:
 
 private:
     void OnSoundButtonClick();
+    void OnMusicButtonClick();
     void OnRateUsButtonClick();
     void OnTermsButtonClick();
     void OnBackButtonClick();
@@ -39,6 +42,10 @@ private:
     Nuvra::Platform::WeakRef<Nuvra::Platform::Image> _soundIcon;
     std::string _soundOnSprite;
     std::string _soundOffSprite;
+    Nuvra::Platform::WeakRef<Nuvra::UI::NuvraButton> _musicButton;
+    Nuvra::Platform::WeakRef<Nuvra::Platform::Image> _musicIcon;
+    std::string _musicOnSprite;
+    std::string _musicOffSprite;
 };
 
 }  // namespace Nuvra::Games::Rolvex

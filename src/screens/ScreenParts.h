@@ -56,6 +56,11 @@ struct PanelSettingsParts {
     /// Sprite names, as Image::SetSprite takes them.
     std::string SoundOnSprite;
     std::string SoundOffSprite;
+    /// The music's switch, apart from the effects' (Sound); may be null.
+    Nuvra::UI::NuvraButton* Music = nullptr;
+    Nuvra::Platform::Image* MusicIcon = nullptr;
+    std::string MusicOnSprite;
+    std::string MusicOffSprite;
 };
 
 struct PanelShopParts {

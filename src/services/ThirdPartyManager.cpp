@@ -115,12 +115,16 @@ void ThirdPartyManager::ShowExitDialog() {
         Log::Info("ThirdPartyManager: no dialog service; the back key does nothing");
         return;
     }
-    dialog->SetLabels("yes", "NO!", "close");
     // The answer comes in a later frame, when this manager may be gone.
     Nuvra::Platform::WeakRef<ThirdPartyManager> self(this);
-    dialog->ShowSelectDialog("Are you sure you want to exit the game?", [self](bool result) {
+    AskToExit(*dialog, [self](bool result) {
         if (ThirdPartyManager* manager = self.Get()) manager->OnExitDialog(result);
     });
+}
+
+void ThirdPartyManager::AskToExit(Services::NativeDialog& dialog, std::function<void(bool)> done) {
+    dialog.SetLabels("yes", "NO!", "close");
+    dialog.ShowSelectDialog("Are you sure you want to exit the game?", std::move(done));
 }
 
 void ThirdPartyManager::OnExitDialog(bool result) {

@@ -7,10 +7,15 @@
 // ThirdPartyManager, ThirdPartyAds and ThirdPartyGameServices sit on one scene object.
 
 #include <atomic>
+#include <functional>
 
 #include "foundation/SceneSingleton.h"
 #include "platform/events/StaticEvent.h"
 #include "platform/tasks/Coroutine.h"
+
+namespace Nuvra::Platform::Services {
+class NativeDialog;
+}
 
 namespace Nuvra::Games::Rolvex {
 
@@ -48,6 +53,8 @@ public:
     /// An interstitial is loaded and enough runs have ended since the last game-over one.
     bool IsGameOverInterstitialLoaded() const;
     void ShowExitDialog();
+    /// Puts the exit question to `dialog` with the game's labels; `done(true)` is the answer to quit.
+    static void AskToExit(Nuvra::Platform::Services::NativeDialog& dialog, std::function<void(bool)> done);
     /// Whether the back key asks to quit from here (the default). The game canvas
     /// takes the key over while it lives, so one press does one thing.
     void SetHandlesBackKey(bool handles) { _handlesBackKey = handles; }

@@ -1,6 +1,7 @@
 // Which loop sounds when, read from the headless mixer's record: the menu loop
 // on the menu, the run loop (with its layer in step) during a run, a crossfade
-// between them, the mute and the application's pause.
+// between them, the music's own switch apart from the effects', and the
+// application's pause.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 
 #include "gameplay/GameplayFixture.h"
 #include "gameplay/MusicController.h"
+#include "platform/storage/Preferences.h"
 
 namespace RolvexTest {
 namespace {
@@ -126,21 +128,57 @@ TEST_F(MusicTest, TheLayerRisesLevelByLevelAndIsSilentAgainInTheNextRun) {
     EXPECT_EQ(Sounding(), (Loops{{"run", Volume}})) << "a new run starts without the layer";
 }
 
-TEST_F(MusicTest, MutedFromTheStartTheMenuLoopHoldsUntilTheSoundIsSwitchedOn) {
+TEST_F(MusicTest, WithTheEffectsOffFromTheStartTheMusicStillPlays) {
     save->SetAudioMuted(true);
     Frames(Crossfade + 2);
-    ASSERT_EQ(Voices("menu").size(), 1u);
-    EXPECT_TRUE(Voices("menu")[0]->pausedAtStart) << "asked for, but held by the mute";
-    EXPECT_TRUE(Audio::Headless().Paused());
+    EXPECT_EQ(Sounding(), (Loops{{"menu", Volume}}));
+    manager->StartGame();
+    Frames(Crossfade + 2);
+    EXPECT_EQ(Sounding(), (Loops{{"run", Volume}})) << "a run under the effects' switch has its music";
+    EXPECT_TRUE(Voices("tap").empty()) << "but not the run's first tap";
+    EXPECT_FALSE(Audio::Headless().Paused());
+}
+
+TEST_F(MusicTest, TheMusicSwitchStopsTheMusicAtOnceAndTheLoopOfTheMomentComesBackWhenItIsOn) {
+    Frames(Crossfade + 2);
+    AudioController::Instance()->ToggleMusic();
+    EXPECT_TRUE(music->Muted());
+    EXPECT_TRUE(Sounding().empty()) << "stopped without waiting for a frame";
+    for (const PlayedSound* voice : Voices("menu")) EXPECT_TRUE(voice->stopped);
 
     manager->StartGame();
     Frames(Crossfade + 2);
-    EXPECT_TRUE(Audio::Headless().Paused()) << "a run under the mute is silent too";
-    AudioController::Instance()->ToggleAudio();
-    EXPECT_FALSE(Audio::Headless().Paused());
-    Frames(1);
-    EXPECT_EQ(Sounding(), (Loops{{"run", Volume}})) << "unmuted, the run's loop is the one heard";
-    EXPECT_EQ(Voices("run").size(), 1u) << "resumed, not started again";
+    EXPECT_TRUE(Sounding().empty()) << "a run starts in silence while the music is off";
+    EXPECT_TRUE(Voices("run").empty());
+    EXPECT_EQ(Voices("tap").size(), 1u) << "the effects play on";
+    EXPECT_FALSE(save->AudioMuted()) << "the effects' switch is its own";
+
+    AudioController::Instance()->ToggleMusic();
+    Frames(Crossfade + 2);
+    EXPECT_EQ(Sounding(), (Loops{{"run", Volume}})) << "on again: the run's loop, not the menu's";
+}
+
+TEST_F(MusicTest, TheMusicSwitchIsAPreferenceReadWhenTheGameStarts) {
+    using Nuvra::Platform::Preferences;
+    AudioController::Instance()->ToggleMusic();
+    EXPECT_EQ(Preferences::GetString(MusicController::MutedPreference), "true");
+    EXPECT_FALSE(Preferences::HasUnsavedChanges()) << "stored at once";
+    // The next launch's controller reads it before its first note.
+    GameObject::DestroyImmediate(&music->GetGameObject());
+    Audio::Headless().Clear();
+    MusicController* next = GameObject::Create("MusicController")
+                                ->AddComponent<MusicController>(MusicSet{Loop("menu", 1.0f), {}, {}, 2, Volume, 0.5f});
+    Frames(Crossfade + 2);
+    EXPECT_TRUE(next->Muted());
+    EXPECT_TRUE(Audio::Headless().Played().empty());
+
+    Preferences::SetString(MusicController::MutedPreference, "false");
+    GameObject::DestroyImmediate(&next->GetGameObject());
+    next = GameObject::Create("MusicController")
+               ->AddComponent<MusicController>(MusicSet{Loop("menu", 1.0f), {}, {}, 2, Volume, 0.5f});
+    Frames(Crossfade + 2);
+    EXPECT_FALSE(next->Muted());
+    EXPECT_EQ(Sounding(), (Loops{{"menu", Volume}}));
 }
 
 TEST_F(MusicTest, TheApplicationsPauseSilencesAtOnceAndTheLoopFadesInOnReturn) {

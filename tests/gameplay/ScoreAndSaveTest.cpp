@@ -92,19 +92,23 @@ TEST_F(ScoreTest, BestScoreRisesOnlyWhenBeaten) {
     EXPECT_EQ(Count("gameover"), 3);
 }
 
-TEST_F(ScoreTest, MuteIsTheGlobalPauseAndIsStored) {
+TEST_F(ScoreTest, TheEffectsSwitchSilencesEveryEffectAndIsStored) {
     auto* audio = AudioController::Instance();
     audio->ToggleAudio();
-    EXPECT_TRUE(Nuvra::Platform::AudioListener::Pause());
+    EXPECT_TRUE(audio->EffectsMuted());
     EXPECT_TRUE(save->AudioMuted());
+    EXPECT_FALSE(Nuvra::Platform::AudioListener::Pause()) << "the effects alone, not the whole output";
     audio->PlayGemSound();
     audio->PlayButtonSound();
     SoundManager::Instance()->PlayLooped(Sounds::Instance()->Tap);
     Frames(5);
     EXPECT_EQ(Played(), std::vector<std::string>{"tap"}) << "the one-shots asked for while muted are not kept";
+    const auto& loop = Nuvra::Platform::Audio::Headless().Played()[0];
+    EXPECT_EQ(loop.currentVolume, 0.0f) << "a looped effect plays unheard";
     audio->ToggleAudio();
-    EXPECT_FALSE(Nuvra::Platform::AudioListener::Pause());
+    EXPECT_FALSE(audio->EffectsMuted());
     EXPECT_FALSE(save->AudioMuted());
+    EXPECT_GT(loop.currentVolume, 0.0f) << "and is heard once the effects are on";
     audio->PlayGemSound();
     EXPECT_EQ(Played(), (std::vector<std::string>{"tap", "gem"})) << "only the gem asked for after unmuting";
 }

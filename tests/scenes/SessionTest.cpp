@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/JsonSerialization.h"
+#include "gameplay/MusicController.h"
 #include "scenes/SessionFixture.h"
 
 namespace RolvexTest {
@@ -55,6 +57,31 @@ TEST_F(SessionTest, APlayersSessionThroughTheScreensIsAllInTheSaveAfterARestart)
     EXPECT_EQ(save.Gems(), gems);
     EXPECT_TRUE(save.AudioMuted());
     EXPECT_EQ(save.HighestScore(), best);
+}
+
+// The settings' two switches through the shipped screen: each is its own, and each is
+// where the game keeps it after a restart (the music's beside the save record, not in it).
+TEST_F(SessionTest, TheMusicAndEffectsSwitchesAreKeptApartAcrossARestart) {
+    Launch(assets_.Services, 3);
+    ASSERT_TRUE(MenuOpens());
+    Tap(ButtonOf(Canvas().PanelMainMenu(), "SettingsButton"));
+    ASSERT_TRUE(IsOpen(Canvas().PanelSettings()));
+    Tap(ButtonOf(Canvas().PanelSettings(), "MusicButton"));
+    EXPECT_TRUE(MusicController::Instance()->Muted());
+    EXPECT_FALSE(SaveDataManager::Instance()->AudioMuted()) << "the effects stay on";
+    Tap(ButtonOf(Canvas().PanelSettings(), "BackButton"));
+
+    Relaunch(4);
+    ASSERT_TRUE(MenuOpens());
+    EXPECT_TRUE(MusicController::Instance()->Muted()) << "the preference outlives the session";
+    EXPECT_FALSE(SaveDataManager::Instance()->AudioMuted());
+    const auto stored = Nuvra::Utils::JsonSerialization::Inspect();
+    ASSERT_TRUE(stored.Record.Clear.has_value()) << stored.Record.Problem;
+    EXPECT_EQ(stored.Record.Clear->find("Music"), std::string::npos) << "not a field of the save record";
+    Tap(ButtonOf(Canvas().PanelMainMenu(), "SettingsButton"));
+    Tap(ButtonOf(Canvas().PanelSettings(), "SoundButton"));
+    EXPECT_TRUE(SaveDataManager::Instance()->AudioMuted());
+    EXPECT_TRUE(MusicController::Instance()->Muted()) << "the effects' switch leaves the music's alone";
 }
 
 TEST_F(SessionTest, AVideoClosedBeforeItsEndPaysNothingAndTheOfferStays) {

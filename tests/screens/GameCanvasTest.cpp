@@ -112,6 +112,43 @@ TEST_F(GameCanvasBackKeyTest, TheExitDialogStaysOnThePressThatOpenedItAndTheNext
     Services::OutsideWorld::Install({});
 }
 
+// The exit question as the phone draws it: the left button is the refusal, the right one quits.
+TEST_F(GameCanvasBackKeyTest, TheDialogsLeftButtonGoesBackToTheGameAndItsRightButtonQuits) {
+    auto dialog = std::make_shared<Services::ModalDialog>();
+    Services::OutsideWorld::Install({world.ads, world.social, world.remote, dialog, world.review});
+    // Taps where a finger would land: the middle of the button at the card's left, then at its right.
+    auto tapButton = [this, &dialog](bool right) {
+        using Nuvra::Platform::RectTransform;
+        Nuvra::Platform::Transform* panel = dialog->Root()->GetTransform().Find("Panel");
+        ASSERT_NE(panel, nullptr);
+        const RectTransform* chosen = nullptr;
+        for (const char* name : {"Decide", "Cancel"}) {
+            const auto* rect = panel->Find(name)->GetGameObject().GetComponent<RectTransform>();
+            const bool further = chosen == nullptr || (right ? rect->ScreenRect().x > chosen->ScreenRect().x
+                                                             : rect->ScreenRect().x < chosen->ScreenRect().x);
+            if (further) chosen = rect;
+        }
+        const glm::vec2 at = chosen->ScreenRect().Center();
+        for (auto kind : {PointerKind::Press, PointerKind::Release}) {
+            EventSystem::QueuePointer({kind, at.x, static_cast<float>(Nuvra::Platform::Screen::Height()) - at.y});
+            Frames(1);
+        }
+        Frames(2);
+    };
+    PressBack();
+    ASSERT_TRUE(dialog->IsShowing());
+    tapButton(false);
+    EXPECT_FALSE(dialog->IsShowing());
+    EXPECT_FALSE(Application::QuitRequested()) << "the left answer refuses";
+    EXPECT_EQ(menu->CurrentState(), State::Open);
+
+    PressBack();
+    ASSERT_TRUE(dialog->IsShowing());
+    tapButton(true);
+    EXPECT_TRUE(Application::QuitRequested()) << "the right answer confirms";
+    Services::OutsideWorld::Install({});
+}
+
 TEST_F(GameCanvasBackKeyTest, APressThatAServiceScreenTakesLeavesTheGamesScreensAlone) {
     settings->Open();
     GameObject* leaderboard = Services::ServiceUi::MakeCanvas("Leaderboard", Services::ServiceUi::OverlaySortOrder);

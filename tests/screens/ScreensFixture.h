@@ -255,6 +255,12 @@ private:
         parts.settings.SoundIcon->SetRaycastTarget(false);
         parts.settings.SoundOnSprite = "sound-on";
         parts.settings.SoundOffSprite = "sound-off";
+        parts.settings.Music = ButtonAt(*object, "Music", {0, 3});
+        parts.settings.MusicIcon =
+            Area(*object, "MusicIcon", {0.0f, 0.0f}, {0.1f, 0.1f})->AddComponent<Nuvra::Platform::Image>();
+        parts.settings.MusicIcon->SetRaycastTarget(false);
+        parts.settings.MusicOnSprite = "music-on";
+        parts.settings.MusicOffSprite = "music-off";
         settings = object->AddComponent<PanelSettings>(parts.settings);
 
         object = Screen(*root, "PanelRateUs");

@@ -42,6 +42,7 @@ std::string FindProgram(const std::string& program) {
 }  // namespace
 
 std::string_view Application::Identifier() { return "com.nuvra.rolvex"; }
+std::string_view Application::ProductName() { return "Rolvex"; }
 std::string_view Application::Version() { return ROLVEX_VERSION; }
 
 RuntimePlatform Application::Platform() { return g_platform; }

@@ -14,6 +14,8 @@ class Application {
 public:
     /// The package name; also the key of the save record.
     static std::string_view Identifier();
+    /// The name the phone shows for the application (its launcher label).
+    static std::string_view ProductName();
     static std::string_view Version();
 
     /// The platform the game believes it runs on; desktop builds may emulate a phone.

@@ -15,7 +15,13 @@ AudioSource::AudioSource() : id_(Audio::NewSourceId()) {}
 
 void AudioSource::SetVolume(float volume) {
     volume_ = std::clamp(volume, 0.0f, 1.0f);
-    if (playing_) Audio::Mixer().SetVoiceVolume(voice_, volume_);
+    if (playing_) Audio::Mixer().SetVoiceVolume(voice_, Heard());
+}
+
+void AudioSource::SetMute(bool mute) {
+    if (mute_ == mute) return;
+    mute_ = mute;
+    if (playing_) Audio::Mixer().SetVoiceVolume(voice_, Heard());
 }
 
 bool AudioSource::CanPlay(const AudioClipPtr& clip, const char* what) const {
@@ -34,7 +40,7 @@ void AudioSource::Play() {
     if (!CanPlay(clip_, "Play")) return;
     AudioMixer& mixer = Audio::Mixer();
     if (playing_) mixer.StopVoice(voice_);
-    voice_ = mixer.StartVoice(id_, clip_, volume_, loop_);
+    voice_ = mixer.StartVoice(id_, clip_, Heard(), loop_);
     startedVoices_ = true;
     playing_ = true;
     playingLoop_ = loop_;
@@ -56,7 +62,7 @@ void AudioSource::PlayOneShot(const AudioClipPtr& clip, float volumeScale) {
     if (!CanPlay(clip, "PlayOneShot")) return;
     // Nothing tracks a one-shot after it starts, so one kept for the end of a
     // pause would only sound late, together with every other one kept.
-    if (AudioListener::Pause()) return;
+    if (AudioListener::Pause() || mute_) return;
     Audio::Mixer().StartVoice(id_, clip, volume_ * std::max(0.0f, volumeScale), false);
     startedVoices_ = true;
 }

@@ -2,6 +2,8 @@
 // Plays clips from an object: one clip at a time with Play (optionally looped)
 // and any number of overlapping one-shots. Playback runs on unscaled time and
 // holds while the listener is paused; one-shots asked for then are dropped.
+// A muted source plays on unheard, and drops its one-shots, so one group of
+// sounds can be silenced while the others play.
 
 #include <cstdint>
 
@@ -25,6 +27,9 @@ public:
     float Volume() const { return volume_; }
     /// Clamped to 0..1; reaches the playing clip at once, one-shots keep theirs.
     void SetVolume(float volume);
+    /// While set, the clip plays at no volume and one-shots asked for are dropped.
+    bool Mute() const { return mute_; }
+    void SetMute(bool mute);
     bool PlayOnAwake() const { return playOnAwake_; }
     /// Plays the clip each time the source becomes active and enabled.
     void SetPlayOnAwake(bool play) { playOnAwake_ = play; }
@@ -50,6 +55,7 @@ protected:
 
 private:
     bool CanPlay(const AudioClipPtr& clip, const char* what) const;
+    float Heard() const { return mute_ ? 0.0f : volume_; }
 
     AudioClipPtr clip_;
     AudioSourceId id_;
@@ -61,6 +67,7 @@ private:
     bool loop_ = false;
     bool playingLoop_ = false;
     bool playOnAwake_ = false;
+    bool mute_ = false;
     bool playing_ = false;
     bool startedVoices_ = false;  // since the last Stop
 };

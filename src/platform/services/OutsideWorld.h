@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "platform/json/LoadResult.h"
+#include "platform/services/GameServiceCatalogue.h"
 
 namespace Nuvra::Platform::Services {
 
@@ -54,6 +55,9 @@ struct GameServiceWorld {
     float Latency = 0.2f;
     std::string PlayerId = "local-player";
     std::string PlayerName = "Player";
+    /// The boards and achievements the service's screens name; not part of a world
+    /// file (the game's registration is the same in every world): gameservice.json.
+    GameServiceCatalogue Catalogue;
 };
 
 struct RemoteSettingsWorld {

@@ -123,6 +123,7 @@ const std::vector<UiDrawItem>& Canvas::BuildDrawList() {
             item.vertical = text->Vertical();
             item.face = text->Face();
             item.wrap = text->Wrap();
+            item.ellipsis = text->Ellipsis();
             item.lineSpacing = text->LineSpacing();
             item.outline = text->Outline();
             item.outline.color = Faded(item.outline.color, alpha);

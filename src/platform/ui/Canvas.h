@@ -61,6 +61,7 @@ struct UiDrawItem {
     /// Text: the face, wrapping and line spacing as the Text sets them.
     FontFace face = FontFace::Ui;
     bool wrap = false;
+    bool ellipsis = false;
     float lineSpacing = 1.0f;
     /// Text: outline and shadow, their alphas times the group alphas like `color`.
     TextOutline outline;

@@ -3,6 +3,7 @@
 // its rectangle: one line, or wrapped at word breaks to the rectangle's width.
 // An outline and a drop shadow keep it readable over any scenery.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,8 +19,11 @@ enum class HorizontalAlign : std::uint8_t { Left, Center, Right };
 enum class VerticalAlign : std::uint8_t { Top, Middle, Bottom };
 
 /// The game's faces: the readable UI face, the rounded display face for titles
-/// and numbers, and the icon font (a string of its private-use codepoints).
-enum class FontFace : std::uint8_t { Ui, Display, Icons };
+/// and numbers, the icon font (a string of its private-use codepoints), and the
+/// phone's own plain face, which the platform's screens (its dialogs, the game
+/// service's lists) draw in.
+enum class FontFace : std::uint8_t { Ui, Display, Icons, System };
+inline constexpr std::size_t FontFaceCount = 4;
 
 /// A ring drawn around the glyphs; width 0 draws none.
 struct TextOutline {
@@ -55,6 +59,10 @@ public:
     /// longer than the width stays whole). A '\n' always breaks, wrapped or not.
     bool Wrap() const { return wrap_; }
     void SetWrap(bool wrap) { wrap_ = wrap; }
+    /// A line wider than the rectangle ends in "…" where it still fits, as a
+    /// phone cuts a long name in a list; not for wrapped texts.
+    bool Ellipsis() const { return ellipsis_; }
+    void SetEllipsis(bool ellipsis) { ellipsis_ = ellipsis; }
     /// Distance between baselines as a multiple of the face's line height.
     float LineSpacing() const { return lineSpacing_; }
     void SetLineSpacing(float spacing) { lineSpacing_ = spacing; }
@@ -70,6 +78,7 @@ private:
     VerticalAlign vertical_ = VerticalAlign::Top;
     FontFace face_ = FontFace::Ui;
     bool wrap_ = false;
+    bool ellipsis_ = false;
     float lineSpacing_ = 1.0f;
     TextOutline outline_;
     TextShadow shadow_;

@@ -169,6 +169,35 @@ TEST_F(AudioSourceTest, VolumeIsClampedAndReachesThePlayingClip) {
     EXPECT_EQ(Played()[0].currentVolume, 0.0f);
 }
 
+TEST_F(AudioSourceTest, AMutedSourcePlaysOnUnheardAndDropsItsOneShotsWhileOthersAreHeard) {
+    AudioSource* music = Source("music");
+    music->SetClip(Clip("music", 2.0f));
+    music->SetLoop(true);
+    music->SetVolume(0.5f);
+    music->Play();
+    AudioSource* effects = Source("effects");
+    effects->SetMute(true);
+    effects->PlayOneShot(Clip("gem", 0.4f));
+    ASSERT_EQ(Played().size(), 1u) << "the muted source's one-shot is dropped";
+    EXPECT_FLOAT_EQ(Played()[0].currentVolume, 0.5f) << "the other source is heard";
+
+    music->SetMute(true);
+    EXPECT_EQ(Played()[0].currentVolume, 0.0f);
+    music->SetVolume(0.8f);
+    EXPECT_EQ(Played()[0].currentVolume, 0.0f) << "a volume set while muted waits for the unmute";
+    Frames(30);
+    EXPECT_TRUE(music->IsPlaying()) << "it plays on, unheard";
+    EXPECT_GT(music->PlaybackTime(), 0.0f);
+    music->SetMute(false);
+    EXPECT_FLOAT_EQ(Played()[0].currentVolume, 0.8f);
+
+    effects->SetMute(false);
+    effects->PlayOneShot(Clip("gem", 0.4f));
+    ASSERT_EQ(Played().size(), 2u);
+    EXPECT_EQ(Played()[1].clip, "gem");
+    EXPECT_FALSE(AudioListener::Pause()) << "muting one source pauses nothing else";
+}
+
 TEST_F(AudioSourceTest, ActivationDrivesPlayback) {
     AudioSource* source = Source();
     source->SetClip(Clip("ambience", 5.0f));

@@ -5,6 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 #include <SDL.h>
@@ -360,20 +363,49 @@ void DesktopBackend::Render(Engine& engine) {
     if (!config_.textsFile.empty()) KeepDrawnTexts(windowWidth, windowHeight);
 }
 
-// Layout checks read this at exit, when the texts' objects are gone; only with the option set.
+namespace {
+
+nlohmann::ordered_json Bounds(const UiRect& rect) {
+    return {{"x", rect.x}, {"y", rect.y}, {"width", rect.width}, {"height", rect.height}};
+}
+
+// Every button that shows on an active canvas: the area a finger must hit.
+void CollectButtons(const GameObject& object, nlohmann::ordered_json& buttons) {
+    if (!object.ActiveInHierarchy()) return;
+    const auto* button = object.GetComponent<Button>();
+    const auto* rect = object.GetComponent<RectTransform>();
+    if (button != nullptr && button->IsActiveAndEnabled() && rect != nullptr) {
+        nlohmann::ordered_json entry{{"name", object.Name()}};
+        entry.update(Bounds(rect->ScreenRect()));
+        entry["interactable"] = button->IsInteractable();
+        buttons.push_back(std::move(entry));
+    }
+    const Transform& transform = object.GetTransform();
+    for (std::size_t i = 0; i < transform.ChildCount(); ++i) {
+        CollectButtons(transform.GetChild(i)->GetGameObject(), buttons);
+    }
+}
+
+}  // namespace
+
+// Layout checks read this at exit, when the objects are gone; only with the option set. A text
+// gives its ink and the box it is laid out in; a button its rectangle.
 void DesktopBackend::KeepDrawnTexts(int windowWidth, int windowHeight) {
     nlohmann::ordered_json texts = nlohmann::ordered_json::array();
     for (const DrawnText& drawn : renderer_.DrawnTexts()) {
         const auto* text = dynamic_cast<const Text*>(drawn.graphic);
         if (text == nullptr) continue;
-        texts.push_back({{"name", text->GetGameObject().Name()},
-                         {"text", text->Content()},
-                         {"x", drawn.bounds.x},
-                         {"y", drawn.bounds.y},
-                         {"width", drawn.bounds.width},
-                         {"height", drawn.bounds.height}});
+        nlohmann::ordered_json entry{{"name", text->GetGameObject().Name()}, {"text", text->Content()}};
+        entry.update(Bounds(drawn.bounds));
+        if (const auto* rect = text->GetGameObject().GetComponent<RectTransform>()) {
+            entry["box"] = Bounds(rect->ScreenRect());
+        }
+        texts.push_back(std::move(entry));
     }
-    lastTexts_ = nlohmann::ordered_json{{"window", {windowWidth, windowHeight}}, {"texts", texts}}.dump();
+    nlohmann::ordered_json buttons = nlohmann::ordered_json::array();
+    for (const Canvas* canvas : Canvas::ActiveCanvases()) CollectButtons(canvas->GetGameObject(), buttons);
+    lastTexts_ =
+        nlohmann::ordered_json{{"window", {windowWidth, windowHeight}}, {"texts", texts}, {"buttons", buttons}}.dump();
 }
 
 // Loading SDL2_mixer and opening the device take a dozen milliseconds the first frame

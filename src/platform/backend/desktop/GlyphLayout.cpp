@@ -161,4 +161,24 @@ TextBlock LayOutLine(std::string_view text, GlyphSource& source, std::vector<Pla
     return {maxX - minX, maxY - minY};
 }
 
+std::string_view FitLine(std::string_view text, GlyphSource& source, int maxWidth, std::string& fitted) {
+    if (Width(text, 0, text.size(), source) <= maxWidth) return text;
+    static constexpr std::string_view kEllipsis = "\u2026";
+    std::size_t cut = text.size();
+    while (cut > 0) {
+        // Back to the start of the character before the cut.
+        do {
+            --cut;
+        } while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80);
+        std::size_t end = cut;
+        while (end > 0 && text[end - 1] == ' ') --end;
+        if (end == 0) break;
+        fitted.assign(text.substr(0, end));
+        fitted.append(kEllipsis);
+        if (Width(fitted, 0, fitted.size(), source) <= maxWidth) return fitted;
+    }
+    fitted.assign(kEllipsis);
+    return fitted;
+}
+
 }  // namespace Nuvra::Platform::Desktop

@@ -6,6 +6,7 @@
 // layout is testable with made-up metrics.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -77,5 +78,10 @@ TextBlock LayOutText(std::string_view text, GlyphSource& source, const TextFlow&
 /// Lays `text` out as one line: `glyphs` (cleared first, its storage reused) gets every glyph
 /// with ink, and the block's size is returned.
 TextBlock LayOutLine(std::string_view text, GlyphSource& source, std::vector<PlacedGlyph>& glyphs);
+
+/// `text` when its one line is at most `maxWidth` pixels wide; else the longest start of it
+/// (whole characters, without the spaces before the cut) followed by "…" that is, kept in
+/// `fitted` (its storage reused); just "…" when no start fits.
+std::string_view FitLine(std::string_view text, GlyphSource& source, int maxWidth, std::string& fitted);
 
 }  // namespace Nuvra::Platform::Desktop

@@ -22,6 +22,8 @@ constexpr FaceSource SourceOf(FontFace face) {
         case FontFace::Display: return {"Comfortaa:bold", "fonts-comfortaa"};
         // The TrueType build of the icons, the file the page packs, not the OpenType one beside it.
         case FontFace::Icons: return {"FontAwesome:fontformat=TrueType", "fonts-font-awesome"};
+        // The phone's own screens: its system face, not the game's bold one.
+        case FontFace::System: return {"DejaVu Sans:style=Book", "fonts-dejavu-core"};
         case FontFace::Ui: break;
     }
     return {"DejaVu Sans:bold", "fonts-dejavu-core"};

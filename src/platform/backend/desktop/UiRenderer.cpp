@@ -39,6 +39,8 @@ const char* FaceName(FontFace face) {
             return "display";
         case FontFace::Icons:
             return "icon";
+        case FontFace::System:
+            return "system";
         case FontFace::Ui:
             break;
     }
@@ -435,7 +437,11 @@ void UiRenderer::AddText(const UiRect& box, const UiDrawItem& item, const glm::v
     flow.wrapWidth = item.wrap ? std::max(1, static_cast<int>(std::floor(box.width))) : 0;
     flow.lineSpacing = item.lineSpacing;
     flow.align = item.horizontal;
-    const TextBlock block = LayOutText(item.text, face, flow, glyphs_);
+    std::string_view content = item.text;
+    if (item.ellipsis && !item.wrap) {
+        content = FitLine(content, face, std::max(1, static_cast<int>(std::floor(box.width))), fitted_);
+    }
+    const TextBlock block = LayOutText(content, face, flow, glyphs_);
     if (block.width == 0) return;
     const glm::vec2 size(static_cast<float>(block.width), static_cast<float>(block.height));
     const UiRect placed = PlaceText(box, size, item.horizontal, item.vertical);

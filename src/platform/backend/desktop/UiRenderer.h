@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "platform/backend/desktop/GlShaders.h"
@@ -134,14 +135,15 @@ private:
     bool ModeReady(int mode);
     bool OccluderProgramReady();
 
-    std::array<FaceFonts, 3> faces_;
-    std::array<bool, 3> opened_{};
-    std::array<bool, 3> tried_{};
+    std::array<FaceFonts, FontFaceCount> faces_;
+    std::array<bool, FontFaceCount> opened_{};
+    std::array<bool, FontFaceCount> tried_{};
     GlAtlasTextures pages_;
     TextCache texts_;
     GlSpriteTextures spriteTextures_;
     SpriteCache sprites_;
     std::vector<PlacedGlyph> glyphs_;  // the text being drawn
+    std::string fitted_;               // a line cut to its rectangle, kept for its storage
     std::vector<DrawnText> drawn_;
     bool fillsBorrowGlyphs_ = true;  // until a frame has been drawn
     unsigned program_ = 0;  // the first mode's; non-zero once Init has built it

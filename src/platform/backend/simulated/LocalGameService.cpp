@@ -1,8 +1,7 @@
 #include "platform/backend/simulated/LocalGameService.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <utility>
 
@@ -18,20 +17,15 @@ constexpr std::int64_t kSecondsPerDay = 24 * 60 * 60;
 constexpr std::size_t kRowsPerBoardInList = 3;
 constexpr std::size_t kRowsOfOneBoard = 10;
 
-std::string ProgressText(double percent) {
-    char text[32];
-    if (percent == std::floor(percent)) {
-        std::snprintf(text, sizeof text, "%.0f%%", percent);
-    } else {
-        std::snprintf(text, sizeof text, "%.1f%%", percent);
-    }
-    return text;
-}
-
-// "2026-01-31T08:05:09Z" -> "2026-01-31 08:05 UTC".
-std::string ShortUtc(const std::string& utc) {
-    if (utc.size() < 16) return utc;
-    return utc.substr(0, 10) + " " + utc.substr(11, 5) + " UTC";
+// "2026-01-31T08:05:09Z" -> "31 Jan 2026", the day as the service's list shows it.
+std::string ShortDate(const std::string& utc) {
+    static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    if (utc.size() < 10 || utc[4] != '-' || utc[7] != '-') return utc;
+    const int month = std::atoi(utc.substr(5, 2).c_str());
+    const int day = std::atoi(utc.substr(8, 2).c_str());
+    if (month < 1 || month > 12 || day < 1) return utc;
+    return std::to_string(day) + " " + kMonths[month - 1] + " " + utc.substr(0, 4);
 }
 
 }  // namespace
@@ -136,90 +130,100 @@ std::optional<std::vector<LeaderboardScore>> LocalGameService::Query(const std::
                                          selection.begin() + static_cast<std::ptrdiff_t>(last));
 }
 
-std::vector<GameServiceOverlay::Line> LocalGameService::BoardLines(const std::string& leaderboardId,
-                                                                   std::size_t topRows) {
-    std::vector<GameServiceOverlay::Line> lines;
+std::string LocalGameService::BoardName(const std::string& leaderboardId) const {
+    const RegisteredLeaderboard* registered = world_.Catalogue.FindLeaderboard(leaderboardId);
+    return registered != nullptr ? registered->Name : leaderboardId;
+}
+
+GameServiceOverlay::Board LocalGameService::BoardView(const std::string& leaderboardId, std::size_t topRows) {
+    GameServiceOverlay::Board board;
+    board.Name = BoardName(leaderboardId);
     const auto stored = store_->Scores(leaderboardId);
-    if (!stored) return {{"The scores cannot be read.", false}};
-    if (stored->empty()) return {{"No scores yet.", false}};
+    if (!stored) {
+        board.Note = "The scores cannot be read.";
+        return board;
+    }
+    board.Note = "No scores yet.";
     auto row = [&](std::size_t index) {
         const StoredScore& score = (*stored)[index];
-        const bool own = score.PlayerId == world_.PlayerId;
-        // Appended piece by piece: GCC 12 warns falsely on a chain of + here.
-        std::string text = "#";
-        text.append(std::to_string(index + 1)).append("   ").append(score.PlayerName).append("   ");
-        text.append(FormatScore(score.Value));
-        if (own) text.append("   (you)");
-        return GameServiceOverlay::Line{std::move(text), own};
+        return GameServiceOverlay::Row{std::to_string(index + 1), score.PlayerName, FormatScore(score.Value),
+                                       score.PlayerId == world_.PlayerId, false};
     };
     bool ownShown = false;
     for (std::size_t i = 0; i < std::min(topRows, stored->size()); ++i) {
-        lines.push_back(row(i));
-        ownShown = ownShown || lines.back().Highlighted;
+        board.Rows.push_back(row(i));
+        ownShown = ownShown || board.Rows.back().Own;
     }
     if (!ownShown) {
         for (std::size_t i = topRows; i < stored->size(); ++i) {
             if ((*stored)[i].PlayerId != world_.PlayerId) continue;
-            if (i > topRows) lines.push_back({"...", false});
-            lines.push_back(row(i));
+            if (i > topRows) board.Rows.push_back({{}, {}, {}, false, true});
+            board.Rows.push_back(row(i));
         }
     }
-    return lines;
+    return board;
 }
 
 void LocalGameService::ShowLeaderboardUI() {
     if (!authenticated_ || !store_->Usable()) {
-        overlay_.Show(
-            "Leaderboards",
-            {{authenticated_ ? "The service cannot be reached." : "Sign in to see the leaderboards.", false}});
+        overlay_.ShowMessage("Leaderboards",
+                             authenticated_ ? "The service cannot be reached." : "Sign in to see the leaderboards.");
         return;
     }
-    std::vector<GameServiceOverlay::Line> lines;
     const auto boards = store_->Leaderboards();
     if (!boards) {
-        lines.push_back({"The leaderboards cannot be read.", false});
-    } else if (boards->empty()) {
-        lines.push_back({"No scores yet.", false});
+        overlay_.ShowMessage("Leaderboards", "The leaderboards cannot be read.");
+        return;
     }
-    for (const std::string& board : boards.value_or(std::vector<std::string>())) {
-        lines.push_back({board, false});
-        for (GameServiceOverlay::Line& line : BoardLines(board, kRowsPerBoardInList)) {
-            lines.push_back({"   " + line.Text, line.Highlighted});
-        }
-    }
-    overlay_.Show("Leaderboards", lines);
+    std::vector<GameServiceOverlay::Board> views;
+    for (const std::string& board : *boards) views.push_back(BoardView(board, kRowsPerBoardInList));
+    overlay_.ShowLeaderboards("Leaderboards", views);
 }
 
 void LocalGameService::ShowLeaderboardUI(const std::string& leaderboardId) {
     if (!authenticated_ || !store_->Usable()) {
-        overlay_.Show(leaderboardId,
-                      {{authenticated_ ? "The service cannot be reached." : "Sign in to see the leaderboard.", false}});
+        overlay_.ShowMessage(BoardName(leaderboardId),
+                             authenticated_ ? "The service cannot be reached." : "Sign in to see the leaderboard.");
         return;
     }
-    overlay_.Show(leaderboardId, BoardLines(leaderboardId, kRowsOfOneBoard));
+    overlay_.ShowLeaderboard(BoardView(leaderboardId, kRowsOfOneBoard));
 }
 
 void LocalGameService::ShowAchievementsUI() {
     if (!authenticated_ || !store_->Usable()) {
-        overlay_.Show(
-            "Achievements",
-            {{authenticated_ ? "The service cannot be reached." : "Sign in to see the achievements.", false}});
+        overlay_.ShowMessage("Achievements",
+                             authenticated_ ? "The service cannot be reached." : "Sign in to see the achievements.");
         return;
     }
-    std::vector<GameServiceOverlay::Line> lines;
-    const auto achievements = store_->Achievements(world_.PlayerId);
-    if (!achievements) {
-        lines.push_back({"The achievements cannot be read.", false});
-    } else if (achievements->empty()) {
-        lines.push_back({"No achievements yet.", false});
+    const auto stored = store_->Achievements(world_.PlayerId);
+    if (!stored) {
+        overlay_.ShowMessage("Achievements", "The achievements cannot be read.");
+        return;
     }
-    for (const StoredAchievement& a : achievements.value_or(std::vector<StoredAchievement>())) {
-        const bool unlocked = !a.Unlocked.empty();
-        lines.push_back(
-            {a.AchievementId + "   " + (unlocked ? "unlocked " + ShortUtc(a.Unlocked) : ProgressText(a.Progress)),
-             unlocked});
+    // Every registered achievement, reached or not, in the catalogue's order; then any the
+    // store holds that the catalogue does not name, under their ids.
+    std::vector<GameServiceOverlay::Achievement> list;
+    std::vector<bool> listed(stored->size(), false);
+    for (const RegisteredAchievement& registered : world_.Catalogue.Achievements) {
+        GameServiceOverlay::Achievement item{registered.Name, registered.Goal, 0.0, {}};
+        std::string unlocked;  // the earliest, should two of its ids hold one
+        for (std::size_t i = 0; i < stored->size(); ++i) {
+            const StoredAchievement& a = (*stored)[i];
+            const auto& ids = registered.Ids;
+            if (std::find(ids.begin(), ids.end(), a.AchievementId) == ids.end()) continue;
+            listed[i] = true;
+            item.Progress = std::max(item.Progress, a.Progress);
+            if (!a.Unlocked.empty() && (unlocked.empty() || a.Unlocked < unlocked)) unlocked = a.Unlocked;
+        }
+        if (!unlocked.empty()) item.UnlockedOn = ShortDate(unlocked);
+        list.push_back(std::move(item));
     }
-    overlay_.Show("Achievements", lines);
+    for (std::size_t i = 0; i < stored->size(); ++i) {
+        if (listed[i]) continue;
+        const StoredAchievement& a = (*stored)[i];
+        list.push_back({a.AchievementId, {}, a.Progress, a.Unlocked.empty() ? std::string() : ShortDate(a.Unlocked)});
+    }
+    overlay_.ShowAchievements("Achievements", list);
 }
 
 void LocalGameService::Stop() {

@@ -15,6 +15,8 @@
 // - Time spans filter by when each best was set (only all-time bests are kept);
 //   the Social collection holds the local player alone (no friends here).
 //   PlayerCentered without a score of the player answers the top rows.
+// - Its screens name boards and achievements as the world's catalogue does, and
+//   list every achievement of it, reached or not.
 // Stop() drops every pending answer and closes the service's screen.
 
 #include <cstdint>
@@ -72,7 +74,10 @@ private:
     /// The rows a query answers, ranked within the selection; nullopt when the store fails.
     std::optional<std::vector<LeaderboardScore>> Query(const std::string& leaderboardId, const ScoreQuery& query,
                                                        const std::string& playerId);
-    std::vector<GameServiceOverlay::Line> BoardLines(const std::string& leaderboardId, std::size_t topRows);
+    /// The catalogue's name of the board, else its id.
+    std::string BoardName(const std::string& leaderboardId) const;
+    /// The first `topRows` of the board and, when it is not among them, the player's own row.
+    GameServiceOverlay::Board BoardView(const std::string& leaderboardId, std::size_t topRows);
 
     GameServiceWorld world_;
     std::unique_ptr<LocalGameStore> store_;

@@ -1,7 +1,10 @@
 #include "platform/backend/simulated/ModalDialog.h"
 
+#include <algorithm>
+#include <string>
 #include <utility>
 
+#include "platform/app/Application.h"
 #include "platform/backend/simulated/ServiceUi.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -15,14 +18,31 @@ namespace Nuvra::Platform::Services {
 
 namespace {
 
-const Color kBackdrop{0.0f, 0.0f, 0.0f, 0.6f};
-const Color kPanel{0.96f, 0.96f, 0.98f, 1.0f};
-const Color kMessage{0.1f, 0.1f, 0.12f, 1.0f};
-const Color kDecide{0.2f, 0.55f, 0.3f, 1.0f};
-const Color kCancel{0.7f, 0.25f, 0.25f, 1.0f};
-const Color kClose{0.55f, 0.55f, 0.6f, 1.0f};
-// What fits the panel's width at the message's size.
-constexpr std::size_t kMessageLineChars = 26;
+// Canvas units; 48 px of finger at 540 px wide is 96 of them.
+constexpr float kPadding = 64.0f;
+constexpr float kTitleHeight = 72.0f;
+constexpr float kTitleGap = 28.0f;
+constexpr int kMessageSize = 44;
+constexpr float kMessageLine = kMessageSize * 1.3f;
+constexpr float kMessageGap = 40.0f;
+constexpr float kButtonHeight = 120.0f;
+constexpr float kButtonGap = 16.0f;
+constexpr float kButtonsInset = 24.0f;
+// What the message's face and the buttons' face take of their size per character, on
+// average and a little over, to size the card before the text is drawn.
+constexpr float kMessageCharWidth = 0.62f;
+constexpr float kLabelCharWidth = 0.8f;
+
+// The lines the message will take at the card's width, to size the card before it is drawn.
+int MessageLines(const std::string& message) {
+    const float width = ModalDialog::Width - 2.0f * kPadding;
+    const auto perLine = static_cast<std::size_t>(width / (kMessageSize * kMessageCharWidth));
+    return std::max<int>(1, static_cast<int>(ServiceUi::WrapWords(message, perLine).size()));
+}
+
+float LabelWidth(const std::string& label) {
+    return std::max(168.0f, static_cast<float>(label.size()) * 40.0f * kLabelCharWidth + 64.0f);
+}
 
 // The dialog's keys, on its canvas object; `owner` is cleared when the dialog
 // object goes first.
@@ -76,27 +96,43 @@ void ModalDialog::ShowSelectDialog(std::string message, std::function<void(bool 
     done_ = std::move(done);
 
     // The backdrop takes taps meant for the game underneath: the question must be answered.
-    ServiceUi::MakePanel("Backdrop", *root, {0.0f, 0.0f}, {1.0f, 1.0f}, kBackdrop);
-    Image* panel = ServiceUi::MakePanel("Panel", *root, {0.05f, 0.35f}, {0.95f, 0.65f}, kPanel);
-    GameObject& area = panel->GetGameObject();
-    ServiceUi::MakeWrappedText("Message", area, {0.05f, 0.4f}, {0.95f, 0.82f}, message, 50, kMessageLineChars,
-                               kMessage);
+    ServiceUi::MakePanel("Backdrop", *root, ServiceUi::Inset(0.0f, 0.0f, 0.0f, 0.0f), ServiceUi::Palette::Scrim);
+    const float messageHeight = kMessageLine * static_cast<float>(MessageLines(message));
+    const float height =
+        kPadding + kTitleHeight + kTitleGap + messageHeight + kMessageGap + kButtonHeight + kButtonsInset;
+    Image* panel = ServiceUi::MakePanel("Panel", *root, ServiceUi::Centred({Width, height}),
+                                        ServiceUi::Palette::Surface, 40.0f);
+    panel->SetShadow({{0.0f, 0.0f, 0.0f, 0.35f}, 48.0f, {0.0f, -16.0f}});
+    GameObject& card = panel->GetGameObject();
 
+    ServiceUi::TextStyle title;
+    title.size = 52;
+    title.face = FontFace::Ui;
+    ServiceUi::MakeText("Title", card, ServiceUi::Band(kPadding, kTitleHeight, kPadding, kPadding),
+                        std::string(Application::ProductName()), title);
+    ServiceUi::TextStyle body;
+    body.size = kMessageSize;
+    body.color = ServiceUi::Palette::OnSurfaceSoft;
+    body.vertical = VerticalAlign::Top;
+    body.wrap = true;
+    body.ellipsis = false;
+    const float messageTop = kPadding + kTitleHeight + kTitleGap;
+    ServiceUi::MakeText("Message", card, ServiceUi::Band(messageTop, messageHeight, kPadding, kPadding), message, body);
+
+    // The usual order: the dismissive answer left of the confirming one, both at the right end.
     struct Choice {
         const char* name;
         const std::string& label;
-        glm::vec2 min;
-        glm::vec2 max;
-        const Color& color;
         bool accepted;
     };
-    const Choice choices[] = {
-        {"Decide", decide_, {0.06f, 0.08f}, {0.47f, 0.34f}, kDecide, true},
-        {"Cancel", cancel_, {0.53f, 0.08f}, {0.94f, 0.34f}, kCancel, false},
-        {"Close", close_, {0.7f, 0.84f}, {0.97f, 0.97f}, kClose, false},
-    };
+    const Choice choices[] = {{"Decide", decide_, true}, {"Cancel", cancel_, false}};
+    float right = kButtonsInset;
     for (const Choice& choice : choices) {
-        Button* button = ServiceUi::MakeButton(choice.name, area, choice.min, choice.max, choice.label, choice.color);
+        const float width = LabelWidth(choice.label);
+        const ServiceUi::Edges edges{{1.0f, 0.0f}, {1.0f, 0.0f}, {-right - width, kButtonsInset},
+                                     {-right, kButtonsInset + kButtonHeight}};
+        right += width + kButtonGap;
+        Button* button = ServiceUi::MakeTextButton(choice.name, card, edges, choice.label);
         const bool accepted = choice.accepted;
         button->OnClick.Subscribe(Delegate<void()>::FromCallable([keys, accepted] {
             if (keys->owner != nullptr) keys->owner->Answer(accepted);

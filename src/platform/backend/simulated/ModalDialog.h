@@ -1,8 +1,12 @@
 #pragma once
-// The two-choice dialog of a desktop build: the game's own modal over
-// everything (a dim backdrop, a panel with the message, the decide and cancel
-// buttons and a close button), answered by a click, Enter (accept) or Escape
-// (refuse). The answer comes on the main thread in the frame after it is given.
+// The two-choice dialog of a desktop build, drawn as a phone's system dialog:
+// over a dimmed game, a card of fixed width in the middle of the screen with
+// the application's name as its title, the message, and two flat buttons at
+// its bottom right, the refusing one left of the accepting one. Answered by a
+// click on one of them, Enter (accept) or Escape (refuse); taps beside the
+// card do nothing. The answer comes on the main thread in the frame after it
+// is given. The close label belongs to a one-button dialog, so it is kept but
+// not shown.
 //
 // One at a time. A ShowSelectDialog while one is showing replaces it: the one
 // showing is answered false, as if closed. The back key goes to the dialog, as
@@ -13,8 +17,8 @@
 // player, and the back key that closes a leaderboard does not ask to quit.
 //
 // Objects (for tests and the renderer): "NativeDialog" (canvas) with
-// "Backdrop", and "Panel" holding "Message" (its lines "Line 0"..), "Decide",
-// "Cancel" and "Close", each button with a "Label" text.
+// "Backdrop", and "Panel" holding "Title", "Message", "Cancel" and "Decide",
+// each button with a "Label" text.
 
 #include <functional>
 #include <string>
@@ -45,6 +49,8 @@ public:
     GameObject* Root() const;
     /// Answers the dialog showing (what its buttons and keys call).
     void Answer(bool accepted);
+    /// The card's width in canvas units, whatever the screen's.
+    static constexpr float Width = 900.0f;
 
 private:
     void Hide();

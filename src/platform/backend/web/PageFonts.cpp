@@ -8,6 +8,7 @@ std::filesystem::path FaceFile(FontFace face) {
     switch (face) {
         case FontFace::Display: return "/fonts/display.ttf";
         case FontFace::Icons: return "/fonts/icons.ttf";
+        case FontFace::System: return "/fonts/system.ttf";
         case FontFace::Ui: break;
     }
     return "/fonts/interface.ttf";

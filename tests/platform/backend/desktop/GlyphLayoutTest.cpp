@@ -66,6 +66,7 @@ public:
         {U'f', {1, 15, 12, 15, 7}},       // ink past its advance
         {U'^', {0, 19, 6, 4, 6}},         // reaching above the line's top
         {U'\u00E9', {1, 15, 8, 15, 10}},  // an accent
+        {U'\u2026', {1, 3, 8, 3, 10}},    // the ellipsis that ends a cut line
     };
     std::map<std::pair<char32_t, char32_t>, int> kerning{{{U'a', U'b'}, -2}};
 };
@@ -201,6 +202,32 @@ TEST(GlyphLayoutTest, LineSpacingSetsTheBaselineStepAndInkStaysInTheBlock) {
     EXPECT_EQ(block.height, 3 + 20 + 20) << "the caret reaches 3 above the top";
     EXPECT_EQ(glyphs[2].x, 0) << "the j's ink starts its line";
     EXPECT_TRUE(LayOutText("\n", source, {}, glyphs).width == 0 && glyphs.empty()) << "nothing to draw";
+}
+
+TEST(GlyphLayoutTest, ALineTooWideEndsInAnEllipsisAtACharacterThatFits) {
+    FakeSource source;
+    std::string fitted;
+    const struct {
+        std::string text;
+        int maxWidth;
+        std::string shown;
+    } cases[] = {
+        {"aaa", 30, "aaa"},                                     // fits: as it is
+        {"aaaa", 30, "aa\u2026"},                               // the ellipsis takes a letter's room
+        {"a a a", 30, "a\u2026"},                               // no space left before the ellipsis
+        {"\u00E9\u00E9\u00E9", 25, "\u00E9\u2026"},            // never inside a character's bytes
+        {"aaaa", 5, "\u2026"},                                   // nothing fits but the ellipsis
+    };
+    for (const auto& c : cases) {
+        const std::string_view shown = FitLine(c.text, source, c.maxWidth, fitted);
+        EXPECT_EQ(shown, c.shown) << c.text << " in " << c.maxWidth;
+        std::vector<PlacedGlyph> glyphs;
+        if (c.maxWidth >= 10) {  // the ellipsis alone is 10 wide
+            EXPECT_LE(LayOutLine(shown, source, glyphs).width, c.maxWidth) << c.text;
+        }
+    }
+    const std::string fits = "aa";
+    EXPECT_EQ(FitLine(fits, source, 30, fitted).data(), fits.data()) << "a line that fits is not copied";
 }
 
 TEST(GlyphLayoutTest, ReusedStorageAllocatesNothing) {

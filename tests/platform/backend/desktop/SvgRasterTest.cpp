@@ -62,7 +62,7 @@ TEST(SvgRasterTest, RendersPremultipliedRedFirstStretchedToTheSizeAsked) {
 }
 
 TEST(SvgRasterTest, TheGameSpritesRenderWithInkInsideAndClearCorners) {
-    for (const char* name : {"gem", "sound-on", "sound-off"}) {
+    for (const char* name : {"gem", "sound-on", "sound-off", "music-on", "music-off"}) {
         SvgRaster picture;
         ASSERT_TRUE(picture.Open(std::filesystem::path(ROLVEX_ASSETS) / "ui" / (std::string(name) + ".svg")));
         EXPECT_EQ(picture.Size(), glm::vec2(128.0f, 128.0f)) << name;

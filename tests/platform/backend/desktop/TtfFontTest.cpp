@@ -109,7 +109,8 @@ TEST(TtfFontTest, AnOutlineGrowsTheInkByItsWidthOnEverySideInEveryFace) {
         FontFace face;
         char32_t codepoint;
     } cases[] = {
-        {FontFace::Ui, U'8'}, {FontFace::Display, U'8'}, {FontFace::Display, U'W'}, {FontFace::Icons, U'\uF091'}};
+        {FontFace::Ui, U'8'},       {FontFace::Display, U'8'},      {FontFace::Display, U'W'},
+        {FontFace::Icons, U'\uF091'}, {FontFace::System, U'\u2026'}, {FontFace::Ui, U'\u22EE'}};
     for (const auto& test : cases) {
         TtfFont fill, ringed;
         ASSERT_TRUE(fill.Open(RolvexTest::FaceFile(test.face)));

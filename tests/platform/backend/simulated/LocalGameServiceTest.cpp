@@ -21,6 +21,8 @@
 #include "platform/backend/simulated/LocalGameStore.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 using namespace Nuvra::Platform;
 using namespace Nuvra::Platform::Services;
@@ -388,60 +390,134 @@ TEST_F(LocalGameServiceTest, TheDumpReadsWithoutChangingAndNeverCreates) {
 class GameServiceScreenTest : public LocalGameServiceTest {
 protected:
     GameObject* Screen(const LocalGameService& service) { return service.Overlay().Root(); }
-    std::vector<std::string> Lines(const LocalGameService& service) {
-        std::vector<std::string> lines;
+    // A world whose catalogue names the board and two achievements, one of them known by two ids.
+    static GameServiceWorld Registered() {
+        GameServiceWorld world;
+        world.Catalogue.Leaderboards = {{{"board"}, "Best Score"}};
+        world.Catalogue.Achievements = {{{"first", "first.ios"}, "Warming Up", "Score more than 200 in one run"},
+                                        {{"second"}, "On a Roll", "Score more than 500 in one run"}};
+        return world;
+    }
+    struct Row {
+        std::string rank, player, score;
+        bool own = false;
+        friend bool operator==(const Row&, const Row&) = default;
+        friend std::ostream& operator<<(std::ostream& out, const Row& row) {
+            return out << row.rank << " | " << row.player << " | " << row.score << (row.own ? " (own)" : "");
+        }
+    };
+    // The rows of the list below `list` ("Panel/List", or a board's section), column by column.
+    std::vector<Row> Rows(const LocalGameService& service, const std::string& list = "Panel/List") {
+        std::vector<Row> rows;
         for (std::size_t i = 0;; ++i) {
-            GameObject* line = Child(Screen(service), "Panel/Line " + std::to_string(i));
-            if (line == nullptr) return lines;
-            lines.push_back(line->GetComponent<Text>()->Content());
+            const std::string row = list + "/Row " + std::to_string(i);
+            if (Child(Screen(service), row) == nullptr) return rows;
+            const bool gap = Child(Screen(service), row + "/Player") == nullptr;
+            rows.push_back({TextOf(Screen(service), row + "/Rank"), gap ? "" : TextOf(Screen(service), row + "/Player"),
+                            gap ? "" : TextOf(Screen(service), row + "/Score"),
+                            Child(Screen(service), row + "/Highlight") != nullptr});
+        }
+    }
+    // The left edge of a column's box in every row, so the columns are seen to line up.
+    std::vector<float> ColumnLefts(const LocalGameService& service, const std::string& column) {
+        std::vector<float> lefts;
+        for (std::size_t i = 0;; ++i) {
+            GameObject* cell = Child(Screen(service), "Panel/List/Row " + std::to_string(i) + "/" + column);
+            if (cell == nullptr) return lefts;
+            lefts.push_back(cell->GetComponent<RectTransform>()->ScreenRect().x);
         }
     }
 };
 
-TEST_F(GameServiceScreenTest, TheLeaderboardListsTheTopRowsAndMarksThePlayer) {
+TEST_F(GameServiceScreenTest, TheLeaderboardShowsItsNameAndRanksPlayersAndScoresInColumns) {
     Seed({{"a", 20000}, {"b", 15000}});
-    auto service = SignedIn();
+    auto service = SignedIn(Registered());
     ASSERT_EQ(Score(*service, 17500), std::optional<bool>(true));
     service->ShowLeaderboardUI("board");
     ASSERT_TRUE(service->Overlay().IsShowing());
-    EXPECT_EQ(TextOf(Screen(*service), "Panel/Title"), "board");
-    EXPECT_EQ(Lines(*service), (std::vector<std::string>{"#1   Name of a   20,000", "#2   Player   17,500   (you)",
-                                                         "#3   Name of b   15,000"}));
+    EXPECT_EQ(TextOf(Screen(*service), "Panel/Bar/Title"), "Best Score") << "the board's name, not its id";
+    EXPECT_EQ(Rows(*service), (std::vector<Row>{{"1", "Name of a", "20,000"},
+                                               {"2", "Player", "17,500", true},
+                                               {"3", "Name of b", "15,000"}}));
+    EXPECT_EQ(TextOf(Screen(*service), "Panel/List/Columns/Rank"), "RANK");
+    for (const char* column : {"Rank", "Player", "Score"}) {
+        const std::vector<float> lefts = ColumnLefts(*service, column);
+        ASSERT_EQ(lefts.size(), 3u);
+        EXPECT_TRUE(std::all_of(lefts.begin(), lefts.end(), [&](float x) { return x == lefts[0]; })) << column;
+    }
+    const std::vector<float> ranks = ColumnLefts(*service, "Rank"), players = ColumnLefts(*service, "Player"),
+                             scores = ColumnLefts(*service, "Score");
+    EXPECT_LT(ranks[0], players[0]);
+    EXPECT_LT(players[0], scores[0]);
     const Canvas* canvas = Screen(*service)->GetComponent<Canvas>();
     EXPECT_GT(canvas->SortOrder(), 1000) << "drawn over the game";
+    EXPECT_EQ(Child(Screen(*service), "Panel")->GetComponent<Image>()->Color().w, 1.0f) << "an opaque sheet";
+
+    service->ShowLeaderboardUI("unregistered");
+    EXPECT_EQ(TextOf(Screen(*service), "Panel/Bar/Title"), "unregistered") << "a board the catalogue lacks: its id";
+    EXPECT_EQ(TextOf(Screen(*service), "Panel/List/Note"), "No scores yet.");
 }
 
-TEST_F(GameServiceScreenTest, ThePlayerBelowTheTopRowsIsShownAfterThem) {
+TEST_F(GameServiceScreenTest, ThePlayerBelowTheTopRowsIsShownAfterAGap) {
     std::vector<std::pair<std::string, std::int64_t>> others;
     for (int i = 0; i < 12; ++i) others.push_back({std::string(1, static_cast<char>('a' + i)), 1000 - i});
     Seed(others);
     auto service = SignedIn();
     ASSERT_EQ(Score(*service, 5), std::optional<bool>(true));
     service->ShowLeaderboardUI("board");
-    const std::vector<std::string> lines = Lines(*service);
-    ASSERT_EQ(lines.size(), 12u);
-    EXPECT_EQ(lines[10], "...");
-    EXPECT_EQ(lines[11], "#13   Player   5   (you)");
+    const std::vector<Row> rows = Rows(*service);
+    ASSERT_EQ(rows.size(), 12u);
+    EXPECT_EQ(rows[9], (Row{"10", "Name of j", "991"}));
+    EXPECT_EQ(rows[10].player, "") << "the ranks left out";
+    EXPECT_EQ(rows[11], (Row{"13", "Player", "5", true}));
 }
 
-TEST_F(GameServiceScreenTest, TheAchievementsShowProgressAndUnlockTimes) {
-    auto service = SignedIn();
+TEST_F(GameServiceScreenTest, EveryBoardIsListedWithItsNameAndFirstRows) {
+    Seed({{"a", 300}, {"b", 200}, {"c", 100}, {"d", 50}});
+    Seed({{"a", 9}}, "other");
+    auto service = SignedIn(Registered());
+    service->ShowLeaderboardUI();
+    EXPECT_EQ(TextOf(Screen(*service), "Panel/Bar/Title"), "Leaderboards");
+    EXPECT_EQ(TextOf(Screen(*service), "Panel/List/Board 0/Name"), "Best Score");
+    EXPECT_EQ(Rows(*service, "Panel/List/Board 0").size(), 3u) << "the first three of each";
+    EXPECT_EQ(TextOf(Screen(*service), "Panel/List/Board 1/Name"), "other");
+    EXPECT_EQ(Rows(*service, "Panel/List/Board 1"), (std::vector<Row>{{"1", "Name of a", "9"}}));
+}
+
+TEST_F(GameServiceScreenTest, TheAchievementsListEveryOneWithItsGoalAndWhetherAndWhenItWasUnlocked) {
+    auto service = SignedIn(Registered());
+    ASSERT_EQ(Progress(*service, "first.ios", 100.0), std::optional<bool>(true));
     ASSERT_EQ(Progress(*service, "collector", 42.5), std::optional<bool>(true));
-    ASSERT_EQ(Progress(*service, "runner", 100.0), std::optional<bool>(true));
     service->ShowAchievementsUI();
-    EXPECT_EQ(TextOf(Screen(*service), "Panel/Title"), "Achievements");
-    EXPECT_EQ(Lines(*service),
-              (std::vector<std::string>{"collector   42.5%", "runner   unlocked 2026-01-01 12:00 UTC"}));
+    GameObject* screen = Screen(*service);
+    EXPECT_EQ(TextOf(screen, "Panel/Bar/Title"), "Achievements");
+    EXPECT_EQ(TextOf(screen, "Panel/Bar/Subtitle"), "1 of 3 unlocked");
+
+    EXPECT_EQ(TextOf(screen, "Panel/List/Item 0/Name"), "Warming Up") << "unlocked under its other id";
+    EXPECT_EQ(TextOf(screen, "Panel/List/Item 0/Goal"), "Score more than 200 in one run");
+    EXPECT_EQ(TextOf(screen, "Panel/List/Item 0/Unlocked"), "Unlocked 1 Jan 2026");
+    EXPECT_EQ(Child(screen, "Panel/List/Item 0/Bar"), nullptr);
+
+    EXPECT_EQ(TextOf(screen, "Panel/List/Item 1/Name"), "On a Roll") << "listed though never reported";
+    EXPECT_EQ(TextOf(screen, "Panel/List/Item 1/Percent"), "0%");
+    EXPECT_EQ(Child(screen, "Panel/List/Item 1/Unlocked"), nullptr);
+    EXPECT_EQ(Child(screen, "Panel/List/Item 1/Bar/Fill"), nullptr) << "nothing of the bar filled";
+
+    EXPECT_EQ(TextOf(screen, "Panel/List/Item 2/Name"), "collector") << "one the catalogue lacks: its id";
+    EXPECT_EQ(TextOf(screen, "Panel/List/Item 2/Percent"), "42.5%");
+    const auto* fill = Child(screen, "Panel/List/Item 2/Bar/Fill")->GetComponent<RectTransform>();
+    EXPECT_FLOAT_EQ(fill->AnchorMax().x, 0.425f) << "the bar filled as far as the progress";
+    EXPECT_EQ(Child(screen, "Panel/List/Item 3"), nullptr);
 
     service->ShowLeaderboardUI();
-    EXPECT_EQ(TextOf(Screen(*service), "Panel/Title"), "Leaderboards") << "showing again replaces the screen";
-    EXPECT_EQ(Lines(*service), (std::vector<std::string>{"No scores yet."}));
+    EXPECT_EQ(TextOf(Screen(*service), "Panel/Bar/Title"), "Leaderboards") << "showing again replaces the screen";
+    EXPECT_EQ(TextOf(Screen(*service), "Panel/List/Note"), "No scores yet.");
 }
 
 TEST_F(GameServiceScreenTest, SignedOutTheScreenAsksToSignIn) {
     auto service = Make();
     service->ShowAchievementsUI();
-    EXPECT_EQ(Lines(*service), (std::vector<std::string>{"Sign in to see the achievements."}));
+    EXPECT_EQ(TextOf(Screen(*service), "Panel/List/Note"), "Sign in to see the achievements.");
 }
 
 TEST_F(GameServiceScreenTest, TheScreenClosesByItsButtonTheBackKeyOrATapOutsideButNotATapOnThePanel) {
@@ -452,7 +528,7 @@ TEST_F(GameServiceScreenTest, TheScreenClosesByItsButtonTheBackKeyOrATapOutsideB
         void (*close)(GameServiceScreenTest& test, GameObject* screen);
     };
     const Case cases[] = {
-        {"close button", [](GameServiceScreenTest& t, GameObject* s) { t.Tap(s, "Panel/Close"); }},
+        {"close button", [](GameServiceScreenTest& t, GameObject* s) { t.Tap(s, "Panel/Bar/Close"); }},
         {"back key", [](GameServiceScreenTest& t, GameObject*) { t.Key(KeyCode::Escape); }},
         {"tap outside the panel",
          [](GameServiceScreenTest& t, GameObject*) {
@@ -463,8 +539,8 @@ TEST_F(GameServiceScreenTest, TheScreenClosesByItsButtonTheBackKeyOrATapOutsideB
         service->ShowLeaderboardUI("board");
         GameObject* screen = Screen(*service);
         ASSERT_NE(screen, nullptr) << c.what;
-        Tap(screen, "Panel/Title");
-        Tap(screen, "Panel/Line 0");
+        Tap(screen, "Panel/Bar/Title");
+        Tap(screen, "Panel/List/Row 0");
         ASSERT_TRUE(service->Overlay().IsShowing()) << c.what << ": a tap on the panel keeps it open";
         c.close(*this, screen);
         EXPECT_FALSE(service->Overlay().IsShowing()) << c.what;

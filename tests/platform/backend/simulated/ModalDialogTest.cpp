@@ -1,6 +1,7 @@
-// The two-choice dialog: its labels and message, answers by click, Enter and
-// Escape delivered once in a later frame, and the back key that both closes
-// the dialog and reaches the game.
+// The two-choice dialog: drawn as a phone's (its title, message and two
+// buttons in the usual order, a card of fixed width), answers by click, Enter
+// and Escape delivered once in a later frame, and the back key that both
+// closes the dialog and reaches the game.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,9 @@
 #include "platform/backend/simulated/ServiceUi.h"
 #include "platform/core/Component.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Text.h"
 
 using namespace Nuvra::Platform;
 using namespace Nuvra::Platform::Services;
@@ -27,31 +31,54 @@ protected:
         dialog.SetLabels("yes", "NO!", "close");
         dialog.ShowSelectDialog(message, [this](bool accepted) { answers.push_back(accepted); });
     }
-    // The message as its lines show it, joined by spaces.
-    static std::string MessageOf(GameObject* root) {
-        std::string message;
-        for (std::size_t i = 0; Child(root, "Panel/Message/Line " + std::to_string(i)) != nullptr; ++i) {
-            if (i > 0) message.push_back(' ');
-            message.append(TextOf(root, "Panel/Message/Line " + std::to_string(i)));
-        }
-        return message;
+    static std::string MessageOf(GameObject* root) { return TextOf(root, "Panel/Message"); }
+    static UiRect RectOf(GameObject* root, const std::string& path) {
+        GameObject* object = Child(root, path);
+        return object != nullptr ? object->GetComponent<RectTransform>()->ScreenRect() : UiRect{};
     }
     std::vector<bool> answers;
 };
 
-TEST_F(ModalDialogTest, ItShowsTheMessageAndTheThreeLabelsOverEverything) {
+TEST_F(ModalDialogTest, ItShowsTheTitleTheMessageAndTwoButtonsInThePhonesOrderOverEverything) {
     ModalDialog dialog;
     EXPECT_FALSE(dialog.IsShowing());
     Ask(dialog);
     ASSERT_TRUE(dialog.IsShowing());
     GameObject* root = dialog.Root();
+    EXPECT_EQ(TextOf(root, "Panel/Title"), "Rolvex") << "the application's name";
     EXPECT_EQ(MessageOf(root), "Are you sure you want to exit the game?");
-    EXPECT_EQ(TextOf(root, "Panel/Message/Line 1"), "exit the game?") << "one line is too wide for the panel";
-    EXPECT_EQ(TextOf(root, "Panel/Decide/Label"), "yes");
+    EXPECT_TRUE(Child(root, "Panel/Message")->GetComponent<Text>()->Wrap()) << "one line is too wide for the card";
     EXPECT_EQ(TextOf(root, "Panel/Cancel/Label"), "NO!");
-    EXPECT_EQ(TextOf(root, "Panel/Close/Label"), "close");
+    EXPECT_EQ(TextOf(root, "Panel/Decide/Label"), "YES") << "button labels in capitals, as the phone writes them";
+    EXPECT_EQ(Child(root, "Panel/Close"), nullptr) << "a two-choice dialog has no close button";
+
+    // The refusing answer left of the accepting one, both on the card's last row, at its right.
+    const UiRect card = RectOf(root, "Panel");
+    const UiRect cancel = RectOf(root, "Panel/Cancel");
+    const UiRect decide = RectOf(root, "Panel/Decide");
+    EXPECT_LT(cancel.x + cancel.width, decide.x);
+    EXPECT_EQ(cancel.y, decide.y);
+    EXPECT_GT(cancel.x, card.x + card.width * 0.4f);
+    EXPECT_LT(decide.y + decide.height, RectOf(root, "Panel/Message").y);
+    EXPECT_GE(decide.height, 48.0f) << "a finger's height at 540 px wide";
     EXPECT_GT(root->GetComponent<Canvas>()->SortOrder(), 1000);
     ASSERT_NE(Child(root, "Backdrop"), nullptr);
+}
+
+TEST_F(ModalDialogTest, TheCardKeepsItsWidthAndStaysCentredInAnyWindow) {
+    ModalDialog dialog;
+    Ask(dialog);
+    const struct {
+        int width, height;
+        float unitsPerPixel;  // the canvas fits 1080x1920 into the window
+    } windows[] = {{540, 960, 2.0f}, {1920, 1080, 1920.0f / 1080.0f}, {1080, 2340, 1.0f}};
+    for (const auto& window : windows) {
+        Screen::SetSize(window.width, window.height);
+        const UiRect card = RectOf(dialog.Root(), "Panel");
+        EXPECT_NEAR(card.width * window.unitsPerPixel, ModalDialog::Width, 0.5f) << window.width;
+        EXPECT_NEAR(card.Center().x, window.width * 0.5f, 0.5f) << window.width;
+        EXPECT_NEAR(card.Center().y, window.height * 0.5f, 0.5f) << window.width;
+    }
 }
 
 TEST(ServiceUiTest, MessagesBreakAtSpacesWithinTheLineWidth) {
@@ -77,7 +104,6 @@ TEST_F(ModalDialogTest, EachWayOfAnsweringGivesItsAnswerOnceInALaterFrame) {
     const Case cases[] = {
         {"decide button", [](ModalDialogTest& t, GameObject* r) { t.Tap(r, "Panel/Decide"); }, true},
         {"cancel button", [](ModalDialogTest& t, GameObject* r) { t.Tap(r, "Panel/Cancel"); }, false},
-        {"close button", [](ModalDialogTest& t, GameObject* r) { t.Tap(r, "Panel/Close"); }, false},
         {"Enter", [](ModalDialogTest& t, GameObject*) { t.Key(KeyCode::Return); }, true},
         {"Escape", [](ModalDialogTest& t, GameObject*) { t.Key(KeyCode::Escape); }, false},
     };
@@ -189,7 +215,7 @@ TEST_F(ModalDialogTest, TheBackKeyThatClosesAServiceScreenDoesNotAskToQuit) {
             game->dialog = &dialog;
         };
         if (gameFirst) makeGame();
-        screen.Show("Leaderboards", {{"#1   Player   10", true}});
+        screen.ShowLeaderboard({"Best Score", {{"1", "Player", "10", true}}, {}});
         if (!gameFirst) makeGame();
         Frames(1);
 
