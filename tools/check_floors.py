@@ -58,7 +58,7 @@ BACKEND_PARTNERS = {frozenset({"backend/desktop", "backend/web"})}
 
 # Files of the game's floors that drive the simulated world: the pilot closes its ads,
 # the recorder reads its counts and store.
-BACKEND_CHOOSERS = {"src/screens/MenuPilot.cpp", "src/scenes/RunRecorder.cpp"}
+BACKEND_CHOOSERS = {"src/screens/MenuPilot.cpp", "src/scenes/RunRecorder.cpp", "src/scenes/ServiceScreensPreview.cpp"}
 
 SYSTEM_ONLY_IN_PLATFORM = re.compile(r'#\s*include\s*<(SDL|GL/|GLES|epoxy|openssl/|mbedtls/)')
 # Inside the engine: a library's headers and the folders that may include them.

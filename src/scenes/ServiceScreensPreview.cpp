@@ -5,7 +5,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
-#include "platform/services/GameServiceOverlay.h"
+#include "platform/backend/simulated/GameServiceOverlay.h"
 #include "platform/services/NativeDialog.h"
 #include "platform/services/OutsideWorld.h"
 #include "services/ThirdPartyManager.h"
