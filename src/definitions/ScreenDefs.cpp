@@ -189,8 +189,10 @@ ScreenDef ScreenReader::Read(std::string_view name, const JsonNode& node, const 
     elements_.clear();
     byName_.clear();
     const bool shop = name == "PanelShop";
-    const bool known = shop ? node.ExpectObject({"Root", "Open", "Close", "SpeedBar"})
-                            : node.ExpectObject({"Root", "Open", "Close"});
+    const bool game = name == "PanelGame";
+    const bool known = shop   ? node.ExpectObject({"Root", "Open", "Close", "SpeedBar"})
+                       : game ? node.ExpectObject({"Root", "Open", "Close", "Swipe"})
+                              : node.ExpectObject({"Root", "Open", "Close"});
     if (!known) return screen;
     screen.Root = ReadElement(node.Field("Root"), 1, true);
     CheckContract(node, contract);
@@ -202,6 +204,11 @@ ScreenDef ScreenReader::Read(std::string_view name, const JsonNode& node, const 
             screen.SpeedBar.FullSpeed = bar.Field("FullSpeed").NumberIn(1.0f, 1000.0f);
             screen.SpeedBar.Travel = bar.Field("Travel").NumberIn(0.0f, kMaxOffset);
         }
+    }
+    if (const JsonNode swipe = node.OptionalField("Swipe"); game && swipe.Present()) {
+        // A swipe shorter than a wobbling finger would steer on every tap; one longer than the
+        // reference screen could never happen.
+        if (swipe.ExpectObject({"MinDistance"})) screen.Swipe.MinDistance = swipe.Field("MinDistance").NumberIn(10.0f, 1000.0f);
     }
     return screen;
 }
