@@ -274,7 +274,7 @@ MainSceneParts BuildScreens(const ScreenDefs& screens, const DailyGemsDef& daily
             tree.Get<Text>("BoughtText"), tree.Get<Text>("PriceText"), tree.Get<Image>("PriceGemIcon"),
             tree.Get<NuvraButton>("LeftButton"), tree.Get<NuvraButton>("RightButton"),
             tree.Get<NuvraButton>("BuyButton"), tree.Get<NuvraButton>("BackButton"), shop.SpeedBar.FullSpeed,
-            shop.SpeedBar.Travel});
+            shop.SpeedBar.Travel, tree.Get<Image>("SpeedFill"), tree.Find("BuyLocked"), tree.Get<Text>("BuyMissing")});
         parts.Pilot.Shop = panels.PanelShop;
         parts.Pilot.ShopLeft = tree.Get<NuvraButton>("LeftButton");
         parts.Pilot.ShopRight = tree.Get<NuvraButton>("RightButton");
