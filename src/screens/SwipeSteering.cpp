@@ -30,7 +30,7 @@ const PlayerController* Hero() {
 SwipeSteering::SwipeSteering(Nuvra::UI::NuvraButton& left, Nuvra::UI::NuvraButton& right, float minDistance)
     : _left(&left), _right(&right), _minDistance(minDistance) {}
 
-void SwipeSteering::Start() {
+void SwipeSteering::Awake() {
     for (Nuvra::Platform::Transform* at = &GetTransform(); at != nullptr && _canvas.Get() == nullptr;
          at = at->Parent()) {
         _canvas = at->GetGameObject().GetComponent<Nuvra::Platform::Canvas>();

@@ -33,7 +33,7 @@ public:
     float MinDistance() const { return _minDistance; }
 
 protected:
-    void Start() override;
+    void Awake() override;
 
 private:
     struct Touch {
