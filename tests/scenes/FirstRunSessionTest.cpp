@@ -22,9 +22,9 @@ protected:
         EXPECT_NE(half, nullptr) << name;
         return half != nullptr && half->ActiveInHierarchy();
     }
-    // A finger on the middle of a half's hint card, once the menu's closing has gone: what a
-    // finger touches there is the lane button under the card.
-    void TapOnHint(const char* name, const char* laneButton) {
+    // The middle of a half's hint card, once the menu's closing has gone: what a finger
+    // touches there is the lane button under the card.
+    glm::vec2 HintSpot(const char* name, const char* laneButton) {
         const glm::vec2 at = HintHalf(name)->GetComponent<Nuvra::Platform::RectTransform>()->ScreenRect().Center();
         const Transform& button = ButtonOf(Canvas().PanelGame(), laneButton).GetTransform();
         EXPECT_TRUE(FramesUntil(
@@ -34,6 +34,10 @@ protected:
             },
             60))
             << "the hint catches no finger";
+        return at;
+    }
+    void TapOnHint(const char* name, const char* laneButton) {
+        const glm::vec2 at = HintSpot(name, laneButton);
         Swipe(at, at, 0);
     }
     void StartRun() {
@@ -62,7 +66,12 @@ TEST_F(FirstRunSessionTest, TheLaneHintTeachesBothWaysOnceAndNeverShowsAgain) {
     EXPECT_TRUE(HintShows("LaneHintRight"));
 
     const int lane = Lane();
-    TapOnHint("LaneHintLeft", "TapLeft");
+    {
+        const glm::vec2 at = HintSpot("LaneHintLeft", "TapLeft");
+        AllocationCounter counter;
+        Swipe(at, at, 0);
+        EXPECT_EQ(counter.Count(), 0) << "learning a way in a run allocates nothing";
+    }
     EXPECT_EQ(Lane(), lane + 1) << "a tap on the hint steers: it takes no pointer";
     EXPECT_FALSE(HintShows("LaneHintLeft")) << "that way is learned";
     EXPECT_TRUE(HintShows("LaneHintRight"));
@@ -71,7 +80,12 @@ TEST_F(FirstRunSessionTest, TheLaneHintTeachesBothWaysOnceAndNeverShowsAgain) {
     StartRun();
     EXPECT_FALSE(HintShows("LaneHintLeft"));
     EXPECT_TRUE(HintShows("LaneHintRight")) << "the next run still asks for the other way";
-    TapOnHint("LaneHintRight", "TapRight");
+    {
+        const glm::vec2 at = HintSpot("LaneHintRight", "TapRight");
+        AllocationCounter counter;
+        Swipe(at, at, 0);
+        EXPECT_EQ(counter.Count(), 0) << "nor learning the last one";
+    }
     EXPECT_EQ(Lane(), -1);
     EXPECT_FALSE(HintShows("LaneHintRight"));
     LoseTheRun();
@@ -141,6 +155,15 @@ TEST_F(FirstRunSessionTest, ASwipeSteersItsOwnWayWhereverItStartsAndATapStaysATa
         EXPECT_TRUE(IsOpen(Canvas().PanelGame())) << "the run was still on";
         LoseTheRun();
     }
+
+    // A flick whose moves never reached the game: the release alone tells the swipe.
+    StartRun();
+    {
+        AllocationCounter counter;
+        Swipe(Half(0.8f), Half(0.4f), 0);
+        EXPECT_EQ(counter.Count(), 0) << "a swipe in a run allocates nothing";
+    }
+    EXPECT_EQ(Lane(), +1);
 }
 
 }  // namespace
