@@ -219,7 +219,9 @@ ScreenDef ScreenReader::Read(std::string_view name, const JsonNode& node, const 
     if (const JsonNode swipe = node.OptionalField("Swipe"); game && swipe.Present()) {
         // A swipe shorter than a wobbling finger would steer on every tap; one longer than the
         // reference screen could never happen.
-        if (swipe.ExpectObject({"MinDistance"})) screen.Swipe.MinDistance = swipe.Field("MinDistance").NumberIn(10.0f, 1000.0f);
+        if (swipe.ExpectObject({"MinDistance"})) {
+            screen.Swipe.MinDistance = swipe.Field("MinDistance").NumberIn(10.0f, 1000.0f);
+        }
     }
     return screen;
 }

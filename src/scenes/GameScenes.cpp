@@ -246,7 +246,9 @@ MainSceneParts BuildScreens(const ScreenDefs& screens, const DailyGemsDef& daily
         NuvraButton* right = tree.Get<NuvraButton>("TapRight");
         panels.PanelGame = root.AddComponent<PanelGame>(
             PanelGameParts{left, right, tree.Get<Text>("Score"), tree.Get<Text>("Gems")});
-        if (left != nullptr && right != nullptr) root.AddComponent<SwipeSteering>(*left, *right, game.Swipe.MinDistance);
+        if (left != nullptr && right != nullptr) {
+            root.AddComponent<SwipeSteering>(*left, *right, game.Swipe.MinDistance);
+        }
         GameObject* hintLeft = tree.Find("LaneHintLeft");
         GameObject* hintRight = tree.Find("LaneHintRight");
         if (GameObject* hint = tree.Find("LaneHint"); hint != nullptr && hintLeft != nullptr && hintRight != nullptr) {

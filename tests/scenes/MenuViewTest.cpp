@@ -75,7 +75,9 @@ std::vector<glm::vec3> SurfaceOf(Nuvra::Platform::MeshShape mesh) {
     };
     switch (mesh) {
         case MeshShape::Box:
-            for (int c = 0; c < 8; ++c) points.emplace_back((c & 1) ? 0.5f : -0.5f, (c & 2) ? 0.5f : -0.5f, (c & 4) ? 0.5f : -0.5f);
+            for (int c = 0; c < 8; ++c) {
+                points.emplace_back((c & 1) ? 0.5f : -0.5f, (c & 2) ? 0.5f : -0.5f, (c & 4) ? 0.5f : -0.5f);
+            }
             break;
         case MeshShape::Sphere: ball(glm::vec3(0.0f), 0.5f); break;
         case MeshShape::Cylinder:
