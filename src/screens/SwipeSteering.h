@@ -30,8 +30,6 @@ public:
     /// sideways, and more sideways than up or down.
     SwipeSteering(Nuvra::UI::NuvraButton& left, Nuvra::UI::NuvraButton& right, float minDistance);
 
-    float MinDistance() const { return _minDistance; }
-
 protected:
     void Awake() override;
 
