@@ -139,7 +139,8 @@ protected:
     ~MenuViewTest() override {
         engine_.reset();
         Nuvra::Platform::Preferences::Close();
-        Nuvra::Platform::Screen::SetSize(540, 960);
+        using Nuvra::Platform::Screen;
+        Screen::SetSize(Screen::DefaultWidth, Screen::DefaultHeight);
     }
 
     // Window pixels, y up, as the menu's rectangles are; nothing for a point behind the lens.
