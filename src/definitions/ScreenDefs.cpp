@@ -62,7 +62,15 @@ const std::vector<ScreenContract>& Contracts() {
           {"DailyTime", kText},
           {"DailyAnim", kAny},
           {"DailyAnimGems", kText}}},
-        {"PanelGame", {{"TapLeft", kButton}, {"TapRight", kButton}, {"Score", kText}, {"Gems", kText}, {"GemIcon", kImage}}},
+        {"PanelGame",
+         {{"TapLeft", kButton},
+          {"TapRight", kButton},
+          {"LaneHint", kAny},
+          {"LaneHintLeft", kAny},
+          {"LaneHintRight", kAny},
+          {"Score", kText},
+          {"Gems", kText},
+          {"GemIcon", kImage}}},
         {"PanelGameOver",
          {{"Heading", kText},
           {"Score", kText},
@@ -87,8 +95,11 @@ const std::vector<ScreenContract>& Contracts() {
           {"GemIcon", kImage},
           {"HeroName", kText},
           {"SpeedTrack", kImage},
+          {"SpeedFill", kImage},
           {"SpeedBar", kImage},
+          {"BuyMissing", kText},
           {"BuyButton", kButton},
+          {"BuyLocked", kImage},
           {"BoughtText", kText},
           {"PriceText", kText},
           {"PriceGemIcon", kImage},
@@ -189,8 +200,10 @@ ScreenDef ScreenReader::Read(std::string_view name, const JsonNode& node, const 
     elements_.clear();
     byName_.clear();
     const bool shop = name == "PanelShop";
-    const bool known = shop ? node.ExpectObject({"Root", "Open", "Close", "SpeedBar"})
-                            : node.ExpectObject({"Root", "Open", "Close"});
+    const bool game = name == "PanelGame";
+    const bool known = shop   ? node.ExpectObject({"Root", "Open", "Close", "SpeedBar"})
+                       : game ? node.ExpectObject({"Root", "Open", "Close", "Swipe"})
+                              : node.ExpectObject({"Root", "Open", "Close"});
     if (!known) return screen;
     screen.Root = ReadElement(node.Field("Root"), 1, true);
     CheckContract(node, contract);
@@ -201,6 +214,13 @@ ScreenDef ScreenReader::Read(std::string_view name, const JsonNode& node, const 
             // A bar that fills at a speed near 0 would fly off any track.
             screen.SpeedBar.FullSpeed = bar.Field("FullSpeed").NumberIn(1.0f, 1000.0f);
             screen.SpeedBar.Travel = bar.Field("Travel").NumberIn(0.0f, kMaxOffset);
+        }
+    }
+    if (const JsonNode swipe = node.OptionalField("Swipe"); game && swipe.Present()) {
+        // A swipe shorter than a wobbling finger would steer on every tap; one longer than the
+        // reference screen could never happen.
+        if (swipe.ExpectObject({"MinDistance"})) {
+            screen.Swipe.MinDistance = swipe.Field("MinDistance").NumberIn(10.0f, 1000.0f);
         }
     }
     return screen;

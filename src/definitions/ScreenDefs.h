@@ -110,6 +110,12 @@ struct SpeedBarDef {
     float Travel = 571.0f;
 };
 
+/// When a touch on the in-game screen is a swipe: once it has moved MinDistance
+/// canvas units sideways (and more sideways than up or down).
+struct SwipeDef {
+    float MinDistance = 90.0f;
+};
+
 struct ScreenDef {
     std::string Name;
     UiElementDef Root;
@@ -117,6 +123,8 @@ struct ScreenDef {
     std::vector<UiTweenDef> Close;
     /// The shop's alone ("SpeedBar" in its entry; the defaults when absent).
     SpeedBarDef SpeedBar;
+    /// The in-game screen's alone ("Swipe" in its entry; the defaults when absent).
+    SwipeDef Swipe;
 };
 
 struct ScreenDefs {

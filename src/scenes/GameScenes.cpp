@@ -33,6 +33,7 @@
 #include "platform/core/Find.h"
 #include "scenes/ModelBuilder.h"
 #include "scenes/RunRecorder.h"
+#include "screens/FirstRunHint.h"
 #include "screens/GameHud.h"
 #include "screens/PanelAdsBlock.h"
 #include "screens/RisingFade.h"
@@ -40,6 +41,7 @@
 #include "screens/BestScoreLabel.h"
 #include "screens/GameCanvas.h"
 #include "screens/SceneLoader.h"
+#include "screens/SwipeSteering.h"
 #include "scenes/UiBuilder.h"
 #include "platform/core/Assert.h"
 #include "platform/ui/Canvas.h"
@@ -238,12 +240,22 @@ MainSceneParts BuildScreens(const ScreenDefs& screens, const DailyGemsDef& daily
     Nuvra::Platform::Transform& canvas = canvasObject->GetTransform();
     GameCanvasPanels panels;
     MainSceneParts parts;
-    UiBuilder::BuildScreen(Screen(screens, "PanelGame"), canvas, [&](GameObject& root, const UiTree& tree) {
-        panels.PanelGame = root.AddComponent<PanelGame>(PanelGameParts{
-            tree.Get<NuvraButton>("TapLeft"), tree.Get<NuvraButton>("TapRight"), tree.Get<Text>("Score"),
-            tree.Get<Text>("Gems")});
-        parts.Pilot.TapLeft = tree.Get<NuvraButton>("TapLeft");
-        parts.Pilot.TapRight = tree.Get<NuvraButton>("TapRight");
+    const ScreenDef& game = Screen(screens, "PanelGame");
+    UiBuilder::BuildScreen(game, canvas, [&](GameObject& root, const UiTree& tree) {
+        NuvraButton* left = tree.Get<NuvraButton>("TapLeft");
+        NuvraButton* right = tree.Get<NuvraButton>("TapRight");
+        panels.PanelGame = root.AddComponent<PanelGame>(
+            PanelGameParts{left, right, tree.Get<Text>("Score"), tree.Get<Text>("Gems")});
+        if (left != nullptr && right != nullptr) {
+            root.AddComponent<SwipeSteering>(*left, *right, game.Swipe.MinDistance);
+        }
+        GameObject* hintLeft = tree.Find("LaneHintLeft");
+        GameObject* hintRight = tree.Find("LaneHintRight");
+        if (GameObject* hint = tree.Find("LaneHint"); hint != nullptr && hintLeft != nullptr && hintRight != nullptr) {
+            hint->AddComponent<FirstRunHint>(*hintLeft, *hintRight);
+        }
+        parts.Pilot.TapLeft = left;
+        parts.Pilot.TapRight = right;
     });
     UiBuilder::BuildScreen(Screen(screens, "PanelMainMenu"), canvas, [&](GameObject& root, const UiTree& tree) {
         panels.PanelMainMenu = root.AddComponent<PanelMainMenu>(PanelMainMenuParts{
@@ -274,7 +286,7 @@ MainSceneParts BuildScreens(const ScreenDefs& screens, const DailyGemsDef& daily
             tree.Get<Text>("BoughtText"), tree.Get<Text>("PriceText"), tree.Get<Image>("PriceGemIcon"),
             tree.Get<NuvraButton>("LeftButton"), tree.Get<NuvraButton>("RightButton"),
             tree.Get<NuvraButton>("BuyButton"), tree.Get<NuvraButton>("BackButton"), shop.SpeedBar.FullSpeed,
-            shop.SpeedBar.Travel});
+            shop.SpeedBar.Travel, tree.Get<Image>("SpeedFill"), tree.Find("BuyLocked"), tree.Get<Text>("BuyMissing")});
         parts.Pilot.Shop = panels.PanelShop;
         parts.Pilot.ShopLeft = tree.Get<NuvraButton>("LeftButton");
         parts.Pilot.ShopRight = tree.Get<NuvraButton>("RightButton");

@@ -10,6 +10,8 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "screens/AdCountdown.h"
 
 namespace Nuvra::Games::Rolvex {
 
@@ -21,6 +23,11 @@ namespace {
 // Above every screen, below the ad network's own views.
 constexpr int AdsBlockSortOrder = 1000;
 const Color DimColor{0.0f, 0.0f, 0.0f, 0.6f};
+const Color LabelOutline{0.09f, 0.08f, 0.22f, 1.0f};
+constexpr int LabelFontSize = 76;
+const glm::vec2 CardSize{520.0f, 150.0f};
+const Color CardColor{0.04f, 0.05f, 0.16f, 0.92f};
+const Color CardBorder{1.0f, 1.0f, 1.0f, 0.2f};
 }  // namespace
 
 PanelAdsBlock* PanelAdsBlock::Create(Transform* canvas) {
@@ -50,6 +57,25 @@ PanelAdsBlock* PanelAdsBlock::Create(Transform* canvas) {
         auto* animator = object.AddComponent<TweenerAnimator>();
         panel = object.AddComponent<PanelAdsBlock>();
         panel->SetTweenerAnimator(animator);
+        // Says what the dim is for, counting down to the ad, on a card that reads over any screen.
+        GameObject* card = GameObject::Create("AdCountdownCard", &object.GetTransform());
+        card->AddComponent<RectTransform>()->SetSizeDelta(CardSize);
+        auto* cardImage = card->AddComponent<Image>();
+        cardImage->SetColor(CardColor);
+        cardImage->SetCornerRadius(CardSize.y * 0.5f);
+        cardImage->SetBorder(CardBorder, 4.0f);
+        cardImage->SetRaycastTarget(false);
+        GameObject* label = GameObject::Create("AdCountdown", &card->GetTransform());
+        auto* labelRect = label->AddComponent<RectTransform>();
+        labelRect->SetSizeDelta(CardSize);
+        auto* text = label->AddComponent<Text>();
+        text->SetFace(FontFace::Display);
+        text->SetFontSize(LabelFontSize);
+        text->SetAlignment(HorizontalAlign::Center, VerticalAlign::Middle);
+        text->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
+        text->SetOutline({LabelOutline, 5.0f});
+        text->SetRaycastTarget(false);
+        label->AddComponent<AdCountdown>(*text, GameManager::InterstitialDelay);
     }).Instantiate(canvas);
     return panel;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The overlay that dims and blocks the screen while a game-over interstitial
-// is on its way. It opens on GameManager::OnAdsBlockOpen and closes on
+// is on its way, saying so ("Ad in 3…", counting down). It opens on GameManager::OnAdsBlockOpen and closes on
 // GameManager::OnAdsBlockClose, or by itself once its opening animation has
 // finished, whichever comes first. It has no state of its own beyond being
 // shown: it raises neither OnOpen nor OnClose and stays Closed.

@@ -1,5 +1,7 @@
 #include "screens/PanelShop.h"
 
+#include <cstdio>
+
 #include "definitions/Game.h"
 #include "economy/HeroPurchase.h"
 #include "economy/PlayerSelection.h"
@@ -24,7 +26,16 @@ using Nuvra::UI::NuvraButton;
 namespace {
 const char* const InUse = "IN USE";
 const char* const Use = "USE";
-const Color NotEnoughGems{1.0f, 0.0f, 0.0f, 1.0f};
+
+// Longer than any "NEED <int> MORE GEMS".
+constexpr std::size_t MissingGemsRoom = 32;
+
+// Written without the heap: browsing the shop allocates nothing.
+void WriteMissingGems(Text& text, int missing) {
+    char buffer[MissingGemsRoom];
+    std::snprintf(buffer, sizeof buffer, "NEED %d MORE GEM%s", missing, missing == 1 ? "" : "S");
+    text.SetContent(buffer);
+}
 
 void PlayButtonSound() {
     if (AudioController* audio = AudioController::Instance()) audio->PlayButtonSound();
@@ -32,6 +43,10 @@ void PlayButtonSound() {
 
 void SetShown(Nuvra::Platform::Component* part, bool shown) {
     if (part != nullptr) part->GetGameObject().SetActive(shown);
+}
+
+void SetShown(Nuvra::Platform::GameObject* part, bool shown) {
+    if (part != nullptr) part->SetActive(shown);
 }
 }  // namespace
 
@@ -46,12 +61,16 @@ PanelShop::PanelShop(const PanelShopParts& parts)
       _rightButton(parts.Right),
       _buyButton(parts.Buy),
       _backButton(parts.Back),
+      _speedFillImage(parts.SpeedFill),
+      _buyLocked(parts.BuyLocked),
+      _buyMissingText(parts.BuyMissing),
       _speedBarFullSpeed(parts.SpeedBarFullSpeed),
       _speedBarTravel(parts.SpeedBarTravel) {}
 
 void PanelShop::Awake() {
     NuvraPanel::Awake();
     if (const Text* price = _buyButtonPriceText.Get()) _priceOriginalColor = price->Color();
+    if (Text* missing = _buyMissingText.Get()) missing->ReserveContent(MissingGemsRoom);
 }
 
 void PanelShop::ActivatePanel() {
@@ -85,6 +104,11 @@ void PanelShop::DeactivatePanel() {
     }
 }
 
+void PanelShop::OnGemsChangeHandler() {
+    UpdateCurrentGems();
+    UpdateBuyButton();
+}
+
 void PanelShop::UpdateCurrentGems() {
     const SaveDataManager* save = SaveDataManager::Instance();
     WriteNumber(_gemsText.Get(), save != nullptr ? save->Gems() : 0);
@@ -97,7 +121,14 @@ void PanelShop::UpdateCharacterName() {
     if (rect == nullptr) return;
     const float speed = Game::CharactersShopData()[static_cast<std::size_t>(_selectedHeroIndex)].Speed;
     const glm::vec2 at = rect->AnchoredPosition();
-    rect->SetAnchoredPosition({speed / _speedBarFullSpeed * _speedBarTravel, at.y});
+    const float x = speed / _speedBarFullSpeed * _speedBarTravel;
+    rect->SetAnchoredPosition({x, at.y});
+    Nuvra::Platform::Image* fill = _speedFillImage.Get();
+    auto* fillRect = fill != nullptr ? fill->GetComponent<Nuvra::Platform::RectTransform>() : nullptr;
+    if (fillRect == nullptr) return;
+    // The fill starts where the bar stands at speed 0 and ends with it.
+    const glm::vec2 fillAt = fillRect->AnchoredPosition();
+    fillRect->SetSizeDelta({x + rect->SizeDelta().x - fillAt.x, fillRect->SizeDelta().y});
 }
 
 void PanelShop::UpdateBuyButton() {
@@ -107,6 +138,9 @@ void PanelShop::UpdateBuyButton() {
     SetShown(_buyButtonGemImage.Get(), !owned);
     NuvraButton* buyButton = _buyButton.Get();
     Nuvra::Platform::Button* button = buyButton != nullptr ? buyButton->Button() : nullptr;
+    const bool outOfReach = !owned && !CanPayHero(_selectedHeroIndex);
+    SetShown(_buyLocked.Get(), outOfReach);
+    SetShown(_buyMissingText.Get(), outOfReach);
     if (owned) {
         const SaveDataManager* save = SaveDataManager::Instance();
         const bool current = save != nullptr && _selectedHeroIndex == save->CurrentHero();
@@ -120,8 +154,13 @@ void PanelShop::UpdateBuyButton() {
     }
     Text* price = _buyButtonPriceText.Get();
     WriteNumber(price, GetHeroPrice(_selectedHeroIndex));
-    if (button != nullptr) button->SetInteractable(true);
-    if (price != nullptr) price->SetColor(CanPayHero(_selectedHeroIndex) ? _priceOriginalColor : NotEnoughGems);
+    // Out of reach, the button looks it (a press still says so with the error sound).
+    if (button != nullptr) button->SetInteractable(!outOfReach);
+    if (price != nullptr) price->SetColor(_priceOriginalColor);
+    if (Text* missing = _buyMissingText.Get(); missing != nullptr && outOfReach) {
+        const SaveDataManager* save = SaveDataManager::Instance();
+        WriteMissingGems(*missing, GetHeroPrice(_selectedHeroIndex) - (save != nullptr ? save->Gems() : 0));
+    }
 }
 
 void PanelShop::OnLeftButtonClick() {

@@ -1,7 +1,8 @@
 #pragma once
 // The hero shop: browses the heroes in a ring, shows each one's name, speed and
 // price, buys the shown hero when the balance allows it and makes an owned one
-// the current hero. Buying and choosing are saved at once, browsing never; a
+// the current hero. A price beyond the balance shows as not available, with the
+// gems still missing. Buying and choosing are saved at once, browsing never; a
 // hero bought becomes current and the rate-us prompt opens. Hiding the shop
 // shows the hero the runs play again.
 
@@ -34,7 +35,8 @@ protected:
     void DeactivatePanel() override;
 
 private:
-    void OnGemsChangeHandler() { UpdateCurrentGems(); }
+    /// The balance, and whether the hero shown is within it.
+    void OnGemsChangeHandler();
     void UpdateCurrentGems();
     void UpdateCharacterName();
     void UpdateBuyButton();
@@ -56,6 +58,9 @@ private:
     Nuvra::Platform::WeakRef<Nuvra::UI::NuvraButton> _rightButton;
     Nuvra::Platform::WeakRef<Nuvra::UI::NuvraButton> _buyButton;
     Nuvra::Platform::WeakRef<Nuvra::UI::NuvraButton> _backButton;
+    Nuvra::Platform::WeakRef<Nuvra::Platform::Image> _speedFillImage;
+    Nuvra::Platform::WeakRef<Nuvra::Platform::GameObject> _buyLocked;
+    Nuvra::Platform::WeakRef<Nuvra::Platform::Text> _buyMissingText;
     Nuvra::Platform::Color _priceOriginalColor{1.0f};
     int _selectedHeroIndex = 0;
     float _speedBarFullSpeed;

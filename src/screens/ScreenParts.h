@@ -81,6 +81,13 @@ struct PanelShopParts {
     float SpeedBarFullSpeed = 11.0f;
     /// Canvas units the bar moves from speed 0 to the full speed.
     float SpeedBarTravel = 571.0f;
+    /// Drawn from the track's start to the bar's far end, so the speed reads as a filled
+    /// share of the whole track; may be null.
+    Nuvra::Platform::Image* SpeedFill = nullptr;
+    /// Shown over the buy button while the balance cannot pay the hero shown; may be null.
+    Nuvra::Platform::GameObject* BuyLocked = nullptr;
+    /// "NEED 400 MORE GEMS" while the balance cannot pay the hero shown; may be null.
+    Nuvra::Platform::Text* BuyMissing = nullptr;
 };
 
 struct PanelRateUsParts {

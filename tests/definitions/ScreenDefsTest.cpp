@@ -64,8 +64,10 @@ TEST(ScreenDefs, FieldsReadBackAsWritten) {
                                 {"Group", {{"Alpha", 0.5}, {"BlocksRaycasts", false}}}});
     doc["Screens"]["PanelRateUs"]["Close"] = Json::parse(
         R"([{"Kind": "Scale", "Target": "YesButton", "Delay": 0.1, "Duration": 0.2, "From": 1, "To": [0.5, 0.6, 0.7]}])");
+    doc["Screens"]["PanelGame"]["Swipe"]["MinDistance"] = 55;
     const auto result = LoadScreenDefsFromText(doc.dump(), "screens.json");
     ASSERT_TRUE(result.Ok()) << result.Error();
+    EXPECT_FLOAT_EQ(result.Value().Find("PanelGame")->Swipe.MinDistance, 55.0f);
     const ScreenDef& screen = *result.Value().Find("PanelRateUs");
     const UiElementDef* probe = FindElement(screen.Root, "Probe");
     ASSERT_NE(probe, nullptr);
@@ -115,6 +117,10 @@ TEST(ScreenDefs, BadFilesGiveOneLineNamingTheFieldAndTheFault) {
          "screens.json: Screens.PanelRateUs.SpeedBar: unknown field; expected one of Root, Open, Close"},
         {"speed bar filled at no speed", Op("replace", "/Screens/PanelShop/SpeedBar/FullSpeed", 0),
          "screens.json: Screens.PanelShop.SpeedBar.FullSpeed: expected a number from 1 to 1000, got 0"},
+        {"swipe on another screen", Op("add", "/Screens/PanelShop/Swipe", Json::object()),
+         "screens.json: Screens.PanelShop.Swipe: unknown field; expected one of Root, Open, Close, SpeedBar"},
+        {"swipe a wobble would make", Op("replace", "/Screens/PanelGame/Swipe/MinDistance", 2),
+         "screens.json: Screens.PanelGame.Swipe.MinDistance: expected a number from 10 to 1000, got 2"},
         {"missing screen", Op("remove", "/Screens/Splash"), "screens.json: Screens.Splash: missing required field"},
         {"unknown key in an element", Op("add", "/Screens/PanelMainMenu/Root/Children/0/Children/2/Colour", 1),
          "screens.json: Screens.PanelMainMenu.Root.Children[0].Children[2].Colour: unknown field; expected one of "
@@ -130,7 +136,7 @@ TEST(ScreenDefs, BadFilesGiveOneLineNamingTheFieldAndTheFault) {
          "to 1, got 1.5"},
         {"anchors both ways", Op("add", "/Screens/PanelMainMenu/Root/Children/0/Children/2/Rect/AnchorMin", {0, 0}),
          "screens.json: Screens.PanelMainMenu.Root.Children[0].Children[2].Rect.Anchor: expected either Anchor or "
-         "AnchorMin and AnchorMax, not both, got [0.5,0.5]"},
+         "AnchorMin and AnchorMax, not both, got [0.5,0]"},
         {"negative size where the anchors meet", Op("replace", "/Screens/PanelMainMenu/Root/Children/0/Children/2/Rect/Size", {-10, 200}),
          "screens.json: Screens.PanelMainMenu.Root.Children[0].Children[2].Rect.Size: expected a size of at least 0 "
          "where the anchors meet, got [-10,200]"},

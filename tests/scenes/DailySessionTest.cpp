@@ -2,6 +2,7 @@
 // clock set: a claim is on disk before the next frame, a launch a day later
 // pays the next tier, and a player's pilot claims a video tier before PLAY.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "economy/DailyGemsController.h"
 #include "foundation/EncryptionHelper.h"
 #include "platform/core/Clock.h"
+#include "platform/ui/Text.h"
 #include "progress/SaveDataRules.h"
 #include "scenes/SessionFixture.h"
 
@@ -54,6 +56,22 @@ protected:
         return true;
     }
     static const SaveDataManager& Save() { return *SaveDataManager::Instance(); }
+    /// What the daily pill reads: its shown texts, in drawing order, joined by spaces.
+    std::string PillReads() {
+        std::string reads;
+        const auto read = [&reads](auto& self, Transform& at) -> void {
+            if (!at.GetGameObject().ActiveInHierarchy()) return;
+            if (const auto* text = at.GetGameObject().GetComponent<Nuvra::Platform::Text>()) {
+                if (!reads.empty()) reads += ' ';
+                reads += text->Content();
+            }
+            for (std::size_t i = 0; i < at.ChildCount(); ++i) self(self, *at.GetChild(i));
+        };
+        GameObject* pill = FindChild(Canvas().PanelMainMenu()->GetTransform(), "DailyGems");
+        EXPECT_NE(pill, nullptr);
+        if (pill != nullptr) read(read, pill->GetTransform());
+        return reads;
+    }
 };
 
 TEST_F(DailySessionTest, AClaimIsOnDiskAtOnceAndADayLaterTheNextTierPays) {
@@ -63,6 +81,7 @@ TEST_F(DailySessionTest, AClaimIsOnDiskAtOnceAndADayLaterTheNextTierPays) {
     Launch(assets_.Services, 3);
     ASSERT_TRUE(MenuReady());
     ASSERT_TRUE(ClaimShown()) << "a first start can claim at once";
+    EXPECT_EQ(PillReads(), "\uf06b FREE GIFT +" + std::to_string(tiers[0].Gems)) << "it says what a tap gets";
     const int gems = Save().Gems();
 
     Tap(Claim());  // the claim lands in the last frame of the tap
@@ -75,6 +94,9 @@ TEST_F(DailySessionTest, AClaimIsOnDiskAtOnceAndADayLaterTheNextTierPays) {
     const auto* time = FindChild(Canvas().PanelMainMenu()->GetTransform(), "DailyTime");
     ASSERT_NE(time, nullptr);
     EXPECT_TRUE(time->ActiveInHierarchy()) << "the countdown shows";
+    Frames(90);  // the gems received rise off the pill and fade
+    EXPECT_THAT(PillReads(), ::testing::MatchesRegex("\uf017 23:59:[0-9][0-9] \\+" + std::to_string(tiers[1].Gems)))
+        << "the wait, not the gift";
 
     Relaunch(4);
     ASSERT_TRUE(MenuReady());
@@ -82,6 +104,8 @@ TEST_F(DailySessionTest, AClaimIsOnDiskAtOnceAndADayLaterTheNextTierPays) {
     EXPECT_EQ(Save().DailyGemsCurrentTier(), 1);
 
     Clock::Advance(static_cast<Clock::Ticks>(tiers[1].Hours * 3600.0f) * Clock::TicksPerSecond);
+    ASSERT_TRUE(FramesUntil([this] { return ClaimShown(); }, 2 * 60)) << "the countdown's end on the menu";
+    EXPECT_EQ(PillReads(), "\uf06b FREE GIFT +" + std::to_string(tiers[1].Gems));
     Relaunch(5);
     ASSERT_TRUE(MenuReady());
     ASSERT_TRUE(ClaimShown()) << "a day later";

@@ -133,6 +133,31 @@ protected:
         Nuvra::Platform::EventSystem::QueuePointer({Nuvra::Platform::PointerKind::Release, centre.x, y, 1}, 1);
         Frames(1);
     }
+    // A finger's press at `from`, a move a frame towards `to`, and the release at `to`
+    // (screen pixels, y up): a swipe when far enough, a tap that wobbled when not.
+    void Swipe(glm::vec2 from, glm::vec2 to, int moves = 3) {
+        const auto queue = [](Nuvra::Platform::PointerKind kind, glm::vec2 at) {
+            const float y = static_cast<float>(Nuvra::Platform::Screen::Height()) - at.y;
+            Nuvra::Platform::EventSystem::QueuePointer({kind, at.x, y, 1}, 1);
+        };
+        queue(Nuvra::Platform::PointerKind::Press, from);
+        Frames(1);
+        for (int i = 1; i <= moves; ++i) {
+            queue(Nuvra::Platform::PointerKind::Move, from + (to - from) * (static_cast<float>(i) / moves));
+            Frames(1);
+        }
+        queue(Nuvra::Platform::PointerKind::Release, to);
+        Frames(1);
+    }
+    // A fresh process that reads the preferences back from the file: nothing left in memory.
+    void RelaunchFromDisk(std::uint64_t seed) {
+        Engine().Shutdown();
+        engine_.reset();
+        Nuvra::Platform::Preferences::Close();
+        EXPECT_TRUE(Nuvra::Platform::Preferences::Open(folder_.Path()));
+        engine_ = std::make_unique<Nuvra::Platform::Engine>(backend_);
+        Launch(assets_.Services, seed);
+    }
     // Frames until `done`, at most `limit`; false when it never came.
     template <typename Condition>
     bool FramesUntil(Condition done, int limit) {

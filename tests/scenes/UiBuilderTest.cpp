@@ -164,9 +164,17 @@ TEST_F(UiBuilderTest, ScreensFitTheScreenAndLetterboxOnLandscape) {
     std::vector<Text*> texts;
     game->GetComponentsInChildren<Text>(texts);
     ASSERT_FALSE(texts.empty());
+    const Nuvra::Platform::Transform* content = game->GetTransform().Find("Content");
+    const Nuvra::Platform::Transform* hint = content != nullptr ? content->Find("LaneHint") : nullptr;
+    ASSERT_NE(hint, nullptr);
     for (const Text* text : texts) {
-        EXPECT_GE(text->GetComponent<RectTransform>()->ScreenRect().y, 1920.0f * 0.88f)
-            << text->GetGameObject().Name() << " reaches into the lane";
+        const UiRect r = text->GetComponent<RectTransform>()->ScreenRect();
+        // The first runs' lesson stays under the hero, over the lane already run.
+        if (text->GetTransform().IsChildOf(*hint)) {
+            EXPECT_LE(r.y + r.height, 1920.0f * 0.25f) << text->GetGameObject().Name() << " reaches the hero's lane";
+            continue;
+        }
+        EXPECT_GE(r.y, 1920.0f * 0.88f) << text->GetGameObject().Name() << " reaches into the lane";
     }
 }
 

@@ -11,6 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "screens/PanelAdsBlock.h"
 
 using namespace Nuvra::Platform;
@@ -83,6 +84,33 @@ TEST_F(PanelAdsBlockTest, TheCloseEventHidesItAtOnceAndItsPendingSelfCloseIsDrop
 
     GameManager::OnAdsBlockClose.Raise();  // already closed by itself: nothing changes
     EXPECT_FALSE(Shown());
+}
+
+// The dim says what comes: the whole seconds left until the interstitial, from each opening.
+TEST_F(PanelAdsBlockTest, SaysTheAdIsComingAndCountsDownToItFromEachOpening) {
+    const Text* words = panel->GetGameObject().GetComponentInChildren<Text>(true);
+    ASSERT_NE(words, nullptr);
+    EXPECT_FALSE(words->RaycastTarget()) << "it blocks as the dim does, no more";
+    ASSERT_FLOAT_EQ(GameManager::InterstitialDelay, 3.0f) << "the counts below assume the shipped wait";
+    const int second = static_cast<int>(std::lround(1.0f / Step));
+    struct Moment {
+        int frames;  // since the opening
+        const char* reads;
+    };
+    const Moment moments[] = {{0, "Ad in 3\u2026"},          {second - 2, "Ad in 3\u2026"},
+                              {second + 1, "Ad in 2\u2026"},   {2 * second + 1, "Ad in 1\u2026"},
+                              {3 * second + 10, "Ad in 1\u2026"}};
+    for (int opening = 0; opening < 2; ++opening) {
+        GameManager::OnAdsBlockOpen.Raise();
+        int at = 0;
+        for (const Moment& m : moments) {
+            Frames(m.frames - at);
+            at = m.frames;
+            EXPECT_EQ(words->Content(), m.reads) << "opening " << opening << ", frame " << m.frames;
+        }
+        GameManager::OnAdsBlockClose.Raise();
+        Frames(5);
+    }
 }
 
 TEST_F(PanelAdsBlockTest, EachEventReachesOneOverlayHandlerHoweverOftenItOpens) {

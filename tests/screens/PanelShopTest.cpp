@@ -116,6 +116,9 @@ private:
         parts_.CharacterName = Label(*object, "Name");
         parts_.SpeedBar = Place(*object, "SpeedBar", {0.0f, 0.5f}, {0.0f, 0.5f})->AddComponent<Image>();
         parts_.SpeedBar->GetComponent<RectTransform>()->SetAnchoredPosition({3.0f, -40.0f});
+        parts_.SpeedBar->GetComponent<RectTransform>()->SetSizeDelta({20.0f, 8.0f});
+        parts_.SpeedFill = Place(*object, "SpeedFill", {0.0f, 0.5f}, {0.0f, 0.5f})->AddComponent<Image>();
+        parts_.SpeedFill->GetComponent<RectTransform>()->SetSizeDelta({20.0f, 8.0f});
         parts_.Left = ButtonAt(*object, "Left", {0, 3});
         parts_.Right = ButtonAt(*object, "Right", {3, 3});
         parts_.Buy = ButtonAt(*object, "Buy", {1, 5});
@@ -124,6 +127,9 @@ private:
         parts_.BuyButtonPrice = Label(parts_.Buy->GetGameObject(), "Price");
         parts_.BuyButtonPrice->SetColor({0.9f, 0.9f, 0.2f, 1.0f});
         parts_.BuyButtonGem = Place(parts_.Buy->GetGameObject(), "Gem", {0, 0}, {0.1f, 0.1f})->AddComponent<Image>();
+        parts_.BuyLocked = Place(parts_.Buy->GetGameObject(), "Locked", {0, 0}, {1, 1});
+        parts_.BuyLocked->AddComponent<Image>()->SetRaycastTarget(false);
+        parts_.BuyMissing = Label(*object, "Missing");
         shop = object->AddComponent<PanelShop>(parts_);
     }
     void BuildMenu() {
@@ -162,7 +168,6 @@ TEST_F(PanelShopTest, BrowsingGoesRoundTheRingWithTheModelAndTheNameOfOneHero) {
 // The buy button of each kind of hero: what it shows, and what a press does.
 TEST_F(PanelShopTest, TheBuyButtonBuysChoosesOrRefusesAsTheHeroAndTheBalanceAllow) {
     const Nuvra::Platform::Color original{0.9f, 0.9f, 0.2f, 1.0f};
-    const Nuvra::Platform::Color red{1.0f, 0.0f, 0.0f, 1.0f};
     struct Case {
         const char* what;
         int current;
@@ -180,7 +185,7 @@ TEST_F(PanelShopTest, TheBuyButtonBuysChoosesOrRefusesAsTheHeroAndTheBalanceAllo
     const Case cases[] = {
         {"the exact price buys, leaving 0", 0, 1, 150, "150", true, 0, 1, true, "gem"},
         {"more than the price buys", 0, 2, 1000, "400", true, 600, 2, true, "gem"},
-        {"one gem short refuses", 0, 1, 149, "150", true, 149, 0, false, "error"},
+        {"one gem short refuses", 0, 1, 149, "150", false, 149, 0, false, "error"},
         {"an owned hero not current is chosen", 3, 2, 10, "USE", true, 10, 0, false, "button"},
         {"the current hero stays current", 3, 0, 10, "IN USE", false, 10, 3, false, "button"},
     };
@@ -197,7 +202,7 @@ TEST_F(PanelShopTest, TheBuyButtonBuysChoosesOrRefusesAsTheHeroAndTheBalanceAllo
             EXPECT_EQ(parts_.BuyButtonBought->Content(), c.label);
         } else {
             EXPECT_EQ(parts_.BuyButtonPrice->Content(), c.label);
-            EXPECT_EQ(parts_.BuyButtonPrice->Color(), c.gems >= Hero(hero).Price ? original : red);
+            EXPECT_EQ(parts_.BuyButtonPrice->Color(), original) << "the price as designed; the button says the rest";
         }
         EXPECT_EQ(Shown(*parts_.BuyButtonBought), owned);
         EXPECT_EQ(Shown(*parts_.BuyButtonPrice), !owned);
@@ -283,11 +288,63 @@ TEST_F(PanelShopTest, TheSpeedBarMovesInProportionToTheHerosSpeedKeepingItsHeigh
         const glm::vec2 at = parts_.SpeedBar->GetComponent<RectTransform>()->AnchoredPosition();
         EXPECT_FLOAT_EQ(at.x, c.expected) << c.fullSpeed << " " << c.travel;
         EXPECT_FLOAT_EQ(at.y, -40.0f);
+        // The fill runs from the bar's place at speed 0 to the bar's far end.
+        const glm::vec2 fill = parts_.SpeedFill->GetComponent<RectTransform>()->SizeDelta();
+        EXPECT_FLOAT_EQ(fill.x, c.expected + 20.0f) << c.fullSpeed << " " << c.travel;
+        EXPECT_FLOAT_EQ(fill.y, 8.0f) << "its height stays the designers'";
         GameObject::DestroyImmediate(object);
     }
     save->SetCurrentHero(0);
     OpenShop();
     EXPECT_FLOAT_EQ(SpeedBarX(), 14.5f / 11.0f * 571.0f) << "the defaults";
+}
+
+// A hero the balance cannot pay looks out of reach, with what is missing; the moment the
+// balance allows it, or for an owned hero, that goes.
+TEST_F(PanelShopTest, APriceBeyondTheBalanceShowsNotAvailableWithTheGemsMissing) {
+    struct Case {
+        int shown;  // right of hero 0
+        int gems;
+        const char* missing;  // null: within reach
+    };
+    const Case cases[] = {
+        {1, 0, "NEED 150 MORE GEMS"}, {1, 149, "NEED 1 MORE GEM"}, {1, 150, nullptr},
+        {3, 500, "NEED 400 MORE GEMS"}, {4, 1999, "NEED 1 MORE GEM"}, {0, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.shown) + " with " + std::to_string(c.gems));
+        save->SetCurrentHero(0);
+        save->SetGems(c.gems);
+        OpenShop();
+        for (int i = 0; i < c.shown; ++i) Tap(*parts_.Right);
+        EXPECT_EQ(Shown(*parts_.BuyMissing), c.missing != nullptr);
+        EXPECT_EQ(parts_.BuyLocked->ActiveInHierarchy(), c.missing != nullptr);
+        if (c.missing != nullptr) {
+            EXPECT_EQ(parts_.BuyMissing->Content(), c.missing);
+            EXPECT_FALSE(Interactable()) << "not a button that looks tappable";
+            EXPECT_EQ(parts_.Buy->Button()->CurrentState(), Nuvra::Platform::ButtonState::Disabled);
+        }
+        Tap(*parts_.Back);
+        Frames(30);
+    }
+
+    // The balance grows while the hero is shown: within reach at once, and back out of it.
+    save->SetGems(100);
+    OpenShop();
+    Tap(*parts_.Right);
+    ASSERT_TRUE(Shown(*parts_.BuyMissing));
+    EXPECT_EQ(parts_.BuyMissing->Content(), "NEED 50 MORE GEMS");
+    save->AddGems(50);
+    EXPECT_FALSE(Shown(*parts_.BuyMissing));
+    EXPECT_FALSE(parts_.BuyLocked->ActiveInHierarchy());
+    EXPECT_TRUE(Interactable());
+    save->SetGems(120);
+    EXPECT_EQ(parts_.BuyMissing->Content(), "NEED 30 MORE GEMS");
+    EXPECT_FALSE(Interactable());
+    ForgetSounds();
+    Tap(*parts_.Buy);
+    EXPECT_EQ(Played(), std::vector<std::string>{"error"}) << "a press on it says no";
+    EXPECT_EQ(save->Gems(), 120);
 }
 
 TEST_F(PanelShopTest, BuyingTheLastHeroAsksForTheAllHeroesAchievement) {

@@ -21,10 +21,10 @@ fs.mkdirSync(outputFolder, { recursive: true });
 const width = 540;
 const height = 960;
 // Where the menu's buttons are at 540x960 (window pixels from the top left).
-const playButton = { x: 304, y: 537 };
+const playButton = { x: 304, y: 662 };
 const adClose = { x: 496, y: 42 };
 const menuButton = { x: 270, y: 795 };
-const settingsButton = { x: 405, y: 841 };
+const settingsButton = { x: 405, y: 875 };
 const privacyButton = { x: 293, y: 548 };
 
 const browserArguments = [

@@ -1,7 +1,8 @@
 #pragma once
-// Presses and releases of the mouse or a finger, in window pixels (origin at
-// the top left). A backend pushes them while it polls; they become the
-// frame's events at the next BeginFrame, where the user interface reads them.
+// Presses, moves and releases of the mouse or a finger, in window pixels
+// (origin at the top left). A backend pushes them while it polls; they become
+// the frame's events at the next BeginFrame, where the user interface reads them.
+// A move is only pushed while the pointer is down.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,7 +10,7 @@
 
 namespace Nuvra::Platform {
 
-enum class PointerKind : std::uint8_t { Press, Release };
+enum class PointerKind : std::uint8_t { Press, Release, Move };
 
 struct PointerEvent {
     PointerKind kind = PointerKind::Press;
@@ -27,8 +28,17 @@ public:
         frame_.reserve(16);
     }
 
-    /// Queues an event for the next frame.
-    void Push(const PointerEvent& event) { pending_.push_back(event); }
+    /// Queues an event for the next frame. A move right after a move of the same
+    /// pointer replaces it: only where the pointer got to matters, and a fast
+    /// drag cannot grow the queue.
+    void Push(const PointerEvent& event) {
+        if (event.kind == PointerKind::Move && !pending_.empty() && pending_.back().kind == PointerKind::Move &&
+            pending_.back().pointerId == event.pointerId) {
+            pending_.back() = event;
+            return;
+        }
+        pending_.push_back(event);
+    }
     /// Makes the events pushed since the last call this frame's, dropping the previous frame's.
     void BeginFrame() {
         frame_.swap(pending_);

@@ -105,6 +105,10 @@ void EventSystem::Deliver(const PointerEvent& event, int pointerId) {
     Press* press = FindPress(s, pointerId);
     if (press == nullptr) return;
     GameObject* pressed = press->target.Get();
+    if (event.kind == PointerKind::Move) {
+        if (pressed != nullptr) Send(*pressed, [&](PointerReceiver& r) { r.PointerDrag(data); });
+        return;
+    }
     s.presses.erase(s.presses.begin() + (press - s.presses.data()));
     if (pressed == nullptr) return;
     Send(*pressed, [&](PointerReceiver& r) { r.PointerUp(data); });

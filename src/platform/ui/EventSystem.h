@@ -1,7 +1,7 @@
 #pragma once
 // Pointer input for the user interface, one state per engine run.
 //
-// A backend hands over presses and releases (mouse and touch alike) in window
+// A backend hands over presses, moves and releases (mouse and touch alike) in window
 // pixels, origin top left, during the frame's pointer phase
 // (Backend::DeliverPointer): Deliver() for each of its events, then
 // DeliverQueued() once, which delivers what tests and bots queued with
@@ -13,6 +13,8 @@
 //   the last drawn ray cast target under the point wins (Canvas::Raycast).
 // - The event goes to the nearest object, from the hit one up, with an active
 //   and enabled PointerReceiver (PointerTrigger, Button).
+// - A move goes to the object that took that pointer's press, wherever the
+//   pointer is now (a drag); a move of a pointer that pressed nothing is dropped.
 // - The release goes to the object that took that pointer's press, wherever
 //   the pointer is now; then, if the release lands on that same object, a click.
 // - CanvasGroup::BlocksRaycasts false makes everything below it unhittable (the

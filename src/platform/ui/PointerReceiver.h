@@ -1,5 +1,5 @@
 #pragma once
-// Components that take pointer presses, releases and clicks. The event system
+// Components that take pointer presses, moves, releases and clicks. The event system
 // hit-tests a graphic, then hands the event to the nearest object, from the
 // graphic's own up through its parents, that has an active and enabled
 // receiver; every such receiver on that object gets it, in component order.
@@ -25,6 +25,8 @@ protected:
 
     /// A press landed on this object or a child without a receiver of its own.
     virtual void PointerDown(const PointerEventData& /*event*/) {}
+    /// The pointer that pressed this object moved while down, wherever it is now.
+    virtual void PointerDrag(const PointerEventData& /*event*/) {}
     /// The pointer that pressed this object was released, wherever it is now.
     virtual void PointerUp(const PointerEventData& /*event*/) {}
     /// Released over the same object that took the press (after PointerUp).

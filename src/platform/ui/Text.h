@@ -46,6 +46,8 @@ public:
     /// Copied into the text's own storage, which keeps its capacity: a text that changes
     /// every frame allocates nothing once it has been as long before.
     void SetContent(std::string_view content);
+    /// Makes room for contents of up to `bytes` now, so none of them allocates later.
+    void ReserveContent(std::size_t bytes) { content_.reserve(bytes); }
     /// Glyph height in canvas units.
     int FontSize() const { return fontSize_; }
     void SetFontSize(int size);

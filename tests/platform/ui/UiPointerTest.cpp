@@ -24,7 +24,7 @@ const RectLayout BottomRight{{0.5f, 0}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}}
 constexpr glm::vec2 Left{100.0f, 480.0f};
 constexpr glm::vec2 Right{400.0f, 200.0f};
 
-// Writes what a trigger receives as "<trigger>:<down|up|click>@<hit>".
+// Writes what a trigger receives as "<trigger>:<down|up|click|drag>@<hit>".
 struct Recorder {
     std::vector<std::string> log;
     void Watch(PointerTrigger& trigger) {
@@ -37,6 +37,7 @@ struct Recorder {
         trigger.OnPointerDown.Subscribe(record("down"));
         trigger.OnPointerUp.Subscribe(record("up"));
         trigger.OnPointerClick.Subscribe(record("click"));
+        trigger.OnPointerDrag.Subscribe(record("drag"));
     }
 };
 
@@ -136,6 +137,40 @@ TEST_F(UiPointerTest, PressAndReleaseOnOneTargetClicksAndEventsBubbleToTheNeares
     EXPECT_TRUE(recorder.log.empty()) << "queued events wait for the frame's pointer phase";
     Frames(1);
     EXPECT_EQ(recorder.log.size(), 1u);
+}
+
+TEST_F(UiPointerTest, AMoveWhileDownDragsThePressedTargetWhereverThePointerIs) {
+    Canvas* canvas = MakeCanvas();
+    GameObject* panel = MakeElement("panel", *canvas, Whole);
+    Recorder recorder;
+    recorder.Watch(*panel->AddComponent<PointerTrigger>());
+    MakeImage("left", *panel, LeftHalf);
+    Image* right = MakeImage("right", *panel, BottomRight);
+    recorder.Watch(*right->GetGameObject().AddComponent<PointerTrigger>());
+    const auto Move = [this](glm::vec2 screen, int pointerId = 0) {
+        Queue(PointerKind::Move, screen, pointerId);
+        Frames(1);
+    };
+
+    Move(Left);
+    EXPECT_TRUE(recorder.log.empty()) << "a pointer that pressed nothing drags nothing";
+    Press(Left);
+    Move(Right);
+    Move({270.0f, 2000.0f});
+    Release(Right);
+    Move(Right);
+    EXPECT_EQ(recorder.log, (std::vector<std::string>{"panel:down@left", "panel:drag@right", "panel:drag@none",
+                                                      "panel:up@right"}))
+        << "the press's target gets every move, over another target or off them all, until the release";
+
+    recorder.log.clear();
+    Press(Right, 1);
+    Press(Left, 2);
+    Move(Left, 1);
+    Move(Right, 2);
+    EXPECT_EQ(recorder.log,
+              (std::vector<std::string>{"right:down@right", "panel:down@left", "right:drag@left", "panel:drag@right"}))
+        << "each pointer drags its own target";
 }
 
 TEST_F(UiPointerTest, ButtonsTintByStateAndClickOnlyWhileInteractable) {

@@ -272,7 +272,20 @@ void DesktopBackend::PollEvents(Engine& engine) {
                 hovering_ = true;
                 hoverX_ = static_cast<float>(event.motion.x);
                 hoverY_ = static_cast<float>(event.motion.y);
+                // Held down, the mouse drags as a finger does (swipes).
+                if ((event.motion.state & SDL_BUTTON_LMASK) != 0) {
+                    pointers_.Push({PointerKind::Move, hoverX_, hoverY_, 0});
+                }
                 break;
+            case SDL_FINGERMOTION: {
+                const int id = fingers_.Held(event.tfinger.fingerId);
+                if (id == 0) break;
+                int width = 0, height = 0;
+                SDL_GetWindowSize(window_, &width, &height);
+                pointers_.Push({PointerKind::Move, event.tfinger.x * static_cast<float>(width),
+                                event.tfinger.y * static_cast<float>(height), id});
+                break;
+            }
             case SDL_FINGERDOWN:
             case SDL_FINGERUP: {
                 const bool down = event.type == SDL_FINGERDOWN;

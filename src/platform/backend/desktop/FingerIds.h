@@ -30,6 +30,8 @@ public:
         if (id != 0) used_[id - 1] = false;
         return id;
     }
+    /// The id of a finger that is down; 0 for one that is not followed.
+    int Held(std::int64_t finger) const { return Find(finger); }
     void Clear() { used_.fill(false); }
 
 private:

@@ -18,7 +18,10 @@ TEST(FingerIdsTest, FingersTakeTheLowestFreeIdFromOneAndGiveItBackOnLift) {
     EXPECT_EQ(ids.Release(7000000001), 1);
     EXPECT_EQ(ids.Release(7000000001), 0) << "a second lift is not followed";
     EXPECT_EQ(ids.Press(5), 1) << "the freed id is reused";
+    EXPECT_EQ(ids.Held(-42), 2) << "a finger down moves under its id";
     EXPECT_EQ(ids.Release(-42), 2);
+    EXPECT_EQ(ids.Held(-42), 0) << "a lifted finger's moves are not followed";
+    EXPECT_EQ(ids.Held(99), 0);
     EXPECT_EQ(ids.Release(99), 0);
 }
 
