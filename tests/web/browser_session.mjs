@@ -25,7 +25,7 @@ const playButton = { x: 304, y: 662 };
 const adClose = { x: 496, y: 42 };
 const menuButton = { x: 270, y: 795 };
 const settingsButton = { x: 405, y: 875 };
-const privacyButton = { x: 293, y: 548 };
+const privacyButton = { x: 270, y: 595 };
 
 const browserArguments = [
   '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
