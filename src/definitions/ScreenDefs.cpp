@@ -62,7 +62,14 @@ const std::vector<ScreenContract>& Contracts() {
           {"DailyTime", kText},
           {"DailyAnim", kAny},
           {"DailyAnimGems", kText}}},
-        {"PanelGame", {{"TapLeft", kButton}, {"TapRight", kButton}, {"Score", kText}, {"Gems", kText}, {"GemIcon", kImage}}},
+        {"PanelGame",
+         {{"TapLeft", kButton},
+          {"TapRight", kButton},
+          {"Score", kText},
+          {"Gems", kText},
+          {"GemIcon", kImage},
+          {"PauseButton", kButton},
+          {"Countdown", kText}}},
         {"PanelGameOver",
          {{"Heading", kText},
           {"Score", kText},
@@ -72,7 +79,15 @@ const std::vector<ScreenContract>& Contracts() {
           {"ContinueButton", kButton},
           {"MainMenuButton", kButton},
           {"RewardButton", kButton},
-          {"RewardGemText", kText}}},
+          {"RewardGemText", kText},
+          {"PlayAgainButton", kButton},
+          {"NewBest", kAny}}},
+        {"PanelPause",
+         {{"Heading", kText},
+          {"ResumeButton", kButton},
+          {"MenuButton", kButton},
+          {"SoundButton", kButton},
+          {"SoundIcon", kImage}}},
         {"PanelSettings",
          {{"Heading", kText},
           {"SoundButton", kButton},
@@ -484,7 +499,8 @@ LoadResult<ScreenDefs> Load(JsonReader& reader, const JsonNode& root) {
         defs.SortOrder = root.Field("SortOrder").IntegerIn(-999, 999);
         const JsonNode screens = root.Field("Screens");
         if (screens.ExpectObject(
-                {"PanelMainMenu", "PanelGame", "PanelGameOver", "PanelSettings", "PanelShop", "PanelRateUs", "Splash"})) {
+                {"PanelMainMenu", "PanelGame", "PanelGameOver", "PanelPause", "PanelSettings", "PanelShop", "PanelRateUs",
+                 "Splash"})) {
             ScreenReader screenReader(reader);
             for (const ScreenContract& contract : Contracts()) {
                 if (!reader.Ok()) break;
