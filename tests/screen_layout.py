@@ -9,7 +9,7 @@ import subprocess
 import sys
 import tempfile
 
-SCREENS = ["PanelMainMenu", "PanelGame", "PanelGameOver", "PanelSettings", "PanelShop", "PanelRateUs", "Splash"]
+SCREENS = ["PanelMainMenu", "PanelGame", "PanelGameOver", "PanelPause", "PanelSettings", "PanelShop", "PanelRateUs", "Splash"]
 WINDOWS = ["540x960", "1080x1920", "960x540"]
 
 
