@@ -11,6 +11,7 @@
 #include "gameplay/CameraController.h"
 #include "gameplay/Decorations.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/GraceBlink.h"
 #include "gameplay/MusicController.h"
 #include "gameplay/HeroDust.h"
 #include "gameplay/InputManager.h"
@@ -402,6 +403,7 @@ void BuildMainScene(const GameDefinitions& game, const SceneDefs& scene, const S
                       })};
     auto* controller = player->AddComponent<PlayerController>(std::move(hero));
     controller->SetGround(*drumBehaviour);
+    player->AddComponent<GraceBlink>(*controller, selection->GetTransform());
     gameManager->SetPlayerController(controller, controller->OnCrashing);
     GameObject* shadow = library.Get(scene.Shadow).Build(&player->GetTransform());
     GameObject* dust = GameObject::Create("Dust", &player->GetTransform());

@@ -22,6 +22,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/HeadlessMixer.h"
 #include "platform/input/Input.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/services/NativeDialog.h"
 #include "platform/ui/Text.h"
 #include "scenes/RunRecorder.h"
@@ -111,6 +112,15 @@ protected:
             count += sound.clip.find("newbest") != std::string_view::npos ? 1 : 0;
         }
         return count;
+    }
+    // The hero's model on screen: its renderers drawn.
+    bool HeroShown() const {
+        std::vector<Nuvra::Platform::MeshRenderer*> renderers;
+        FindChild(parts_.Hero->GetTransform(), "HeroSelection")->GetComponentsInChildren(renderers);
+        for (const Nuvra::Platform::MeshRenderer* renderer : renderers) {
+            if (renderer->IsVisible()) return true;
+        }
+        return false;
     }
     // A key pressed for a frame.
     void Press(KeyCode key) {
@@ -259,9 +269,17 @@ TEST_F(RunPauseSessionTest, AWatchedVideoContinuesTheRunFromWhereItEndedOncePerR
     EXPECT_TRUE(FramesUntil([this] { return !Pause().IsHeld(); }, CountdownFrames() + Second));
     const float grace = parts_.Revive->GraceSeconds();
     const int ended = Score();
-    Frames(static_cast<int>(grace * Second) - 2);
+    int hidden = 0;
+    for (int i = 0; i < static_cast<int>(grace * Second) - 2; ++i) {
+        Frames(1);
+        hidden += HeroShown() ? 0 : 1;
+    }
     EXPECT_TRUE(IsOpen(Canvas().PanelGame())) << "no crash in the grace";
     EXPECT_GT(Score(), ended);
+    EXPECT_GT(hidden, 0) << "the hero blinks through its grace";
+    EXPECT_LT(hidden, static_cast<int>(grace * Second) / 2);
+    Frames(4);
+    EXPECT_TRUE(HeroShown()) << "and shows for good once it is over";
 
     RunUntilTheCrash();
     EXPECT_FALSE(Shown(GameOverButton("ContinueButton"))) << "once per run";
