@@ -1,5 +1,6 @@
 #include "gameplay/RunPause.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Time.h"
@@ -45,22 +46,23 @@ void RunPause::Resume() {
 
 void RunPause::LateUpdate() {
     const bool dialog = DialogShowing();
-    if (_inRun && dialog != _dialogOpen) {
-        if (dialog && !_paused) {
+    const bool changed = dialog != _dialogOpen;
+    _dialogOpen = dialog;
+    if (_inRun && changed && !_paused) {
+        // A dialog stops a running or counting run; its closing counts it in again.
+        if (dialog) {
             ++_pauses;
             _countdown = 0.0f;
+        } else {
+            StartCountdown();
         }
-        _dialogOpen = dialog;
-        if (!dialog && !_paused) StartCountdown();
         ApplyTimeScale();
     }
-    _dialogOpen = dialog;
     if (_countdown <= 0.0f || _paused || _dialogOpen) return;
     _countdown -= Time::UnscaledDeltaTime();
     if (_countdown > 0.0f) return;
     _countdown = 0.0f;
     ApplyTimeScale();
-    OnResumed.Raise();
 }
 
 void RunPause::OnApplicationFocus(bool focused) {
@@ -73,9 +75,7 @@ void RunPause::OnApplicationPause(bool paused) {
     if (paused) Pause();
 }
 
-void RunPause::OnStartGame() {
-    EnterRun();
-}
+void RunPause::OnStartGame() { EnterRun(); }
 
 void RunPause::OnContinueGame() {
     EnterRun();
@@ -103,12 +103,7 @@ void RunPause::LeaveRun() {
     Time::SetTimeScale(1.0f);
 }
 
-void RunPause::StartCountdown() {
-    _countdown = _countdownSeconds;
-    if (_countdown > 0.0f) return;
-    _countdown = 0.0f;
-    OnResumed.Raise();
-}
+void RunPause::StartCountdown() { _countdown = std::max(0.0f, _countdownSeconds); }
 
 void RunPause::ApplyTimeScale() {
     if (_inRun) Time::SetTimeScale(IsHeld() ? 0.0f : 1.0f);

@@ -26,8 +26,6 @@ public:
 
     /// Raised when a run is paused: the pause screen opens.
     Nuvra::Platform::Event<> OnPaused;
-    /// Raised when a held run goes on, after its count.
-    Nuvra::Platform::Event<> OnResumed;
 
     /// Pauses the run in play; nothing outside a run or when already paused.
     void Pause();

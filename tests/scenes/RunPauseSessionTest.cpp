@@ -216,6 +216,36 @@ TEST_F(RunPauseSessionTest, ThePauseButtonHoldsTheRunAndItsFramesAllocateNothing
     EXPECT_EQ(Pause().Pauses(), 1u);
 }
 
+// The pause screen's sound switch, and MENU: the run ends there, its score counted as a
+// crash counts it, and the main menu opens with no game-over screen between.
+TEST_F(RunPauseSessionTest, ThePauseScreensSoundSwitchAndItsWayBackToTheMenu) {
+    Launched(assets_.Services, 10);
+    SteerWithABot();
+    StartARun();
+    ASSERT_TRUE(FramesUntil([] { return Score() >= 20; }, 60 * Second));
+    Tap(ButtonOf(Canvas().PanelGame(), "PauseButton"));
+    ASSERT_TRUE(IsOpen(PausePanel()));
+    ASSERT_FALSE(SaveDataManager::Instance()->AudioMuted());
+    Tap(ButtonOf(PausePanel(), "SoundButton"));
+    EXPECT_TRUE(SaveDataManager::Instance()->AudioMuted());
+    EXPECT_TRUE(Pause().IsPaused()) << "the switch leaves the run paused";
+    const int score = Score();
+
+    Tap(ButtonOf(PausePanel(), "MenuButton"));
+    Frames(Second);
+    EXPECT_TRUE(IsOpen(Canvas().PanelMainMenu()));
+    EXPECT_FALSE(IsOpen(Canvas().PanelGame()));
+    EXPECT_FALSE(IsOpen(PausePanel()));
+    EXPECT_FALSE(Canvas().PanelGameOver()->GetGameObject().ActiveInHierarchy()) << "straight to the menu";
+    EXPECT_FALSE(parts_.Hero->Moving());
+    EXPECT_FALSE(Pause().InRun());
+    EXPECT_FLOAT_EQ(Nuvra::Platform::Time::TimeScale(), 1.0f) << "the menu's world moves again";
+    EXPECT_EQ(SaveDataManager::Instance()->HighestScore(), score) << "the run's score stands as the best";
+    EXPECT_FALSE(parts_.Revive->CanContinue()) << "a run left is not continued";
+    StartARun();
+    EXPECT_TRUE(ScoreMoves(10 * Second)) << "and the next run plays";
+}
+
 TEST_F(RunPauseSessionTest, TheRunSurvivesTheExitQuestionAndGoesOnAfterNo) {
     Launched(assets_.Services, 9);
     SteerWithABot();
