@@ -213,6 +213,11 @@ TEST_F(RunPauseSessionTest, ThePauseButtonHoldsTheRunAndItsFramesAllocateNothing
     EXPECT_EQ(parts_.Hero->CurrentLane(), lane) << "the halves steer nothing during the count";
     EXPECT_TRUE(FramesUntil([this] { return !Pause().IsHeld(); }, CountdownFrames()));
     EXPECT_TRUE(ScoreMoves(5 * Second));
+    {
+        AllocationCounter counter;
+        Frames(3 * Second);
+        EXPECT_EQ(counter.Count(), 0) << "frames of the run going on";
+    }
     EXPECT_EQ(Pause().Pauses(), 1u);
 }
 
