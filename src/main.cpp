@@ -556,7 +556,9 @@ int RunCommandLine(int argc, char** argv) {
         ->check(WholeNumber(UINT64_MAX));
     app.add_option("--data-dir", options.dataDir, "Folder of saves and preferences (default: $XDG_DATA_HOME/rolvex)");
     CLI::Option* autoplay =
-        app.add_flag("--autoplay", options.autoplay, "A bot plays: starts runs, steers for the free lane, restarts after a crash");
+        app.add_flag("--autoplay", options.autoplay,
+                     "A bot plays: starts runs, steers for the free lane, takes the continue, restarts after a crash; "
+                     "a paused run it resumes once the window has the focus");
     app.add_option("--bot-reaction", options.bot.ReactionMs,
                    "Milliseconds of game time from an obstacle coming into view to the bot's first reaction (default: 0)")
         ->check(DecimalNumber(0.0, 10000.0))
@@ -576,7 +578,7 @@ int RunCommandLine(int argc, char** argv) {
     app.add_flag("--open-shop", options.openShop, "Go from the main menu to the hero shop and stay there (screenshots)")
         ->excludes(autoplay)
         ->excludes(autostart);
-    app.add_flag("--summary", options.summary, "Print one JSON line at exit: frames, runs, score, best, gems, dailyTier, heroesOwned, pieces, crashes");
+    app.add_flag("--summary", options.summary, "Print one JSON line at exit: frames, runs, score, best, gems, dailyTier, heroesOwned, pieces, crashes, continues, pauses, ...");
     app.add_option("--dump-placement", options.dumpPlacement, "Write one CSV row per laid piece to FILE");
     app.add_option("--hero", options.hero, "Play hero N in this run instead of the saved choice (which stays stored)")
         ->check(WholeNumber(INT_MAX));

@@ -21,6 +21,7 @@ SCREENS = [
     "PanelMainMenu",
     "PanelGame",
     "PanelGameOver",
+    "PanelPause",
     "PanelSettings",
     "PanelShop",
     "PanelRateUs",

@@ -117,8 +117,14 @@ def main():
         opens = summary["screenOpens"]
         check(summary["screens"][:3] == ["PanelMainMenu", "PanelGame", "PanelGameOver"],
               f"the screens in the order a player meets them: {summary['screens']}")
-        check(opens.get("PanelGame") == summary["runs"] and opens.get("PanelGameOver") == summary["crashes"],
-              "one in-game screen per run, one game-over screen per crash")
+        check(opens.get("PanelGame") == summary["runs"] + summary["continues"]
+              and opens.get("PanelGameOver") == summary["crashes"],
+              "one in-game screen per run and per continue, one game-over screen per crash")
+        # The pilot takes the continue when offered: once per run, each after a video watched to its end.
+        # The session may end inside a run.
+        ends = summary["runs"] + summary["continues"]
+        check(0 < summary["continues"] <= summary["runs"] and ends - 1 <= summary["crashes"] <= ends,
+              "one continue per run, and the continued run ends once more")
         # A run shorter than the interstitial's reload (the bought heroes are faster) moves the next one on a run.
         blocks = opens.get("PanelAdsBlock", 0)
         check(blocks <= due and summary["interstitials"] - 1 <= blocks <= summary["interstitials"],
@@ -148,6 +154,7 @@ def main():
         print("hostile:", json.dumps(summary))
         check(summary["adFailures"] > 0, "failures are reported")
         check(summary["rewardsPaid"] == 0, "no reward for a skipped video")
+        check(summary["continues"] == 0 and summary["pilotTaps"]["continue"] > 0, "a skipped video continues nothing")
         check(summary["leaderboard"] == 0 and summary["achievements"] == 0, "a failed sign-in reports nothing")
 
         # Nothing ever answers: the launch still goes on, and the game quits as asked.

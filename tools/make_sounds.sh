@@ -60,6 +60,15 @@ tone "$work/down2.wav" 0.22 triangle 311.13 0.10
 tone "$work/down3.wav" 0.46 triangle 261.63 0.40
 finish gameover.wav -4 "$work/down1.wav" "$work/down2.wav" "$work/down3.wav"
 
-for clip in button tap gem error levelup gameover; do
+# New best: a bright fanfare, quick G5 C6 E6 then a held G6 over a C6 an octave apart.
+tone "$work/best1.wav" 0.09 triangle 783.99 0.04
+tone "$work/best2.wav" 0.09 triangle 1046.5 0.04
+tone "$work/best3.wav" 0.09 triangle 1318.5 0.04
+tone "$work/best-top.wav" 0.5 triangle 1568.0 0.42
+tone "$work/best-low.wav" 0.5 sine 1046.5 0.42
+sox -R -m "$work/best-top.wav" -v 0.5 "$work/best-low.wav" "$work/best4.wav"
+finish newbest.wav -4 "$work/best1.wav" "$work/best2.wav" "$work/best3.wav" "$work/best4.wav"
+
+for clip in button tap gem error levelup gameover newbest; do
     printf '%-9s %s s\n' "$clip" "$(soxi -D "$out/$clip.wav")"
 done

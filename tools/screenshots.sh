@@ -13,7 +13,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 mkdir -p docs/screens
-for screen in PanelMainMenu PanelGame PanelGameOver PanelSettings PanelShop PanelRateUs Splash; do
+for screen in PanelMainMenu PanelGame PanelGameOver PanelPause PanelSettings PanelShop PanelRateUs Splash; do
   for window in 540x960 1080x1920; do
     "$game" --ui-test="$screen" --window "$window" --frames 30 --fixed-step 0.0166667 --data-dir "$work/data" \
       --screenshot "docs/screens/$screen-$window.png" >/dev/null 2>&1

@@ -253,7 +253,7 @@ DecorationDef ReadDecoration(const JsonNode& node, const GameDefinitions& game) 
 LoadResult<SceneDefs> Load(JsonReader& reader, const JsonNode& root, const GameDefinitions& game,
                            const fs::path& folder) {
     SceneDefs defs;
-    if (root.ExpectObject({"drum", "hero", "score", "Gem", "ObstacleCrash", "sounds", "music", "camera", "fog",
+    if (root.ExpectObject({"drum", "hero", "run", "score", "Gem", "ObstacleCrash", "sounds", "music", "camera", "fog",
                            "Shadow", "Dust", "decorations"})) {
         const JsonNode camera = root.Field("camera");
         if (camera.ExpectObject({"MovementSmooth", "FieldOfView", "Menu", "Game", "Shop"})) {
@@ -317,6 +317,11 @@ LoadResult<SceneDefs> Load(JsonReader& reader, const JsonNode& root, const GameD
             }
             defs.hero.Explosion = ReadParticles(hero.Field("Explosion"));
         }
+        const JsonNode run = root.Field("run");
+        if (run.ExpectObject({"ResumeCountdown", "ContinueGrace"})) {
+            defs.run.ResumeCountdown = run.Field("ResumeCountdown").NumberIn(0.0f, 10.0f);
+            defs.run.ContinueGrace = run.Field("ContinueGrace").NumberIn(0.0f, 10.0f);
+        }
         const JsonNode score = root.Field("score");
         if (score.ExpectObject({"PointsToAddOnNewPath", "PointsFactorToLevelUp"})) {
             defs.PointsToAddOnNewPath = score.Field("PointsToAddOnNewPath").PositiveInteger();
@@ -330,13 +335,14 @@ LoadResult<SceneDefs> Load(JsonReader& reader, const JsonNode& root, const GameD
             for (std::size_t i = 0; i < crash.Size(); ++i) defs.ObstacleCrash.push_back(ReadTween(crash.Element(i)));
         }
         const JsonNode sounds = root.Field("sounds");
-        if (sounds.ExpectObject({"ButtonClick", "GemObtained", "GameOver", "Error", "Tap", "LevelUp"})) {
+        if (sounds.ExpectObject({"ButtonClick", "GemObtained", "GameOver", "Error", "Tap", "LevelUp", "NewBest"})) {
             defs.ButtonClick = ReadSound(sounds.Field("ButtonClick"), folder);
             defs.GemObtained = ReadSound(sounds.Field("GemObtained"), folder);
             defs.GameOver = ReadSound(sounds.Field("GameOver"), folder);
             defs.Error = ReadSound(sounds.Field("Error"), folder);
             defs.Tap = ReadSound(sounds.Field("Tap"), folder);
             defs.LevelUp = ReadSound(sounds.Field("LevelUp"), folder);
+            defs.NewBest = ReadSound(sounds.Field("NewBest"), folder);
         }
         defs.music = ReadMusic(root.Field("music"), folder);
     }

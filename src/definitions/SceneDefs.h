@@ -41,6 +41,14 @@ struct HeroDef {
     Nuvra::Platform::ParticleSettings Explosion;
 };
 
+/// How a run is held and revived.
+struct RunDef {
+    /// Seconds of the 3-2-1 between a resume (or a continue) and the drum turning again.
+    float ResumeCountdown = 3.0f;
+    /// Seconds after a continue in which obstacles pass through the hero.
+    float ContinueGrace = 2.0f;
+};
+
 /// A tween the scene puts on objects; Kind is "PositionLocal", "Rotation" or "Scale".
 struct TweenDef {
     std::string Kind;
@@ -122,6 +130,9 @@ struct SceneDefs {
     /// Crash tweens put on every obstacle.
     std::vector<TweenDef> ObstacleCrash;
     SoundDef ButtonClick, GemObtained, GameOver, Error, Tap, LevelUp;
+    /// Played with the game-over screen's flash when a run beat the best score.
+    SoundDef NewBest;
+    RunDef run;
     MusicDef music;
     CameraDef camera;
     FogDef fog;

@@ -70,7 +70,9 @@ const std::vector<ScreenContract>& Contracts() {
           {"LaneHintRight", kAny},
           {"Score", kText},
           {"Gems", kText},
-          {"GemIcon", kImage}}},
+          {"GemIcon", kImage},
+          {"PauseButton", kButton},
+          {"Countdown", kText}}},
         {"PanelGameOver",
          {{"Heading", kText},
           {"Score", kText},
@@ -80,7 +82,15 @@ const std::vector<ScreenContract>& Contracts() {
           {"ContinueButton", kButton},
           {"MainMenuButton", kButton},
           {"RewardButton", kButton},
-          {"RewardGemText", kText}}},
+          {"RewardGemText", kText},
+          {"PlayAgainButton", kButton},
+          {"NewBest", kAny}}},
+        {"PanelPause",
+         {{"Heading", kText},
+          {"ResumeButton", kButton},
+          {"MenuButton", kButton},
+          {"SoundButton", kButton},
+          {"SoundIcon", kImage}}},
         {"PanelSettings",
          {{"Heading", kText},
           {"SoundButton", kButton},
@@ -505,7 +515,8 @@ LoadResult<ScreenDefs> Load(JsonReader& reader, const JsonNode& root) {
         defs.SortOrder = root.Field("SortOrder").IntegerIn(-999, 999);
         const JsonNode screens = root.Field("Screens");
         if (screens.ExpectObject(
-                {"PanelMainMenu", "PanelGame", "PanelGameOver", "PanelSettings", "PanelShop", "PanelRateUs", "Splash"})) {
+                {"PanelMainMenu", "PanelGame", "PanelGameOver", "PanelPause", "PanelSettings", "PanelShop", "PanelRateUs",
+                 "Splash"})) {
             ScreenReader screenReader(reader);
             for (const ScreenContract& contract : Contracts()) {
                 if (!reader.Ok()) break;

@@ -8,6 +8,7 @@
 #include "gameplay/PathElement.h"
 #include "gameplay/PathGenerator.h"
 #include "gameplay/PlayerController.h"
+#include "gameplay/RunPause.h"
 #include "platform/core/Time.h"
 #include "platform/math/Random.h"
 #include "platform/render/Camera.h"
@@ -25,11 +26,12 @@ constexpr float TapInterval = 0.18f;     // let a slide finish before the next t
 }  // namespace
 
 AutoPlayer::AutoPlayer(PathGenerator& drum, PlayerController& hero, BotSettings settings)
-    : drum_(&drum), hero_(&hero), settings_(settings) {}
+    : drum_(&drum), hero_(&hero), settings_(settings), pause_(settings.Pause) {}
 
 void AutoPlayer::Start() {
     Listen<&AutoPlayer::OnEndGame>(GameManager::OnEndGame);
     if (!settings_.StartsRuns) Listen<&AutoPlayer::OnStartGame>(GameManager::OnStartGame);
+    Listen<&AutoPlayer::OnContinueGame>(GameManager::OnContinueGame);
     if (settings_.ReactionMs <= 0.0f) return;
     // The ring's pieces stay the same objects for the drum's life, only their order turns.
     seenPieces_.assign(drum_->PathPieces().begin(), drum_->PathPieces().end());
@@ -46,6 +48,13 @@ void AutoPlayer::OnEndGame() {
 
 void AutoPlayer::OnStartGame() {
     inRun_ = true;
+    DrawTapError();
+}
+
+// The run goes on from where it ended: play it.
+void AutoPlayer::OnContinueGame() {
+    inRun_ = true;
+    tapCooldown_ = 0.0f;
     DrawTapError();
 }
 
@@ -223,6 +232,7 @@ void AutoPlayer::Update() {
         DrawTapError();
         return;
     }
+    if (const RunPause* pause = pause_.Get(); pause != nullptr && pause->IsHeld()) return;
     if (pendingTap_ == 0) {
         tapCooldown_ -= dt;
         if (tapCooldown_ <= 0.0f) Steer();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 namespace Nuvra::Platform {
 class Transform;
@@ -20,6 +21,7 @@ namespace Nuvra::Games::Rolvex {
 class PathElement;
 class PathGenerator;
 class PlayerController;
+class RunPause;
 
 /// How human the bot is; zeros play perfectly.
 struct BotSettings {
@@ -32,6 +34,8 @@ struct BotSettings {
     bool StartsRuns = true;
     /// Where its taps go (+1 left, -1 right): the screen's tap areas, as a finger's; empty, the input manager.
     std::function<void(int direction)> Finger = nullptr;
+    /// While it holds the run the bot waits, as a player does; may be null.
+    RunPause* Pause = nullptr;
 };
 
 class AutoPlayer : public Nuvra::Platform::Behaviour {
@@ -46,6 +50,7 @@ protected:
 private:
     void OnEndGame();
     void OnStartGame();
+    void OnContinueGame();
     void OnPieceFilled(const Nuvra::Platform::Transform& piece);
     void Steer();
     void Tap(int direction);
@@ -57,6 +62,7 @@ private:
     Nuvra::Platform::WeakRef<PathGenerator> drum_;
     Nuvra::Platform::WeakRef<PlayerController> hero_;
     BotSettings settings_;
+    Nuvra::Platform::WeakRef<RunPause> pause_;
     float restartTimer_ = 0.5f;
     float tapCooldown_ = 0.0f;
     bool inRun_ = false;

@@ -17,6 +17,10 @@ void Obstacle::PlayAnimationCustom1() {
     TweenerAnimator->Play(TweenerTags::CUSTOM_1, TweenerFinishedAction::Bind<&Obstacle::OnCustom1Finished>(this));
 }
 
+void Obstacle::StopAnimationCustom1() {
+    if (TweenerAnimator != nullptr) TweenerAnimator->Stop();
+}
+
 void Obstacle::OnCustom1Finished() {
     if (TweenerAnimator != nullptr) TweenerAnimator->Reset(TweenerTags::CUSTOM_1);
 }

@@ -20,6 +20,8 @@ public:
     /// Plays the crash group; once it ends, the group is reset so the object
     /// looks untouched when it is handed out again.
     void PlayAnimationCustom1();
+    /// Stops the crash group where it is and shows the obstacle untouched.
+    void StopAnimationCustom1();
 
 protected:
     void Awake() override;

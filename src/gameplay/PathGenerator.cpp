@@ -303,10 +303,21 @@ void PathGenerator::OnEndGame() {
 
 void PathGenerator::OnContinueGame() {}
 
+void PathGenerator::Accelerate() {
+    StopAllCoroutines();
+    if (_skyChanging) {
+        const auto& ambients = Game::Ambients();
+        const auto ambient = static_cast<std::size_t>(_currentAmbient);
+        if (ambient < ambients.size()) ChangeSky(ambients[ambient].FogColor, _currentAmbient, true);
+    }
+    StartCoroutine(AccelerateCoroutine());
+}
+
 // --- sky ----------------------------------------------------------------------------
 
 void PathGenerator::ChangeSky(const Color& fogColor, int ambient, bool animate) {
     if (_changeSkyCoroutine) StopCoroutine(_changeSkyCoroutine);
+    _skyChanging = animate;
     _changeSkyCoroutine = StartCoroutine(ChangeSkyCoroutine(fogColor, ambient, animate ? AnimatedSkyDuration : 0.0f));
 }
 
@@ -350,6 +361,7 @@ Coroutine PathGenerator::ChangeSkyCoroutine(Color fogColor, int ambient, float d
     }
     RenderSettings::SetFogColor(fogColor);
     RenderSettings::SetSkyMaterial(endCopy);
+    _skyChanging = false;
 }
 
 }  // namespace Nuvra::Games::Rolvex

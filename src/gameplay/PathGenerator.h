@@ -88,6 +88,10 @@ public:
     float Radius() const { return _radius; }
     const ObstaclePlacement& Placement() const { return _obstaclePlacement; }
 
+    /// A continued run: the drum eases up again from a standstill to the run's speed,
+    /// and a sky change that the crash cut short plays on to the current ambient.
+    void Accelerate();
+
     /// Angle under which one cell width is seen from the axis, in degrees.
     static float CalculateAngleBetweenElements(float width, float radius);
     /// The piece's world angle about z in [0, 360).
@@ -127,6 +131,7 @@ private:
     int _sidePropsCounter = 0;
     ObstaclePlacement _obstaclePlacement;
     Nuvra::Platform::CoroutineHandle _changeSkyCoroutine;
+    bool _skyChanging = false;  // an animated change has begun and not reached its end
     float _pathElementWidth = 1.0f;
     int _numPaths = 0;
     float _radius = 0.0f;

@@ -6,6 +6,7 @@
 #include "definitions/Game.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/InputManager.h"
+#include "gameplay/Obstacle.h"
 #include "gameplay/PathElement.h"
 #include "gameplay/PathGenerator.h"
 #include "platform/core/GameObject.h"
@@ -95,11 +96,33 @@ void PlayerController::OnResetGame() {
     _currentLane = 0;
     _takesInput = false;
     _moving = false;
+    _graceLeft = 0.0f;
+    _crashCell = nullptr;
+    ReleaseExplosion();
+}
+
+void PlayerController::ReleaseExplosion() {
     if (Nuvra::Platform::ParticleSystem* explosion = _explosionInstance.Get()) {
         explosion->Stop(true);
         _explosionPool->Release(explosion);
     }
     _explosionInstance = nullptr;
+}
+
+void PlayerController::Revive(float graceSeconds) {
+    StopAllCoroutines();  // the fall, if it still plays
+    auto& t = GetTransform();
+    t.SetPosition(_initialPosition + static_cast<float>(_currentLane) * LaneAxis);
+    t.SetLocalRotation(_initialRotation);
+    t.SetLocalScale(_initialScale);
+    if (PathElement* cell = _crashCell.Get()) {
+        // Untouched again before it goes back to its pool, where its crash tweens would stop halfway.
+        if (Obstacle* obstacle = cell->CurrentObstacle()) obstacle->StopAnimationCustom1();
+        cell->RemoveObstacle();
+    }
+    _crashCell = nullptr;
+    ReleaseExplosion();
+    _graceLeft = std::max(0.0f, graceSeconds);
 }
 
 void PlayerController::OnInputLeftHandler() { GoToLane(_currentLane + 1); }
@@ -184,6 +207,9 @@ void PlayerController::CastGroundRay(const glm::vec3& position) {
 
 void PlayerController::Update() {
     if (!_moving) return;
+    // Counted before the cast: the grace's last frame still passes through.
+    const bool inGrace = _graceLeft > 0.0f;
+    if (inGrace) _graceLeft = std::max(0.0f, _graceLeft - Time::DeltaTime());
     const glm::vec3 position = GetTransform().Position();
     CastGroundRay(position);
     // Index loop: a crash runs handlers, but the hits of this frame stay ours.
@@ -191,6 +217,7 @@ void PlayerController::Update() {
         PathElement* cell = _raycastHits[i].collider->GetGameObject().GetComponent<PathElement>();
         if (cell == nullptr) continue;
         if (cell->HasObstacle()) {
+            if (inGrace) continue;
             const glm::vec3 offset = cell->GetTransform().Position() - GetTransform().Position();
             if (glm::dot(offset, offset) <= CrashDistanceSquared) Crash(*cell);
         } else if (cell->HasStar()) {
@@ -202,6 +229,7 @@ void PlayerController::Update() {
 
 void PlayerController::Crash(PathElement& cell) {
     StopAllCoroutines();
+    _crashCell = &cell;
     OnCrashing.Raise();
     Nuvra::Platform::ParticleSystem* explosion = _explosionPool->Get();
     _explosionInstance = explosion;

@@ -57,6 +57,12 @@ public:
     /// Turns to the world yaw `to` (degrees) over one second along the rotation curve.
     void RotateTo(float to);
 
+    /// A continued run: back on its lane in its rest pose, the obstacle that ended the
+    /// run taken away, and `graceSeconds` of frame time in which obstacles pass through.
+    void Revive(float graceSeconds);
+    /// Seconds of the grace still to go; 0 when none.
+    float GraceLeft() const { return _graceLeft; }
+
     /// The drum the hero runs on: the ground ray then tests only the cells of
     /// the pieces under the hero. Without it, every collider is tested.
     void SetGround(PathGenerator& drum);
@@ -80,6 +86,7 @@ private:
     void OnInputLeft();
     void OnInputRight();
     void Crash(PathElement& cell);
+    void ReleaseExplosion();
     void CastGroundRay(const glm::vec3& position);
 
     Nuvra::Platform::Coroutine GoToLaneCoroutine(int lane);
@@ -105,6 +112,8 @@ private:
     Nuvra::Platform::Template _explosionPrefab;
     std::optional<Nuvra::DesignPatterns::Pool<Nuvra::Platform::ParticleSystem>> _explosionPool;
     Nuvra::Platform::WeakRef<Nuvra::Platform::ParticleSystem> _explosionInstance;
+    Nuvra::Platform::WeakRef<PathElement> _crashCell;  // the cell of the latest crash
+    float _graceLeft = 0.0f;
     bool _moving = false;
     // Taps are heard for the hero's whole life and heeded during a run only:
     // subscribing at every run start would rebuild the events' handler lists.

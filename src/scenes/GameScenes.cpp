@@ -11,6 +11,7 @@
 #include "gameplay/CameraController.h"
 #include "gameplay/Decorations.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/GraceBlink.h"
 #include "gameplay/MusicController.h"
 #include "gameplay/HeroDust.h"
 #include "gameplay/InputManager.h"
@@ -19,6 +20,8 @@
 #include "gameplay/PathGenerator.h"
 #include "gameplay/PlayerController.h"
 #include "gameplay/Pools.h"
+#include "gameplay/RunPause.h"
+#include "gameplay/RunRevive.h"
 #include "gameplay/ScoreManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/GameObject.h"
@@ -40,6 +43,7 @@
 #include "foundation/ui/NuvraButton.h"
 #include "screens/BestScoreLabel.h"
 #include "screens/GameCanvas.h"
+#include "screens/ResumeCountdown.h"
 #include "screens/SceneLoader.h"
 #include "screens/SwipeSteering.h"
 #include "scenes/UiBuilder.h"
@@ -231,8 +235,15 @@ DailyGemsController* BuildDailyGems(const DailyGemsDef& daily, const UiTree& tre
                        tree.Get<Text>("DailyAnimGems"), tree.Get<Text>("DailyTime")});
 }
 
+// What the screens work with beside the scene's camera and hero.
+struct ScreenServices {
+    RunPause* Pause = nullptr;
+    const RunRevive* Revive = nullptr;
+    SoundData NewBest;
+};
+
 MainSceneParts BuildScreens(const ScreenDefs& screens, const DailyGemsDef& daily, CameraController& camera,
-                            PlayerController& hero) {
+                            PlayerController& hero, const ScreenServices& run) {
     using Nuvra::Platform::Image;
     using Nuvra::Platform::Text;
     using Nuvra::UI::NuvraButton;
@@ -244,18 +255,30 @@ MainSceneParts BuildScreens(const ScreenDefs& screens, const DailyGemsDef& daily
     UiBuilder::BuildScreen(game, canvas, [&](GameObject& root, const UiTree& tree) {
         NuvraButton* left = tree.Get<NuvraButton>("TapLeft");
         NuvraButton* right = tree.Get<NuvraButton>("TapRight");
-        panels.PanelGame = root.AddComponent<PanelGame>(
-            PanelGameParts{left, right, tree.Get<Text>("Score"), tree.Get<Text>("Gems")});
+        panels.PanelGame = root.AddComponent<PanelGame>(PanelGameParts{
+            left, right, tree.Get<Text>("Score"), tree.Get<Text>("Gems"), run.Pause, tree.Get<NuvraButton>("PauseButton")});
         if (left != nullptr && right != nullptr) {
-            root.AddComponent<SwipeSteering>(*left, *right, game.Swipe.MinDistance);
+            root.AddComponent<SwipeSteering>(*left, *right, game.Swipe.MinDistance, run.Pause);
         }
         GameObject* hintLeft = tree.Find("LaneHintLeft");
         GameObject* hintRight = tree.Find("LaneHintRight");
         if (GameObject* hint = tree.Find("LaneHint"); hint != nullptr && hintLeft != nullptr && hintRight != nullptr) {
             hint->AddComponent<FirstRunHint>(*hintLeft, *hintRight);
         }
+        if (Text* countdown = tree.Get<Text>("Countdown"); countdown != nullptr && run.Pause != nullptr) {
+            root.AddComponent<ResumeCountdown>(*run.Pause, *countdown);
+        }
         parts.Pilot.TapLeft = left;
         parts.Pilot.TapRight = right;
+    });
+    // Over the run it holds.
+    UiBuilder::BuildScreen(Screen(screens, "PanelPause"), canvas, [&](GameObject& root, const UiTree& tree) {
+        panels.PanelPause = root.AddComponent<PanelPause>(PanelPauseParts{
+            tree.Get<NuvraButton>("ResumeButton"), tree.Get<NuvraButton>("MenuButton"),
+            tree.Get<NuvraButton>("SoundButton"), tree.Get<Image>("SoundIcon"), "sound-on", "sound-off", run.Pause});
+        parts.Pilot.Pause = panels.PanelPause;
+        parts.Pilot.PauseResume = tree.Get<NuvraButton>("ResumeButton");
+        parts.Pilot.RunPause = run.Pause;
     });
     UiBuilder::BuildScreen(Screen(screens, "PanelMainMenu"), canvas, [&](GameObject& root, const UiTree& tree) {
         panels.PanelMainMenu = root.AddComponent<PanelMainMenu>(PanelMainMenuParts{
@@ -274,10 +297,12 @@ MainSceneParts BuildScreens(const ScreenDefs& screens, const DailyGemsDef& daily
         panels.PanelGameOver = root.AddComponent<PanelGameOver>(PanelGameOverParts{
             tree.Get<Text>("Score"), tree.Get<Text>("BestScore"), tree.Get<Text>("Gems"),
             tree.Get<NuvraButton>("ContinueButton"), tree.Get<NuvraButton>("MainMenuButton"),
-            tree.Get<NuvraButton>("RewardButton"), tree.Get<Text>("RewardGemText")});
+            tree.Get<NuvraButton>("RewardButton"), tree.Get<Text>("RewardGemText"),
+            tree.Get<NuvraButton>("PlayAgainButton"), tree.Find("NewBest"), run.NewBest, run.Revive});
         parts.Pilot.GameOver = panels.PanelGameOver;
         parts.Pilot.GoToMainMenu = tree.Get<NuvraButton>("MainMenuButton");
         parts.Pilot.Reward = tree.Get<NuvraButton>("RewardButton");
+        parts.Pilot.Continue = tree.Get<NuvraButton>("ContinueButton");
     });
     const ScreenDef& shop = Screen(screens, "PanelShop");
     UiBuilder::BuildScreen(shop, canvas, [&](GameObject& root, const UiTree& tree) {
@@ -391,6 +416,7 @@ void BuildMainScene(const GameDefinitions& game, const SceneDefs& scene, const S
                       })};
     auto* controller = player->AddComponent<PlayerController>(std::move(hero));
     controller->SetGround(*drumBehaviour);
+    player->AddComponent<GraceBlink>(*controller, selection->GetTransform());
     gameManager->SetPlayerController(controller, controller->OnCrashing);
     GameObject* shadow = library.Get(scene.Shadow).Build(&player->GetTransform());
     GameObject* dust = GameObject::Create("Dust", &player->GetTransform());
@@ -408,17 +434,26 @@ void BuildMainScene(const GameDefinitions& game, const SceneDefs& scene, const S
     BuildThirdParties(*gameManager, *score);
     GameObject::Create("AchievementsManager")->AddComponent<AchievementsManager>();
     CameraController* camera = BuildCameraRig(scene, *controller);
+    // After the drum and the hero: its continue handler finishes what theirs begin.
+    auto* revive =
+        GameObject::Create("RunRevive")->AddComponent<RunRevive>(*drumBehaviour, *controller, scene.run.ContinueGrace);
     MainSceneParts parts;
+    RunPause* pause = nullptr;
     if (options.Screens != nullptr) {
-        parts = BuildScreens(*options.Screens, game.dailyGems, *camera, *controller);
+        // Only with the screens: a paused run is resumed from its screen.
+        pause = GameObject::Create("RunPause")->AddComponent<RunPause>(scene.run.ResumeCountdown);
+        parts = BuildScreens(*options.Screens, game.dailyGems, *camera, *controller,
+                             ScreenServices{pause, revive, Sound(scene.NewBest)});
     } else {
         // The run alone: its overlay, and the ads block over it.
         GameHud::Create();
         PanelAdsBlock::Create();
     }
-    GameObject::Create("KeyboardTaps")->AddComponent<KeyboardTaps>();
+    GameObject::Create("KeyboardTaps")->AddComponent<KeyboardTaps>(pause);
     parts.Drum = drumBehaviour;
     parts.Hero = controller;
+    parts.Revive = revive;
+    parts.Pause = pause;
     if (options.OnBuilt) options.OnBuilt(parts);
 }
 
@@ -442,6 +477,7 @@ void HearScreens(GameCanvas& canvas, RunRecorder& recorder) {
     if (auto* panel = canvas.PanelSettings()) recorder.HearScreen("PanelSettings", panel->OnOpen);
     if (auto* panel = canvas.PanelShop()) recorder.HearScreen("PanelShop", panel->OnOpen);
     if (auto* panel = canvas.PanelRateUs()) recorder.HearScreen("PanelRateUs", panel->OnOpen);
+    if (auto* panel = canvas.PanelPause()) recorder.HearScreen("PanelPause", panel->OnOpen);
     // The overlay raises no OnOpen of its own; the run's hand-off opens it.
     recorder.HearScreen("PanelAdsBlock", GameManager::OnAdsBlockOpen);
 }
@@ -454,6 +490,7 @@ AutoPlayer* AddBot(const MainSceneParts& parts, BotSettings settings, MenuPilot*
             if (MenuPilot* live = finger.Get()) live->TapLane(direction);
         };
     }
+    settings.Pause = parts.Pause;
     return GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(*parts.Drum, *parts.Hero, std::move(settings));
 }
 

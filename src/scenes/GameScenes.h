@@ -18,13 +18,18 @@ inline constexpr const char* SplashSceneName = "SplashScene";
 class GameCanvas;
 class PathGenerator;
 class PlayerController;
+class RunPause;
 class RunRecorder;
+class RunRevive;
 
 /// What tools and bots hold on to in a loaded main scene.
 struct MainSceneParts {
     PathGenerator* Drum = nullptr;
     PlayerController* Hero = nullptr;
     RunRecorder* Recorder = nullptr;
+    RunRevive* Revive = nullptr;
+    /// The run's pause, when the scene has screens to resume it from.
+    RunPause* Pause = nullptr;
     /// The screens, when the scene has them.
     GameCanvas* Canvas = nullptr;
     /// What a pilot taps to play through the screens.

@@ -21,6 +21,7 @@
 #include "gameplay/Obstacle.h"
 #include "gameplay/PathElement.h"
 #include "gameplay/PathGenerator.h"
+#include "gameplay/RunPause.h"
 #include "gameplay/ScoreManager.h"
 #include "platform/app/Log.h"
 #include "progress/SaveDataManager.h"
@@ -34,6 +35,7 @@ RunRecorder::~RunRecorder() {
 void RunRecorder::Awake() {
     Listen<&RunRecorder::OnStartGame>(GameManager::OnStartGame);
     Listen<&RunRecorder::OnEndGame>(GameManager::OnEndGame);
+    Listen<&RunRecorder::OnContinueGame>(GameManager::OnContinueGame);
     Listen<&RunRecorder::OnPieceFilled>(drum_->OnPieceFilled);
     Listen<&RunRecorder::OnRewardedFinished>(ThirdPartyManager::OnRewardedFinishedCallback);
 }
@@ -85,16 +87,25 @@ bool RunRecorder::FinishPlacement() {
     return false;
 }
 
-void RunRecorder::OnStartGame() { ++runs_; }
+void RunRecorder::OnStartGame() {
+    ++runs_;
+    inRun_ = true;
+}
 
 void RunRecorder::OnEndGame() {
     ++crashes_;
+    inRun_ = false;
     if (const ScoreManager* score = ScoreManager::Instance()) lastScore_ = score->CurrentScore();
+}
+
+void RunRecorder::OnContinueGame() {
+    ++continues_;
+    inRun_ = true;
 }
 
 int RunRecorder::LastScore() const {
     const ScoreManager* score = ScoreManager::Instance();
-    return crashes_ < runs_ && score != nullptr ? score->CurrentScore() : lastScore_;
+    return inRun_ && score != nullptr ? score->CurrentScore() : lastScore_;
 }
 
 void RunRecorder::OnPieceFilled(const Nuvra::Platform::Transform& piece) {
@@ -173,11 +184,15 @@ std::string RunRecorder::Summary(std::uint64_t frames) const {
     line["rewardedShown"] = ads.RewardedShown;
     line["rewardsPaid"] = offer != nullptr ? offer->RewardsPaid() : rewardsPaid_;
     line["adFailures"] = ads.LoadFailures;
+    line["continues"] = continues_;
+    const RunPause* pause = Nuvra::Platform::FindFirstObjectByType<RunPause>();
+    line["pauses"] = pause != nullptr ? pause->Pauses() : 0;
     if (const MenuPilot* pilot = Nuvra::Platform::FindFirstObjectByType<MenuPilot>()) {
         line["pilotTaps"] = {{"start", pilot->StartTaps()}, {"mainMenu", pilot->MainMenuTaps()},
                              {"reward", pilot->RewardTaps()}, {"shop", pilot->ShopTaps()},
                              {"buy", pilot->BuyTaps()}, {"rateUs", pilot->RateUsTaps()},
-                             {"daily", pilot->DailyTaps()}};
+                             {"daily", pilot->DailyTaps()}, {"continue", pilot->ContinueTaps()},
+                             {"resume", pilot->ResumeTaps()}};
     }
     const GameServiceRecords records = ReadGameServiceRecords();
     line["leaderboard"] = records.best;

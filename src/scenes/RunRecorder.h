@@ -28,8 +28,10 @@ public:
     std::uint64_t Crashes() const { return crashes_; }
     std::uint64_t Pieces() const { return pieces_; }
     int LastScore() const;
-    /// Rewarded videos reported watched to their end (the game pays each one).
+    /// Rewarded videos reported watched to their end (the game pays each one, in gems or a continue).
     std::uint64_t RewardsPaid() const { return rewardsPaid_; }
+    /// Runs that went on after their end.
+    std::uint64_t Continues() const { return continues_; }
     /// Counts the openings of a screen under `name`, for the summary's `screens`
     /// (names in the order first opened) and `screenOpens` (openings of each).
     void HearScreen(std::string name, Nuvra::Platform::Event<>& opened);
@@ -43,6 +45,7 @@ protected:
 private:
     void OnStartGame();
     void OnEndGame();
+    void OnContinueGame();
     void OnPieceFilled(const Nuvra::Platform::Transform& piece);
     void OnRewardedFinished(bool isSuccess);
 
@@ -62,6 +65,8 @@ private:
     std::string dumpFile_;
     std::uint64_t runs_ = 0;
     std::uint64_t crashes_ = 0;
+    std::uint64_t continues_ = 0;
+    bool inRun_ = false;
     std::uint64_t pieces_ = 0;
     int lastScore_ = 0;
 };

@@ -79,6 +79,8 @@ Kind* AddTween(GameObject& target, TweenerTags tag, const UiTweenDef& def) {
     tween->SetDelay(def.Delay);
     tween->SetDuration(def.Duration);
     tween->SetAnimationCurve(def.Curve);
+    // Screens open and close over a paused run too, whose time stands still.
+    tween->SetUnscaledTime(true);
     return tween;
 }
 

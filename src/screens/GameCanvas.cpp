@@ -23,7 +23,8 @@ GameCanvas::GameCanvas(const GameCanvasPanels& panels)
       _panelSettings(panels.PanelSettings),
       _panelShop(panels.PanelShop),
       _panelRateUs(panels.PanelRateUs),
-      _panelAdsBlock(panels.PanelAdsBlock) {}
+      _panelAdsBlock(panels.PanelAdsBlock),
+      _panelPause(panels.PanelPause) {}
 
 void GameCanvas::Start() {
     ThirdPartyManager* services = ThirdPartyManager::Instance();

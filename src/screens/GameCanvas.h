@@ -15,6 +15,7 @@
 #include "screens/PanelGame.h"
 #include "screens/PanelGameOver.h"
 #include "screens/PanelMainMenu.h"
+#include "screens/PanelPause.h"
 #include "screens/PanelRateUs.h"
 #include "screens/PanelSettings.h"
 #include "screens/PanelShop.h"
@@ -30,6 +31,7 @@ struct GameCanvasPanels {
     Rolvex::PanelShop* PanelShop = nullptr;
     Rolvex::PanelRateUs* PanelRateUs = nullptr;
     Rolvex::PanelAdsBlock* PanelAdsBlock = nullptr;
+    Rolvex::PanelPause* PanelPause = nullptr;
 };
 
 class GameCanvas : public Nuvra::UI::NuvraCanvas<GameCanvas> {
@@ -44,6 +46,7 @@ public:
     Rolvex::PanelShop* PanelShop() const { return _panelShop.Get(); }
     Rolvex::PanelRateUs* PanelRateUs() const { return _panelRateUs.Get(); }
     Rolvex::PanelAdsBlock* PanelAdsBlock() const { return _panelAdsBlock.Get(); }
+    Rolvex::PanelPause* PanelPause() const { return _panelPause.Get(); }
 
 protected:
     void Start() override;
@@ -62,6 +65,7 @@ private:
     Nuvra::Platform::WeakRef<Rolvex::PanelShop> _panelShop;
     Nuvra::Platform::WeakRef<Rolvex::PanelRateUs> _panelRateUs;
     Nuvra::Platform::WeakRef<Rolvex::PanelAdsBlock> _panelAdsBlock;
+    Nuvra::Platform::WeakRef<Rolvex::PanelPause> _panelPause;
 };
 
 }  // namespace Nuvra::Games::Rolvex

@@ -4,6 +4,7 @@
 
 #include "gameplay/GameManager.h"
 #include "gameplay/InputManager.h"
+#include "gameplay/RunPause.h"
 #include "gameplay/ScoreManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -98,9 +99,12 @@ void GameHud::OnRightDown(const PointerEventData&) {
     if (InputManager* input = InputManager::Instance()) input->TapRightButton();
 }
 
+KeyboardTaps::KeyboardTaps(RunPause* pause) : _pause(pause) {}
+
 void KeyboardTaps::Update() {
     InputManager* input = InputManager::Instance();
     if (input == nullptr) return;
+    if (const RunPause* pause = _pause.Get(); pause != nullptr && pause->IsHeld()) return;
     if (Input::GetKeyDown(KeyCode::LeftArrow) || Input::GetKeyDown(KeyCode::A)) input->TapLeftButton();
     if (Input::GetKeyDown(KeyCode::RightArrow) || Input::GetKeyDown(KeyCode::D)) input->TapRightButton();
 }

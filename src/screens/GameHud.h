@@ -4,6 +4,7 @@
 // the hero on press, as a finger does.
 
 #include "platform/core/Component.h"
+#include "platform/core/Object.h"
 #include "platform/ui/PointerTrigger.h"
 
 namespace Nuvra::Platform {
@@ -36,10 +37,19 @@ private:
     Nuvra::Platform::PointerTrigger* right_;
 };
 
-/// Left/right arrows and A/D press the tap areas the same way a finger does.
+class RunPause;
+
+/// Left/right arrows and A/D press the tap areas the same way a finger does;
+/// while `pause` holds the run they steer nothing, as the tap areas do.
 class KeyboardTaps : public Nuvra::Platform::Behaviour {
+public:
+    explicit KeyboardTaps(RunPause* pause = nullptr);
+
 protected:
     void Update() override;
+
+private:
+    Nuvra::Platform::WeakRef<RunPause> _pause;
 };
 
 /// For demos until the menus exist: starts a run at once and another shortly after each game over.

@@ -2,6 +2,7 @@
 
 #include "economy/DailyGemsController.h"
 #include "economy/PlayerSelection.h"
+#include "gameplay/RunPause.h"
 #include "foundation/ui/NuvraButton.h"
 #include "foundation/ui/NuvraPanel.h"
 #include "platform/backend/simulated/AdViews.h"
@@ -30,6 +31,8 @@ constexpr float GameOverLook = 1.2f;
 constexpr float AfterVideoLook = 0.8f;
 // Between taps in the shop: the hero turns and the camera glides there.
 constexpr float ShopLook = 0.4f;
+// Back at the window, a player finds the pause screen before resuming.
+constexpr float PauseLook = 0.5f;
 }  // namespace
 
 MenuPilot::MenuPilot(PilotTargets targets, Style style)
@@ -50,7 +53,11 @@ MenuPilot::MenuPilot(PilotTargets targets, Style style)
       _daily(targets.Daily),
       _dailyClaim(targets.DailyClaim),
       _tapLeft(targets.TapLeft),
-      _tapRight(targets.TapRight) {
+      _tapRight(targets.TapRight),
+      _continue(targets.Continue),
+      _pause(targets.Pause),
+      _pauseResume(targets.PauseResume),
+      _runPause(targets.RunPause) {
     _buttons.pointer = PilotPointer;
     _steering.pointer = SteeringPointer;
 }
@@ -89,6 +96,7 @@ void MenuPilot::TapLane(int direction) {
 void MenuPilot::Start() {
     if (NuvraPanel* menu = _mainMenu.Get()) Listen<&MenuPilot::OnMainMenuOpen>(menu->OnOpen);
     if (NuvraPanel* gameOver = _gameOver.Get()) Listen<&MenuPilot::OnGameOverOpen>(gameOver->OnOpen);
+    if (NuvraPanel* pause = _pause.Get()) Listen<&MenuPilot::OnPauseOpen>(pause->OnOpen);
 }
 
 void MenuPilot::OnMainMenuOpen() {
@@ -96,8 +104,21 @@ void MenuPilot::OnMainMenuOpen() {
     _wait = _style == Style::Player ? MenuLook : 0.0f;
 }
 
+void MenuPilot::OnPauseOpen() { _wait = _style == Style::Quick ? 0.0f : PauseLook; }
+
+void MenuPilot::Resume() {
+    // Away from the window nobody taps: the run stays paused.
+    const Rolvex::RunPause* pause = _runPause.Get();
+    if (pause != nullptr && !pause->HasFocus()) {
+        _wait = _style == Style::Quick ? 0.0f : PauseLook;
+        return;
+    }
+    if (Tap(_pauseResume.Get())) ++_resumeTaps;
+}
+
 void MenuPilot::OnGameOverOpen() {
     _rewardTried = false;
+    _continueTried = false;
     _shopVisited = false;
     _wait = _style == Style::Player ? GameOverLook : 0.0f;
 }
@@ -160,7 +181,21 @@ void MenuPilot::Update() {
     if (_buttons.Lift()) return;
     _wait -= Nuvra::Platform::Time::UnscaledDeltaTime();
     if (_wait > 0.0f) return;
+    if (IsOpen(_pause.Get())) {
+        Resume();
+        return;
+    }
     if (IsOpen(_gameOver.Get())) {
+        NuvraButton* revive = _continue.Get();
+        if (_style == Style::Player && !_continueTried && revive != nullptr &&
+            revive->GetGameObject().ActiveInHierarchy()) {
+            if (Tap(revive)) {
+                _continueTried = true;
+                ++_continueTaps;
+                _wait = AfterVideoLook;
+            }
+            return;
+        }
         NuvraButton* reward = _reward.Get();
         if (_style == Style::Player && !_rewardTried && reward != nullptr &&
             reward->GetGameObject().ActiveInHierarchy()) {

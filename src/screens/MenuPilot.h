@@ -1,8 +1,10 @@
 #pragma once
 // Plays the game's screens without a person: it taps the start button on the
 // main menu (a player first claims the daily reward when it is there, watching
-// its video if it has one) and, on the game-over screen, the reward video (when offered and
-// asked to) and then the main-menu button. As a player, it also goes to the
+// its video if it has one) and, on the game-over screen, the continue (a player
+// takes it when offered, and the run goes on), the reward video (when offered
+// and asked to) and then the main-menu button. A paused run it resumes only
+// once the window has its focus back, as a person who came back would. As a player, it also goes to the
 // shop when the menu marks a hero as affordable, browses right to the first
 // hero it can buy, buys it, answers the rate-us prompt "no" and goes back. Its taps are pointer presses and
 // releases queued into the event system, so they take the path a finger's
@@ -31,6 +33,7 @@ namespace Nuvra::Games::Rolvex {
 
 class DailyGemsController;
 class PanelShop;
+class RunPause;
 
 struct PilotTargets {
     Nuvra::UI::NuvraPanel* MainMenu = nullptr;
@@ -55,6 +58,13 @@ struct PilotTargets {
     /// The main menu's daily reward and its claim button; may be null.
     DailyGemsController* Daily = nullptr;
     Nuvra::UI::NuvraButton* DailyClaim = nullptr;
+    /// The game-over screen's revive; may be null.
+    Nuvra::UI::NuvraButton* Continue = nullptr;
+    /// The pause screen, its resume button and the pause that says whether the window has
+    /// the focus; may be null.
+    Nuvra::UI::NuvraPanel* Pause = nullptr;
+    Nuvra::UI::NuvraButton* PauseResume = nullptr;
+    const Rolvex::RunPause* RunPause = nullptr;
 };
 
 class MenuPilot : public Nuvra::Platform::Behaviour {
@@ -77,6 +87,9 @@ public:
     /// Taps queued since the launch, by what they were meant for.
     std::uint64_t StartTaps() const { return _startTaps; }
     std::uint64_t RewardTaps() const { return _rewardTaps; }
+    std::uint64_t ContinueTaps() const { return _continueTaps; }
+    /// Taps on the pause screen's resume button.
+    std::uint64_t ResumeTaps() const { return _resumeTaps; }
     std::uint64_t MainMenuTaps() const { return _mainMenuTaps; }
     std::uint64_t DailyTaps() const { return _dailyTaps; }
     /// The shop's way in, its arrows and back button.
@@ -105,6 +118,9 @@ private:
 
     void OnMainMenuOpen();
     void OnGameOverOpen();
+    void OnPauseOpen();
+    /// On the pause screen: resumes once the window has the focus.
+    void Resume();
     /// One look at the shop: buys the shown hero when it can, else browses on or leaves.
     void Shop();
     /// Queues a press on the button's centre when the pointer would reach it there.
@@ -133,6 +149,7 @@ private:
     Style _style;
     float _wait = 0.0f;           // unscaled seconds before the next look
     bool _rewardTried = false;    // on this showing of the game-over screen
+    bool _continueTried = false;  // likewise
     bool _shopVisited = false;    // since the last game over: one visit, then PLAY
     bool _shopping = false;       // in the shop, still looking for a hero to buy
     int _browsed = 0;             // heroes looked at on this visit
@@ -151,6 +168,12 @@ private:
     std::uint64_t _rateUsTaps = 0;
     Nuvra::Platform::WeakRef<Nuvra::UI::NuvraButton> _tapLeft;
     Nuvra::Platform::WeakRef<Nuvra::UI::NuvraButton> _tapRight;
+    Nuvra::Platform::WeakRef<Nuvra::UI::NuvraButton> _continue;
+    Nuvra::Platform::WeakRef<Nuvra::UI::NuvraPanel> _pause;
+    Nuvra::Platform::WeakRef<Nuvra::UI::NuvraButton> _pauseResume;
+    Nuvra::Platform::WeakRef<const Rolvex::RunPause> _runPause;
+    std::uint64_t _continueTaps = 0;
+    std::uint64_t _resumeTaps = 0;
 };
 
 }  // namespace Nuvra::Games::Rolvex

@@ -3,10 +3,12 @@
 #include "foundation/ui/NuvraButton.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/InputManager.h"
+#include "gameplay/RunPause.h"
 #include "gameplay/ScoreManager.h"
 #include "progress/SaveDataManager.h"
 #include "screens/GameCanvas.h"
 #include "screens/PanelGameOver.h"
+#include "screens/PanelMainMenu.h"
 #include "screens/ScreenText.h"
 
 namespace Nuvra::Games::Rolvex {
@@ -17,7 +19,9 @@ PanelGame::PanelGame(const PanelGameParts& parts)
     : _tapScreenLeftButton(parts.TapScreenLeft),
       _tapScreenRightButton(parts.TapScreenRight),
       _currentScoreText(parts.CurrentScore),
-      _currentGemsText(parts.CurrentGems) {}
+      _currentGemsText(parts.CurrentGems),
+      _pause(parts.Pause),
+      _pauseButton(parts.PauseButton) {}
 
 void PanelGame::ActivatePanel() {
     UpdateCurrentScore();
@@ -33,6 +37,7 @@ void PanelGame::ActivateControls() {
     if (NuvraButton* right = _tapScreenRightButton.Get()) {
         AttachWhileOpen<&PanelGame::OnRightDownHandler>(right->OnDown);
     }
+    if (NuvraButton* pause = _pauseButton.Get()) AttachWhileOpen<&PanelGame::OnPauseButtonClick>(pause->OnClick);
 }
 
 void PanelGame::UpdateCurrentScore() {
@@ -45,19 +50,46 @@ void PanelGame::UpdateCurrentGems() {
     WriteNumber(_currentGemsText.Get(), save != nullptr ? save->Gems() : 0);
 }
 
+// A held run takes no steps, a tap's lane change included.
+bool PanelGame::Steers() const {
+    const RunPause* pause = _pause.Get();
+    return pause == nullptr || !pause->IsHeld();
+}
+
 void PanelGame::OnLeftDownHandler() {
+    if (!Steers()) return;
     if (InputManager* input = InputManager::Instance()) input->TapLeftButton();
 }
 
 void PanelGame::OnRightDownHandler() {
+    if (!Steers()) return;
     if (InputManager* input = InputManager::Instance()) input->TapRightButton();
 }
 
+void PanelGame::OnPauseButtonClick() {
+    // The pause screen opens on the pause's own word, with its sound.
+    if (RunPause* pause = _pause.Get()) pause->Pause();
+}
+
 void PanelGame::OnEndGameHandler() {
-    if (GameCanvas* canvas = GameCanvas::Instance()) {
+    if (GameCanvas* canvas = GameCanvas::Instance(); canvas != nullptr && !_leaving) {
         if (Rolvex::PanelGameOver* gameOver = canvas->PanelGameOver()) gameOver->Open();
     }
     Close();
+}
+
+void PanelGame::LeaveRun() {
+    GameManager* manager = GameManager::Instance();
+    if (manager == nullptr) return;
+    // Ended as a crash ends it, so the best score, the save and the ad pacing count it;
+    // then straight back to the menu, as the game-over screen's menu button goes.
+    _leaving = true;
+    manager->EndGame();
+    _leaving = false;
+    manager->ResetGame();
+    if (GameCanvas* canvas = GameCanvas::Instance()) {
+        if (Rolvex::PanelMainMenu* menu = canvas->PanelMainMenu()) menu->Open();
+    }
 }
 
 }  // namespace Nuvra::Games::Rolvex

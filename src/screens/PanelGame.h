@@ -1,7 +1,9 @@
 #pragma once
 // The in-run screen: score and gem balance, and the left and right halves of
 // the screen as lane buttons that steer on press, the moment the finger
-// lands. The end of the run takes it to the game-over screen.
+// lands; a pause button. While the run is held (paused, under a dialog,
+// counting down) the halves steer nothing. The end of the run takes it to the
+// game-over screen.
 
 #include "foundation/ui/NuvraPanel.h"
 #include "platform/core/Object.h"
@@ -15,6 +17,9 @@ public:
 
     void UpdateCurrentScore();
     void UpdateCurrentGems();
+    /// The player leaves the run from the pause screen: it ends there, with no game-over
+    /// screen, and the main menu opens.
+    void LeaveRun();
 
 protected:
     void ActivatePanel() override;
@@ -29,12 +34,17 @@ private:
     void OnGemsChangeHandler() { UpdateCurrentGems(); }
     void OnLeftDownHandler();
     void OnRightDownHandler();
+    void OnPauseButtonClick();
     void OnEndGameHandler();
+    bool Steers() const;
 
     Nuvra::Platform::WeakRef<Nuvra::UI::NuvraButton> _tapScreenLeftButton;
     Nuvra::Platform::WeakRef<Nuvra::UI::NuvraButton> _tapScreenRightButton;
     Nuvra::Platform::WeakRef<Nuvra::Platform::Text> _currentScoreText;
     Nuvra::Platform::WeakRef<Nuvra::Platform::Text> _currentGemsText;
+    Nuvra::Platform::WeakRef<RunPause> _pause;
+    Nuvra::Platform::WeakRef<Nuvra::UI::NuvraButton> _pauseButton;
+    bool _leaving = false;  // the run ends by the player's leave, not a crash
 };
 
 }  // namespace Nuvra::Games::Rolvex

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "gameplay/Audio.h"
+
 namespace Nuvra::Platform {
 class GameObject;
 class Image;
@@ -15,6 +17,9 @@ class NuvraButton;
 }
 
 namespace Nuvra::Games::Rolvex {
+
+class RunPause;
+class RunRevive;
 
 struct PanelMainMenuParts {
     /// The marker on the shop button; may be null until the shop exists.
@@ -32,18 +37,42 @@ struct PanelGameParts {
     Nuvra::UI::NuvraButton* TapScreenRight = nullptr;
     Nuvra::Platform::Text* CurrentScore = nullptr;
     Nuvra::Platform::Text* CurrentGems = nullptr;
+    /// The run's pause, which the pause button asks for and which holds the lane taps; may be null.
+    RunPause* Pause = nullptr;
+    /// May be null (no pause without a RunPause either).
+    Nuvra::UI::NuvraButton* PauseButton = nullptr;
 };
 
 struct PanelGameOverParts {
     Nuvra::Platform::Text* Score = nullptr;
     Nuvra::Platform::Text* BestScore = nullptr;
     Nuvra::Platform::Text* Gems = nullptr;
-    /// Held, never listened to; may be null.
+    /// The revive for a video; its object is shown while the run may be continued. May be null.
     Nuvra::UI::NuvraButton* Continue = nullptr;
     Nuvra::UI::NuvraButton* GoToMainMenu = nullptr;
     /// Its object is shown or hidden as a whole.
     Nuvra::UI::NuvraButton* Reward = nullptr;
     Nuvra::Platform::Text* RewardGem = nullptr;
+    /// A new run at once; may be null.
+    Nuvra::UI::NuvraButton* PlayAgain = nullptr;
+    /// Shown, with its flash, when the run beat the best score; may be null.
+    Nuvra::Platform::GameObject* NewBest = nullptr;
+    /// Played with it.
+    SoundData NewBestSound{};
+    /// Whether the run that ended may go on; without it no continue is offered.
+    const RunRevive* Revive = nullptr;
+};
+
+struct PanelPauseParts {
+    Nuvra::UI::NuvraButton* Resume = nullptr;
+    Nuvra::UI::NuvraButton* Menu = nullptr;
+    Nuvra::UI::NuvraButton* Sound = nullptr;
+    Nuvra::Platform::Image* SoundIcon = nullptr;
+    /// Sprite names, as Image::SetSprite takes them.
+    std::string SoundOnSprite;
+    std::string SoundOffSprite;
+    /// The pause it shows and ends.
+    RunPause* Pause = nullptr;
 };
 
 struct PanelSettingsParts {

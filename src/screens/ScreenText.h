@@ -13,7 +13,7 @@ namespace Nuvra::Games::Rolvex {
 /// Writes `prefix` and `value` into `text`; nothing when there is no text.
 inline void WriteNumber(Nuvra::Platform::Text* text, std::int64_t value, const char* prefix = "") {
     if (text == nullptr) return;
-    char buffer[24];
+    char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%s%lld", prefix, static_cast<long long>(value));
     text->SetContent(buffer);
 }

@@ -7,6 +7,7 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/InputManager.h"
 #include "gameplay/PlayerController.h"
+#include "gameplay/RunPause.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
 
@@ -27,8 +28,9 @@ const PlayerController* Hero() {
 }
 }  // namespace
 
-SwipeSteering::SwipeSteering(Nuvra::UI::NuvraButton& left, Nuvra::UI::NuvraButton& right, float minDistance)
-    : _left(&left), _right(&right), _minDistance(minDistance) {}
+SwipeSteering::SwipeSteering(Nuvra::UI::NuvraButton& left, Nuvra::UI::NuvraButton& right, float minDistance,
+                             RunPause* pause)
+    : _left(&left), _right(&right), _pause(pause), _minDistance(minDistance) {}
 
 void SwipeSteering::Awake() {
     for (Nuvra::Platform::Transform* at = &GetTransform(); at != nullptr && _canvas.Get() == nullptr;
@@ -89,6 +91,7 @@ void SwipeSteering::Follow(Touch& touch, const glm::vec2& at) {
 }
 
 void SwipeSteering::Steer(int lanesUp, int laneAtPress) {
+    if (const RunPause* pause = _pause.Get(); pause != nullptr && pause->IsHeld()) return;
     InputManager* input = InputManager::Instance();
     if (input == nullptr) return;
     const int wanted = std::clamp(laneAtPress + lanesUp, BottomLane, TopLane);

@@ -24,11 +24,14 @@ class NuvraButton;
 
 namespace Nuvra::Games::Rolvex {
 
+class RunPause;
+
 class SwipeSteering : public Nuvra::Platform::Behaviour {
 public:
     /// A touch becomes a swipe once it has moved `minDistance` canvas units
-    /// sideways, and more sideways than up or down.
-    SwipeSteering(Nuvra::UI::NuvraButton& left, Nuvra::UI::NuvraButton& right, float minDistance);
+    /// sideways, and more sideways than up or down. While `pause` holds the run, swipes steer nothing.
+    SwipeSteering(Nuvra::UI::NuvraButton& left, Nuvra::UI::NuvraButton& right, float minDistance,
+                  RunPause* pause = nullptr);
 
 protected:
     void Awake() override;
@@ -53,6 +56,7 @@ private:
     Nuvra::Platform::WeakRef<Nuvra::UI::NuvraButton> _left;
     Nuvra::Platform::WeakRef<Nuvra::UI::NuvraButton> _right;
     Nuvra::Platform::WeakRef<Nuvra::Platform::Canvas> _canvas;
+    Nuvra::Platform::WeakRef<RunPause> _pause;
     float _minDistance;
     // The mouse and every finger the backends follow; fixed, so a touch allocates nothing.
     std::array<Touch, 11> _touches{};

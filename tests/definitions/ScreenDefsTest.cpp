@@ -112,7 +112,7 @@ TEST(ScreenDefs, BadFilesGiveOneLineNamingTheFieldAndTheFault) {
     const BadCase cases[] = {
         {"unknown screen", Op("add", "/Screens/PanelStore", Json::object()),
          "screens.json: Screens.PanelStore: unknown field; expected one of PanelMainMenu, PanelGame, PanelGameOver, "
-         "PanelSettings, PanelShop, PanelRateUs, Splash"},
+         "PanelPause, PanelSettings, PanelShop, PanelRateUs, Splash"},
         {"speed bar on another screen", Op("add", "/Screens/PanelRateUs/SpeedBar", Json::object()),
          "screens.json: Screens.PanelRateUs.SpeedBar: unknown field; expected one of Root, Open, Close"},
         {"speed bar filled at no speed", Op("replace", "/Screens/PanelShop/SpeedBar/FullSpeed", 0),

@@ -140,6 +140,39 @@ TEST_F(PathGeneratorTest, SpeedRampsFromTheCurveStartToTheHeroSpeed) {
     EXPECT_FLOAT_EQ(drum->CurrentRotationSpeed(), 0.0f) << "the drum stops at once";
 }
 
+// The second ambient lasts, so no later change blurs the one under test.
+class ContinuedDrumTest : public PathGeneratorTest {
+protected:
+    ContinuedDrumTest() : PathGeneratorTest([] {
+        GameDefinitions d = TwoAmbients();
+        d.ambients[1].Duration = 100000;
+        return d;
+    }()) {}
+};
+
+TEST_F(ContinuedDrumTest, AContinuedRunEasesUpAgainAndASkyChangeTheCrashCutShortPlaysOn) {
+    MakeDrum(6, 10.0f, 1.0f);
+    Frames(1);
+    save->SetCurrentHero(1);
+    manager->StartGame();
+    while (drum->CurrentAmbient() == 0) Frames(1);
+    Frames(3 * 60);  // the 2 s wait, then a second of the blend
+    manager->EndGame();
+    const Nuvra::Platform::Color halfway = RenderSettings::FogColor();
+    ASSERT_NE(halfway, TwoAmbients().ambients[1].FogColor);
+    Frames(6 * 60);
+    EXPECT_EQ(RenderSettings::FogColor(), halfway) << "a run's end stops the change where it was";
+    EXPECT_FLOAT_EQ(drum->CurrentRotationSpeed(), 0.0f);
+
+    drum->Accelerate();
+    EXPECT_FLOAT_EQ(drum->CurrentRotationSpeed(), 30.0f * 0.25f) << "from the ramp's start, as a run begins";
+    Frames(61);
+    EXPECT_FLOAT_EQ(drum->CurrentRotationSpeed(), 30.0f);
+    Frames(7 * 60);
+    EXPECT_EQ(RenderSettings::FogColor(), TwoAmbients().ambients[1].FogColor) << "the change reaches its ambient";
+    EXPECT_EQ(drum->CurrentAmbient(), 1);
+}
+
 TEST_F(PathGeneratorTest, NoRampMeansFullSpeedAtOnce) {
     MakeDrum(6, 10.0f, 0.0f);
     Frames(1);

@@ -157,6 +157,32 @@ TEST_F(PlayerControllerTest, ResetRestoresThePoseAfterAFall) {
     EXPECT_EQ(Engine().Tasks().Count(), 0u);
 }
 
+// A continued run: the hero is put back on its lane, the obstacle that ended the run goes,
+// and other obstacles pass through it until the grace is over.
+TEST_F(PlayerControllerTest, AReviveClearsTheCrashAndObstaclesPassThroughForTheGraceOnly) {
+    hero->GoToLane(1);
+    Frames(30);
+    PathElement* crash = MakeCell(hero->GetTransform().Position() - glm::vec3(0.0f, 0.3f, 0.0f));
+    crash->AddObstacle();
+    manager->StartGame();
+    Frames(30);
+    ASSERT_EQ(ends, 1);
+    manager->ContinueGame();
+    hero->Revive(0.5f);
+    EXPECT_FALSE(crash->HasObstacle()) << "the obstacle that ended the run is gone";
+    EXPECT_EQ(hero->GetTransform().Position(), hero->InitialPosition() + glm::vec3(0.0f, 0.0f, 1.0f))
+        << "back on its lane, from where it fell";
+    EXPECT_EQ(hero->ExplosionInstance(), nullptr);
+    EXPECT_TRUE(hero->Moving());
+    crash->AddObstacle();  // the next one, under the hero at once
+    Frames(27);            // 0.45 s
+    EXPECT_EQ(ends, 1) << "it passes through during the grace";
+    EXPECT_GT(hero->GraceLeft(), 0.0f);
+    Frames(6);
+    EXPECT_EQ(ends, 2) << "and crashes once the grace is over";
+    EXPECT_FLOAT_EQ(hero->GraceLeft(), 0.0f);
+}
+
 TEST_F(PlayerControllerTest, ParabolicThrow) {
     struct Case {
         float t;

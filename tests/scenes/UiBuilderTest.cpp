@@ -96,8 +96,12 @@ TEST_F(UiBuilderTest, ElementsCarryTheirDesignedValues) {
     EXPECT_EQ(score->Face(), FontFace::Display);
     EXPECT_GT(score->Outline().width, 0.0f);
     EXPECT_FALSE(score->RaycastTarget()) << "taps pass through the score to the lane halves";
+    std::vector<NuvraButton*> buttons;
+    root->GetComponentsInChildren<NuvraButton>(buttons);
     std::vector<NuvraButton*> taps;
-    root->GetComponentsInChildren<NuvraButton>(taps);
+    for (NuvraButton* button : buttons) {
+        if (button->GetGameObject().Name() != "PauseButton") taps.push_back(button);
+    }
     ASSERT_EQ(taps.size(), 2u);
     for (const NuvraButton* tap : taps) {
         const Image* image = tap->GetComponent<Image>();
@@ -167,6 +171,7 @@ TEST_F(UiBuilderTest, ScreensFitTheScreenAndLetterboxOnLandscape) {
     const Nuvra::Platform::Transform* content = game->GetTransform().Find("Content");
     const Nuvra::Platform::Transform* hint = content != nullptr ? content->Find("LaneHint") : nullptr;
     ASSERT_NE(hint, nullptr);
+    const GameObject* pause = nullptr;
     for (const Text* text : texts) {
         const UiRect r = text->GetComponent<RectTransform>()->ScreenRect();
         // The first runs' lesson stays under the hero, over the lane already run.
@@ -174,8 +179,17 @@ TEST_F(UiBuilderTest, ScreensFitTheScreenAndLetterboxOnLandscape) {
             EXPECT_LE(r.y + r.height, 1920.0f * 0.25f) << text->GetGameObject().Name() << " reaches the hero's lane";
             continue;
         }
+        // The pause button's icon sits below the gem count, at the outer edge.
+        const bool onPause = text->GetTransform().Parent()->GetGameObject().Name() == "PauseButton";
+        if (onPause) pause = &text->GetTransform().Parent()->GetGameObject();
+        if (onPause) continue;
         EXPECT_GE(r.y, 1920.0f * 0.88f) << text->GetGameObject().Name() << " reaches into the lane";
     }
+    ASSERT_NE(pause, nullptr);
+    const UiRect button = pause->GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_GE(button.x, 1080.0f * 0.8f) << "the pause button keeps to the edge, off the lanes";
+    EXPECT_GE(button.y, 1920.0f * 0.8f);
+    EXPECT_GE(button.height, 96.0f) << "48 px at 540 wide";
 }
 
 TEST_F(UiBuilderTest, ScreensCanvasUsesTheLayoutsReference) {

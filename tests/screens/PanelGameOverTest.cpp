@@ -81,7 +81,7 @@ TEST_F(PanelGameOverTest, AVideoWatchedToTheEndPaysGemsPerAdAndTheOfferGoes) {
     save->SetGems(10);
     GameOver(2, true);
     const int perAd = Game::Ads().GemsPerAd;
-    EXPECT_EQ(parts.gameOver.RewardGem->Content(), "+" + std::to_string(perAd));
+    EXPECT_EQ(parts.gameOver.RewardGem->Content(), "WATCH VIDEO +" + std::to_string(perAd)) << "says what it does";
     EXPECT_EQ(world.ads->Last(AdKind::Rewarded)->Unit(), Game::Ads().Admob().RewardedBaseHash);
 
     WatchRewardVideo(true);

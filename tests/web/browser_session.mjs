@@ -2,7 +2,7 @@
 // playwright-core): the page loads, the splash gives way to the menu, a touch on PLAY starts
 // a run, touches on either half change lane, a crash shows the game-over screen, a reload and
 // a browser restart on the same profile find the same best score and gems, and a hidden tab
-// holds the run still. A screenshot of each step goes to the output folder.
+// pauses the run until the player resumes it. A screenshot of each step goes to the output folder.
 //
 //   node tests/web/browser_session.mjs PAGE_FOLDER OUTPUT_FOLDER
 import { chromium } from 'playwright-core';
@@ -23,7 +23,9 @@ const height = 960;
 // Where the menu's buttons are at 540x960 (window pixels from the top left).
 const playButton = { x: 304, y: 662 };
 const adClose = { x: 496, y: 42 };
-const menuButton = { x: 270, y: 795 };
+const menuButton = { x: 130, y: 795 };
+// The pause screen's RESUME.
+const resumeButton = { x: 270, y: 355 };
 const settingsButton = { x: 405, y: 875 };
 const privacyButton = { x: 270, y: 595 };
 
@@ -169,12 +171,23 @@ try {
   }
   check(moved === moves.length, 'three lane changes in one run');
 
-  // A tab out of sight: the run holds still, and goes on when it is back.
+  // A tab out of sight: the run holds still, and waits paused for the player when it is back.
+  // The last lane change may have ended the run: a new one then, from the menu.
+  const before = (await state(page)).summary;
+  if (before.crashes >= before.runs) {
+    await waitFor(page, 'the game-over screen', (s) => opened(s, 'PanelGameOver') >= before.crashes, 30);
+    await sleep(1500);
+    await page.touchscreen.tap(menuButton.x, menuButton.y);
+    await waitFor(page, 'the menu', (s) => opened(s, 'PanelMainMenu') >= before.crashes + 1, 30);
+    await sleep(800);
+    await startRun(page, before.runs);
+  }
   const setVisibility = (hidden) => page.evaluate((isHidden) => {
     Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (isHidden ? 'hidden' : 'visible') });
     Object.defineProperty(document, 'hidden', { configurable: true, get: () => isHidden });
     document.dispatchEvent(new Event('visibilitychange'));
   }, hidden);
+  const running = (await state(page)).summary;
   await setVisibility(true);
   const hiddenAt = (await state(page)).summary;
   await sleep(1500);
@@ -184,7 +197,15 @@ try {
   await setVisibility(false);
   await sleep(1000);
   const back = (await state(page)).summary;
-  check(back.frames > stillHidden.frames, 'the run goes on when the tab is back');
+  check(back.frames > stillHidden.frames, 'the game goes on when the tab is back');
+  check(hiddenAt.crashes < hiddenAt.runs && back.score === hiddenAt.score && back.pauses === running.pauses + 1,
+        'back in the tab, the run waits paused for the player', `score ${hiddenAt.score} -> ${back.score}, pauses ${back.pauses}`);
+  await shot(page, '3-paused');
+  await page.touchscreen.tap(resumeButton.x, resumeButton.y);
+  // The 3-2-1, then the drum turns again.
+  const resumed = await waitFor(page, 'the run after the pause', (s) => s.summary.score > back.score ||
+                                s.summary.crashes > back.crashes, 20);
+  check(resumed.summary.score > back.score || resumed.summary.crashes > back.crashes, 'the run goes on once resumed');
 
   // Nobody steers now: the next obstacle ends the run.
   // The run now over shows it, the last run whether it ended here or with the lane changes.

@@ -41,10 +41,12 @@ void Tweener::OnEnable() {
     if (_tag == TweenerTags::PLAY_ON_ENABLE) Play();
 }
 
+float Tweener::FrameTime() const { return _unscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime(); }
+
 Coroutine Tweener::PlayAnimationCoroutine(TweenerFinishedAction onFinishedAction) {
     float timer = 0.0f;
     while (timer < _delay) {
-        timer += Time::DeltaTime();
+        timer += FrameTime();
         co_await NextFrame{};
     }
     // The last delay frame's overshoot carries into the pass, which starts now.
@@ -53,7 +55,7 @@ Coroutine Tweener::PlayAnimationCoroutine(TweenerFinishedAction onFinishedAction
         // Evaluated before the timer advances: progress 0 shows first, 1 never from the curve.
         while (timer < _duration) {
             EvaluateTween(_animationCurve.Evaluate(timer / _duration));
-            timer += Time::DeltaTime();
+            timer += FrameTime();
             co_await NextFrame{};
         }
         timer -= _duration;

@@ -30,6 +30,8 @@ public:
     void SetAnimationCurve(Nuvra::Platform::AnimationCurve curve) { _animationCurve = std::move(curve); }
     /// Repeats passes until stopped (when the duration is positive).
     void SetLoop(bool loop) { _loop = loop; }
+    /// Counts unscaled frame time instead: a screen's tweens play on while the game's time scale is 0.
+    void SetUnscaledTime(bool unscaled) { _unscaledTime = unscaled; }
 
     /// Restarts from the from-value. On an inactive object it calls the action
     /// at once and plays nothing; otherwise the first step runs inside the call.
@@ -54,11 +56,14 @@ protected:
     Nuvra::Platform::Coroutine PlayAnimationCoroutine(TweenerFinishedAction onFinishedAction);
 
 private:
+    float FrameTime() const;
+
     TweenerTags _tag = TweenerTags::PLAY_ON_ENABLE;
     float _delay = 0.0f;
     float _duration = 0.0f;
     Nuvra::Platform::AnimationCurve _animationCurve = Nuvra::Platform::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
     bool _loop = false;
+    bool _unscaledTime = false;
     Nuvra::Platform::CoroutineHandle _playAnimationCoroutine;
     // Counts plays, so a play started from inside a finished action keeps its handle.
     std::uint64_t _playCount = 0;

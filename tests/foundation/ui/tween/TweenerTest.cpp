@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TweenTestSupport.h"
+#include "platform/core/Time.h"
 
 using namespace Nuvra::Platform;
 using namespace Nuvra::UI;
@@ -183,6 +184,27 @@ TEST_F(TweenerPlayTest, PlayOnEnableTweenPlaysEachTimeItIsEnabled) {
     own->SetEnabled(true);
     expectReplayed("component enabled again");
     EXPECT_FLOAT_EQ(AlphaOf(*grouped), 1.0f) << "other tags wait for a Play: the group's alpha is untouched";
+}
+
+// A screen's tweens run on unscaled time, so they open and close over a paused game whose
+// time scale is 0; a scene's tweens stand still with it.
+TEST_F(TweenerPlayTest, UnscaledTweensPlayWhileTheTimeScaleIsZeroAndScaledOnesWait) {
+    TweenerCanvasGroupAlfa* screen = Single({.duration = 0.1f});
+    screen->SetUnscaledTime(true);
+    TweenerCanvasGroupAlfa* scene = Single({.duration = 0.1f});
+    Time::SetTimeScale(0.0f);
+    Frames(1);  // the scale applies from the next frame
+    screen->Play();
+    scene->Play();
+    Frames(3);
+    EXPECT_NEAR(AlphaOf(*screen), 3 * Step / 0.1f, 1e-5f);
+    EXPECT_FLOAT_EQ(AlphaOf(*scene), 0.0f);
+    Frames(10);
+    EXPECT_FLOAT_EQ(AlphaOf(*screen), 1.0f);
+    EXPECT_FLOAT_EQ(AlphaOf(*scene), 0.0f) << "a scene tween waits for time to run again";
+    Time::SetTimeScale(1.0f);
+    Frames(10);
+    EXPECT_FLOAT_EQ(AlphaOf(*scene), 1.0f);
 }
 
 }  // namespace
