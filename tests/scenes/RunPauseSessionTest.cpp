@@ -211,6 +211,10 @@ TEST_F(RunPauseSessionTest, ThePauseButtonHoldsTheRunAndItsFramesAllocateNothing
     EXPECT_EQ(Score(), score) << "the count still holds the run";
     Tap(ButtonOf(Canvas().PanelGame(), "TapLeft"));
     EXPECT_EQ(parts_.Hero->CurrentLane(), lane) << "the halves steer nothing during the count";
+    const float width = static_cast<float>(Nuvra::Platform::Screen::Width());
+    const float middle = static_cast<float>(Nuvra::Platform::Screen::Height()) * 0.5f;
+    Swipe({width * 0.8f, middle}, {width * 0.3f, middle});
+    EXPECT_EQ(parts_.Hero->CurrentLane(), lane) << "nor does a swipe";
     EXPECT_TRUE(FramesUntil([this] { return !Pause().IsHeld(); }, CountdownFrames()));
     EXPECT_TRUE(ScoreMoves(5 * Second));
     {
