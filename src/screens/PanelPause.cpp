@@ -5,7 +5,6 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/RunPause.h"
 #include "platform/ui/Image.h"
-#include "progress/SaveDataManager.h"
 #include "screens/GameCanvas.h"
 #include "screens/PanelGame.h"
 
@@ -41,8 +40,9 @@ void PanelPause::ActivateControls() {
 void PanelPause::UpdateSoundIcon() {
     Nuvra::Platform::Image* icon = _soundIcon.Get();
     if (icon == nullptr) return;
-    const SaveDataManager* save = SaveDataManager::Instance();
-    const std::string& sprite = save != nullptr && save->AudioMuted() ? _soundOffSprite : _soundOnSprite;
+    const AudioController* audio = AudioController::Instance();
+    const bool silent = audio != nullptr && audio->EffectsMuted() && audio->MusicMuted();
+    const std::string& sprite = silent ? _soundOffSprite : _soundOnSprite;
     if (icon->Sprite() != sprite) icon->SetSprite(sprite);
 }
 
@@ -71,9 +71,13 @@ void PanelPause::OnMenuButtonClick() {
 }
 
 void PanelPause::OnSoundButtonClick() {
-    // Played under the new state: unmuting is heard, muting is not.
+    // One switch for all sound here (the settings hold one each): anything playing
+    // silences everything, and from silence everything plays again. Played under the
+    // new state: unmuting is heard, muting is not.
     if (AudioController* audio = AudioController::Instance()) {
-        audio->ToggleAudio();
+        const bool silence = !audio->EffectsMuted() || !audio->MusicMuted();
+        if (audio->EffectsMuted() != silence) audio->ToggleAudio();
+        if (audio->MusicMuted() != silence) audio->ToggleMusic();
         audio->PlayButtonSound();
     }
     UpdateSoundIcon();

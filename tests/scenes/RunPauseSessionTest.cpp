@@ -234,7 +234,16 @@ TEST_F(RunPauseSessionTest, ThePauseScreensSoundSwitchAndItsWayBackToTheMenu) {
     ASSERT_TRUE(FramesUntil([] { return Score() >= 20; }, 60 * Second));
     Tap(ButtonOf(Canvas().PanelGame(), "PauseButton"));
     ASSERT_TRUE(IsOpen(PausePanel()));
+    AudioController& audio = *AudioController::Instance();
     ASSERT_FALSE(SaveDataManager::Instance()->AudioMuted());
+    // All sound, whichever switches the settings left on: music alone playing is silenced too.
+    audio.ToggleAudio();
+    ASSERT_TRUE(audio.EffectsMuted());
+    ASSERT_FALSE(audio.MusicMuted());
+    Tap(ButtonOf(PausePanel(), "SoundButton"));
+    EXPECT_TRUE(audio.EffectsMuted() && audio.MusicMuted()) << "the pause screen's switch silences all";
+    Tap(ButtonOf(PausePanel(), "SoundButton"));
+    EXPECT_FALSE(audio.EffectsMuted() || audio.MusicMuted()) << "and brings all back";
     Tap(ButtonOf(PausePanel(), "SoundButton"));
     EXPECT_TRUE(SaveDataManager::Instance()->AudioMuted());
     EXPECT_TRUE(Pause().IsPaused()) << "the switch leaves the run paused";
