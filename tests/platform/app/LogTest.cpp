@@ -5,12 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "support/Platform.h"
+
 namespace Nuvra::Platform {
 namespace {
 
 // The level is process-wide: each test puts the default back.
 class LogLevelTest : public ::testing::Test {
 protected:
+    void SetUp() override { ROLVEX_SKIP_WITHOUT_STDERR_CAPTURE(); }
     void TearDown() override { Log::SetLevel(LogLevel::Warning); }
 
     static std::string PrintedBy(void (*write)(std::string_view), std::string_view message) {
