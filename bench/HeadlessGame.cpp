@@ -16,7 +16,8 @@
 #include "platform/math/Random.h"
 #include "platform/storage/Preferences.h"
 #include "scenes/GameScenes.h"
-#include "scenes/RunRecorder.h"
+#include "tools/RunRecorder.h"
+#include "tools/SceneTools.h"
 #include "screens/RewardOffer.h"
 
 namespace fs = std::filesystem;
@@ -128,7 +129,7 @@ std::unique_ptr<HeadlessGame> HeadlessGame::Create(const GameAssets& assets, con
         game->adNetwork_ = std::dynamic_pointer_cast<Services::SimulatedAdNetwork>(services.Ads);
         Services::OutsideWorld::Install(std::move(services));
     }
-    const MainSceneParts parts = LoadMainScene(assets.Game, assets.Scene, SceneOptions{options.Hero});
+    const RecordedParts parts = LoadMainScene(assets.Game, assets.Scene, SceneOptions{options.Hero});
     if (parts.Recorder == nullptr) return nullptr;
     game->recorder_ = parts.Recorder;
     if (options.Autoplay) {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/AutoPlayer.h"
+#include "tools/AutoPlayer.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/services/OutsideWorld.h"

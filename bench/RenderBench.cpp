@@ -22,7 +22,8 @@
 
 #include "AllocationCounter.h"
 #include "HeadlessGame.h"
-#include "gameplay/AutoPlayer.h"
+#include "tools/AutoPlayer.h"
+#include "tools/SceneTools.h"
 #include "platform/app/Application.h"
 #include "platform/app/Log.h"
 #include "platform/backend/desktop/DesktopBackend.h"
@@ -144,7 +145,7 @@ bool Measure(const RolvexBench::GameAssets& assets, Scenario scenario, int width
     Random::InitState(1);
     SceneOptions options{static_cast<int>(assets.Game.charactersShopData.size()) - 1};
     options.Screens = &assets.Screens;
-    const MainSceneParts parts = LoadMainScene(assets.Game, assets.Scene, options);
+    const RecordedParts parts = LoadMainScene(assets.Game, assets.Scene, options);
     if (parts.Recorder == nullptr) return false;
     if (scenario == Scenario::Run) {
         // It hears the start of the run it plays; a crash would leave the game-over screen up.

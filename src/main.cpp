@@ -50,13 +50,14 @@
 #include "platform/storage/Preferences.h"
 #include "progress/SaveData.h"
 #include "progress/SaveDataRules.h"
-#include "gameplay/AutoPlayer.h"
+#include "tools/AutoPlayer.h"
 #include "scenes/GameAssets.h"
 #include "scenes/GameScenes.h"
-#include "scenes/RunRecorder.h"
-#include "scenes/ServiceScreensPreview.h"
-#include "scenes/UiTestScene.h"
-#include "screens/MenuPilot.h"
+#include "tools/RunRecorder.h"
+#include "tools/ServiceScreensPreview.h"
+#include "tools/UiTestScene.h"
+#include "tools/MenuPilot.h"
+#include "tools/SceneTools.h"
 
 namespace fs = std::filesystem;
 using namespace Nuvra::Platform;

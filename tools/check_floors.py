@@ -7,7 +7,9 @@ on a small tree of its own instead.
 Outside the engine (src/ and tests/): a file of one floor may include its own floor
 and the ones below it (FLOORS); only platform/ includes SDL, OpenGL or mbedtls. The
 game's floors in src/ never include a backend or the simulated world: main, the
-tests and the benchmarks choose those (and the tools of BACKEND_CHOOSERS).
+tools' floor (tools/, above the scenes), the tests and the benchmarks choose those.
+The tests of every floor may use the tools (the bot, the pilot, the recorder), as
+they may choose a backend.
 
 Inside the engine (src/platform/): the same rule between its inner floors
 (PLATFORM_FLOORS), each a CMake target of its own (src/CMakeLists.txt); every folder
@@ -30,7 +32,9 @@ import tempfile
 
 # Bottom up; a file may include its own floor and the ones below it.
 FLOORS = ["platform", "foundation", "definitions", "progress", "gameplay",
-          "services", "economy", "screens", "scenes"]
+          "services", "economy", "screens", "scenes", "tools"]
+# What only tools reach: it chooses the simulated world as main does, and the tests use it.
+TOOLS = FLOORS.index("tools")
 
 # The engine's floors, bottom up, each a list of folders of src/platform/. The core
 # stands on events and tasks, not under them: a behaviour holds its event connections
@@ -55,10 +59,6 @@ PLATFORM_FLOORS = [
 ]
 # Backends that may include each other: the browser build compiles them as one.
 BACKEND_PARTNERS = {frozenset({"backend/desktop", "backend/web"})}
-
-# Files of the game's floors that drive the simulated world: the pilot closes its ads,
-# the recorder reads its counts and store.
-BACKEND_CHOOSERS = {"src/screens/MenuPilot.cpp", "src/scenes/RunRecorder.cpp", "src/scenes/ServiceScreensPreview.cpp"}
 
 SYSTEM_ONLY_IN_PLATFORM = re.compile(r'#\s*include\s*<(SDL|GL/|GLES|epoxy|openssl/|mbedtls/)')
 # Inside the engine: a library's headers and the folders that may include them.
@@ -160,15 +160,14 @@ def check(root: pathlib.Path):
                 match = LOCAL_INCLUDE.match(line)
                 if match and match.group(1) in FLOORS and own is not None:
                     target = FLOORS.index(match.group(1))
-                    if target > own:
+                    if target > own and not (top == "tests" and target == TOOLS):
                         problems.append(f"{where}: {FLOORS[own]}/ includes {match.group(1)}/, a floor above it")
                 if SYSTEM_ONLY_IN_PLATFORM.match(line) and top == "src" and own != 0:
                     problems.append(f"{where}: only platform/ may include {line}")
                 chosen = BACKEND_INCLUDE.match(line)
-                if (chosen and top == "src" and own not in (None, 0)
-                        and path.relative_to(root).as_posix() not in BACKEND_CHOOSERS):
+                if chosen and top == "src" and own not in (None, 0, TOOLS):
                     problems.append(f"{where}: {FLOORS[own]}/ includes platform/{chosen.group(1)}/: "
-                                    "only main, tests and benchmarks choose a backend")
+                                    "only main, the tools, tests and benchmarks choose a backend")
                 if inner is not None:
                     check_platform_line(where, inner, line, problems)
     return problems
@@ -197,9 +196,10 @@ SELF_TEST_FILES = {
     "src/platform/crypto/Aes.cpp": ['#include <mbedtls/cipher.h>'],
     "tests/platform/core/LifecycleTest.cpp": ['#include "platform/backend/headless/HeadlessBackend.h"'],
     "src/gameplay/Drum.cpp": ['#include "platform/services/OutsideWorld.h"', '#include "foundation/Pool.h"'],
-    "src/screens/MenuPilot.cpp": ['#include "platform/backend/simulated/AdViews.h"'],
-    "tests/scenes/SessionFixture.h": ['#include "platform/backend/simulated/SimulatedWorld.h"'],
-    "src/main.cpp": ['#include "scenes/GameScenes.h"', '#include "platform/backend/headless/HeadlessBackend.h"'],
+    "src/tools/MenuPilot.cpp": ['#include "platform/backend/simulated/AdViews.h"', '#include "scenes/GameScenes.h"'],
+    "tests/scenes/SessionFixture.h": ['#include "platform/backend/simulated/SimulatedWorld.h"',
+                                      '#include "tools/MenuPilot.h"'],
+    "src/main.cpp": ['#include "scenes/GameScenes.h"', '#include "tools/SceneTools.h"', '#include "platform/backend/headless/HeadlessBackend.h"'],
     # Not allowed.
     "src/platform/core/Bad.cpp": ['#include "platform/physics/Physics.h"',
                                   '#include "platform/services/OutsideWorld.h"',
@@ -211,7 +211,8 @@ SELF_TEST_FILES = {
     "src/platform/ui/Bad.cpp": ['#include <mbedtls/md.h>', '#include <sqlite3.h>'],
     "src/platform/newfolder/Thing.h": [],
     "src/foundation/Bad.cpp": ['#include "gameplay/Drum.h"', '#include <SDL.h>'],
-    "src/scenes/Bad.cpp": ['#include "platform/backend/headless/HeadlessBackend.h"'],
+    "src/scenes/Bad.cpp": ['#include "platform/backend/headless/HeadlessBackend.h"', '#include "tools/RunRecorder.h"'],
+    "src/screens/Bad.cpp": ['#include "platform/backend/simulated/AdViews.h"'],
 }
 # A CMake file whose engine floors put physics/ on the core floor.
 SELF_TEST_CMAKE = """rolvex_layer(platform_base platform/events platform/math platform/input)
@@ -245,7 +246,11 @@ SELF_TEST_EXPECTED = [
     "(add it to PLATFORM_FLOORS in tools/check_floors.py and to src/CMakeLists.txt)",
     "src/foundation/Bad.cpp:1: foundation/ includes gameplay/, a floor above it",
     "src/foundation/Bad.cpp:2: only platform/ may include #include <SDL.h>",
-    "src/scenes/Bad.cpp:1: scenes/ includes platform/backend/headless/: only main, tests and benchmarks choose a backend",
+    "src/scenes/Bad.cpp:1: scenes/ includes platform/backend/headless/: "
+    "only main, the tools, tests and benchmarks choose a backend",
+    "src/scenes/Bad.cpp:2: scenes/ includes tools/, a floor above it",
+    "src/screens/Bad.cpp:1: screens/ includes platform/backend/simulated/: "
+    "only main, the tools, tests and benchmarks choose a backend",
 ]
 
 

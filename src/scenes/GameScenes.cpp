@@ -7,7 +7,6 @@
 #include "economy/DailyGemsController.h"
 #include "economy/PlayerSelection.h"
 #include "gameplay/Audio.h"
-#include "gameplay/AutoPlayer.h"
 #include "gameplay/CameraController.h"
 #include "gameplay/Decorations.h"
 #include "gameplay/GameManager.h"
@@ -35,7 +34,6 @@
 #include "platform/app/Log.h"
 #include "platform/core/Find.h"
 #include "scenes/ModelBuilder.h"
-#include "scenes/RunRecorder.h"
 #include "screens/FirstRunHint.h"
 #include "screens/GameHud.h"
 #include "screens/PanelAdsBlock.h"
@@ -470,30 +468,6 @@ void BuildSplashScene(const ScreenDefs& screens) {
 
 }  // namespace
 
-void HearScreens(GameCanvas& canvas, RunRecorder& recorder) {
-    if (auto* panel = canvas.PanelMainMenu()) recorder.HearScreen("PanelMainMenu", panel->OnOpen);
-    if (auto* panel = canvas.PanelGame()) recorder.HearScreen("PanelGame", panel->OnOpen);
-    if (auto* panel = canvas.PanelGameOver()) recorder.HearScreen("PanelGameOver", panel->OnOpen);
-    if (auto* panel = canvas.PanelSettings()) recorder.HearScreen("PanelSettings", panel->OnOpen);
-    if (auto* panel = canvas.PanelShop()) recorder.HearScreen("PanelShop", panel->OnOpen);
-    if (auto* panel = canvas.PanelRateUs()) recorder.HearScreen("PanelRateUs", panel->OnOpen);
-    if (auto* panel = canvas.PanelPause()) recorder.HearScreen("PanelPause", panel->OnOpen);
-    // The overlay raises no OnOpen of its own; the run's hand-off opens it.
-    recorder.HearScreen("PanelAdsBlock", GameManager::OnAdsBlockOpen);
-}
-
-AutoPlayer* AddBot(const MainSceneParts& parts, BotSettings settings, MenuPilot* pilot) {
-    if (pilot != nullptr) {
-        settings.StartsRuns = false;
-        const Nuvra::Platform::WeakRef<MenuPilot> finger(pilot);
-        settings.Finger = [finger](int direction) {
-            if (MenuPilot* live = finger.Get()) live->TapLane(direction);
-        };
-    }
-    settings.Pause = parts.Pause;
-    return GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(*parts.Drum, *parts.Hero, std::move(settings));
-}
-
 void RegisterGameScenes(const GameDefinitions& definitions, const SceneDefs& scene, SceneOptions options) {
     SceneManager::RegisterScene(MainSceneName, [definitions, scene, options](Scene&) {
         BuildMainScene(definitions, scene, options);
@@ -501,28 +475,6 @@ void RegisterGameScenes(const GameDefinitions& definitions, const SceneDefs& sce
     if (options.Screens != nullptr) {
         SceneManager::RegisterScene(SplashSceneName, [screens = options.Screens](Scene&) { BuildSplashScene(*screens); });
     }
-}
-
-MainSceneParts LoadMainScene(const GameDefinitions& definitions, const SceneDefs& scene, SceneOptions options) {
-    // The parts as the build hands them over (the screens' among them); shared, as the
-    // registered builder outlives this call.
-    auto built = std::make_shared<MainSceneParts>();
-    options.OnBuilt = [built, then = std::move(options.OnBuilt)](const MainSceneParts& parts) {
-        *built = parts;
-        if (then) then(parts);
-    };
-    RegisterGameScenes(definitions, scene, std::move(options));
-    Nuvra::Platform::Application::SetPlaying(true);
-    SceneManager::LoadScene(MainSceneName);
-    MainSceneParts parts = *built;
-    parts.Drum = Nuvra::Platform::FindFirstObjectByType<PathGenerator>();
-    parts.Hero = Nuvra::Platform::FindFirstObjectByType<PlayerController>();
-    if (parts.Drum == nullptr || parts.Hero == nullptr) {
-        Nuvra::Platform::Log::Error("the main scene has no drum or hero");
-        return {};
-    }
-    parts.Recorder = GameObject::Create("RunRecorder")->AddComponent<RunRecorder>(*parts.Drum);
-    return parts;
 }
 
 }  // namespace Nuvra::Games::Rolvex

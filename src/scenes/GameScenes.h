@@ -8,7 +8,7 @@
 #include "definitions/GameDefinitions.h"
 #include "definitions/SceneDefs.h"
 #include "definitions/ScreenDefs.h"
-#include "screens/MenuPilot.h"
+#include "screens/PilotTargets.h"
 
 namespace Nuvra::Games::Rolvex {
 
@@ -19,14 +19,12 @@ class GameCanvas;
 class PathGenerator;
 class PlayerController;
 class RunPause;
-class RunRecorder;
 class RunRevive;
 
-/// What tools and bots hold on to in a loaded main scene.
+/// What tools and bots hold on to in a built main scene.
 struct MainSceneParts {
     PathGenerator* Drum = nullptr;
     PlayerController* Hero = nullptr;
-    RunRecorder* Recorder = nullptr;
     RunRevive* Revive = nullptr;
     /// The run's pause, when the scene has screens to resume it from.
     RunPause* Pause = nullptr;
@@ -53,20 +51,5 @@ struct SceneOptions {
 
 /// Makes the game's scenes loadable by name: the main scene and, with screens, the splash that loads it.
 void RegisterGameScenes(const GameDefinitions& definitions, const SceneDefs& scene, SceneOptions options = {});
-
-/// The screens' names as the summary reports their openings, with each one's OnOpen.
-void HearScreens(GameCanvas& canvas, RunRecorder& recorder);
-
-class AutoPlayer;
-struct BotSettings;
-
-/// The bot on a built main scene. With a pilot it plays the runs the screens start
-/// and steers with the pilot's taps on the in-game screen; without one it starts its own.
-AutoPlayer* AddBot(const MainSceneParts& parts, BotSettings settings, MenuPilot* pilot);
-
-/// Registers and loads the main scene in the running engine, as playing, and
-/// adds a run recorder. Empty parts (the reason logged) when the scene has no
-/// drum or hero.
-MainSceneParts LoadMainScene(const GameDefinitions& definitions, const SceneDefs& scene, SceneOptions options = {});
 
 }  // namespace Nuvra::Games::Rolvex

@@ -11,7 +11,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "gameplay/AutoPlayer.h"
+#include "tools/AutoPlayer.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/PathElement.h"
 #include "gameplay/PathGenerator.h"

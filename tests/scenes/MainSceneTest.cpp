@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "definitions/Game.h"
-#include "gameplay/AutoPlayer.h"
+#include "tools/AutoPlayer.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/InputManager.h"
 #include "platform/render/Camera.h"
@@ -26,7 +26,7 @@
 #include "progress/SaveDataManager.h"
 #include "scenes/GameAssets.h"
 #include "scenes/GameScenes.h"
-#include "scenes/RunRecorder.h"
+#include "tools/RunRecorder.h"
 #include "support/HeadlessFixture.h"
 
 namespace RolvexTest {

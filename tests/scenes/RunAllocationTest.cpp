@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "gameplay/AutoPlayer.h"
+#include "tools/AutoPlayer.h"
 #include "gameplay/PathGenerator.h"
 #include "gameplay/PlayerController.h"
 #include "platform/StorageTestSupport.h"
@@ -23,7 +23,8 @@
 #include "progress/SaveDataManager.h"
 #include "scenes/GameAssets.h"
 #include "scenes/GameScenes.h"
-#include "scenes/RunRecorder.h"
+#include "tools/RunRecorder.h"
+#include "tools/SceneTools.h"
 #include "foundation/ads/Ads.h"
 #include "services/ThirdPartyManager.h"
 #include "support/AllocationCounter.h"
@@ -69,7 +70,7 @@ RunCounts PlayAtHero(const GameAssets& assets, int heroIndex, BotSettings settin
     // The game's own frames: a phone's objects with no outside service behind them.
     // What the ad network's requests cost is measured apart (the frame benchmark).
     Nuvra::Platform::Application::EmulatePlatform(Nuvra::Platform::RuntimePlatform::Android);
-    const MainSceneParts parts = LoadMainScene(assets.Game, assets.Scene, SceneOptions{heroIndex});
+    const RecordedParts parts = LoadMainScene(assets.Game, assets.Scene, SceneOptions{heroIndex});
     RunCounts counts;
     if (parts.Recorder == nullptr) {
         ADD_FAILURE() << "the main scene cannot be built";

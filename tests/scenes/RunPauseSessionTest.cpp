@@ -14,7 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "gameplay/AutoPlayer.h"
+#include "tools/AutoPlayer.h"
 #include "gameplay/PathGenerator.h"
 #include "gameplay/RunPause.h"
 #include "gameplay/RunRevive.h"
@@ -25,7 +25,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/services/NativeDialog.h"
 #include "platform/ui/Text.h"
-#include "scenes/RunRecorder.h"
+#include "tools/RunRecorder.h"
+#include "tools/SceneTools.h"
 #include "scenes/SessionFixture.h"
 #include "screens/PanelPause.h"
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "definitions/Game.h"
-#include "gameplay/AutoPlayer.h"
+#include "tools/AutoPlayer.h"
 #include "gameplay/GameManager.h"
 #include "platform/StorageTestSupport.h"
 #include "platform/app/Application.h"
@@ -21,7 +21,8 @@
 #include "progress/SaveDataManager.h"
 #include "scenes/GameAssets.h"
 #include "scenes/GameScenes.h"
-#include "scenes/RunRecorder.h"
+#include "tools/RunRecorder.h"
+#include "tools/SceneTools.h"
 #include "screens/RewardOffer.h"
 #include "services/ThirdPartyManager.h"
 #include "support/HeadlessFixture.h"
@@ -71,7 +72,7 @@ protected:
 
     Nuvra::Tests::TempFolder folder_;
     GameAssets assets_;
-    MainSceneParts parts_;
+    RecordedParts parts_;
 };
 
 class SilentWorldTest : public ServicesSceneTest, public ::testing::WithParamInterface<float> {};

@@ -33,7 +33,7 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/PlayerController.h"
 #include "screens/GameCanvas.h"
-#include "screens/MenuPilot.h"
+#include "tools/MenuPilot.h"
 #include "support/AllocationCounter.h"
 #include "support/HeadlessFixture.h"
 

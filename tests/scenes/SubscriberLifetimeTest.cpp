@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "gameplay/Audio.h"
-#include "gameplay/AutoPlayer.h"
+#include "tools/AutoPlayer.h"
 #include "gameplay/CameraController.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/InputManager.h"
@@ -20,7 +20,8 @@
 #include "progress/SaveDataManager.h"
 #include "scenes/GameAssets.h"
 #include "scenes/GameScenes.h"
-#include "scenes/RunRecorder.h"
+#include "tools/RunRecorder.h"
+#include "tools/SceneTools.h"
 #include "screens/GameHud.h"
 #include "screens/PanelAdsBlock.h"
 #include "economy/AchievementsManager.h"
@@ -107,7 +108,7 @@ protected:
         options.DataFolder = folder_.Path();
         options.RealClock = [this] { return backend_.RealTime(); };
         Nuvra::Platform::Services::OutsideWorld::Install(Nuvra::Platform::Services::MakeSimulatedWorld(world, options));
-        const MainSceneParts parts = LoadMainScene(assets.Value().Game, assets.Value().Scene);
+        const RecordedParts parts = LoadMainScene(assets.Value().Game, assets.Value().Scene);
         ASSERT_NE(parts.Recorder, nullptr);
         GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(*parts.Drum, *parts.Hero);
         GameObject::Create("AutoStarter")->AddComponent<AutoStarter>();

@@ -21,7 +21,7 @@
 #include <string>
 
 #include "economy/AchievementsManager.h"
-#include "gameplay/AutoPlayer.h"
+#include "tools/AutoPlayer.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/InputManager.h"
 #include "gameplay/PathGenerator.h"
@@ -40,8 +40,9 @@
 #include "progress/SaveDataManager.h"
 #include "scenes/GameAssets.h"
 #include "scenes/GameScenes.h"
-#include "scenes/RunRecorder.h"
-#include "screens/MenuPilot.h"
+#include "tools/RunRecorder.h"
+#include "tools/MenuPilot.h"
+#include "tools/SceneTools.h"
 #include "screens/RewardOffer.h"
 #include "services/ThirdPartyManager.h"
 #include "support/StaticEventHandlers.h"
@@ -111,7 +112,7 @@ public:
         const int fastestHero = static_cast<int>(assets.Game.charactersShopData.size()) - 1;
         SceneOptions scene{fastestHero};
         if (throughTheScreens) scene.Screens = &assets.Screens;
-        const MainSceneParts parts = LoadMainScene(assets.Game, assets.Scene, scene);
+        const RecordedParts parts = LoadMainScene(assets.Game, assets.Scene, scene);
         recorder_ = parts.Recorder;
         if (recorder_ == nullptr) return;
         if (throughTheScreens) {

@@ -18,6 +18,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "screens/PilotTargets.h"
 
 namespace Nuvra::Platform {
 class GameObject;
@@ -34,38 +35,6 @@ namespace Nuvra::Games::Rolvex {
 class DailyGemsController;
 class PanelShop;
 class RunPause;
-
-struct PilotTargets {
-    Nuvra::UI::NuvraPanel* MainMenu = nullptr;
-    Nuvra::UI::NuvraPanel* GameOver = nullptr;
-    Nuvra::UI::NuvraButton* Start = nullptr;
-    Nuvra::UI::NuvraButton* GoToMainMenu = nullptr;
-    Nuvra::UI::NuvraButton* Reward = nullptr;
-    /// The shop and its way in, for the player's purchases; without them it only plays.
-    PanelShop* Shop = nullptr;
-    Nuvra::UI::NuvraButton* ShopButton = nullptr;
-    /// The main menu's marker of a hero within the balance.
-    Nuvra::Platform::GameObject* CanBuy = nullptr;
-    Nuvra::UI::NuvraButton* ShopLeft = nullptr;
-    Nuvra::UI::NuvraButton* ShopRight = nullptr;
-    Nuvra::UI::NuvraButton* ShopBuy = nullptr;
-    Nuvra::UI::NuvraButton* ShopBack = nullptr;
-    Nuvra::UI::NuvraPanel* RateUs = nullptr;
-    Nuvra::UI::NuvraButton* RateUsNo = nullptr;
-    /// The in-game screen's two halves, for a bot's steering taps.
-    Nuvra::UI::NuvraButton* TapLeft = nullptr;
-    Nuvra::UI::NuvraButton* TapRight = nullptr;
-    /// The main menu's daily reward and its claim button; may be null.
-    DailyGemsController* Daily = nullptr;
-    Nuvra::UI::NuvraButton* DailyClaim = nullptr;
-    /// The game-over screen's revive; may be null.
-    Nuvra::UI::NuvraButton* Continue = nullptr;
-    /// The pause screen, its resume button and the pause that says whether the window has
-    /// the focus; may be null.
-    Nuvra::UI::NuvraPanel* Pause = nullptr;
-    Nuvra::UI::NuvraButton* PauseResume = nullptr;
-    const Rolvex::RunPause* RunPause = nullptr;
-};
 
 class MenuPilot : public Nuvra::Platform::Behaviour {
 public:

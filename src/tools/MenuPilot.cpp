@@ -1,4 +1,4 @@
-#include "screens/MenuPilot.h"
+#include "tools/MenuPilot.h"
 
 #include "economy/DailyGemsController.h"
 #include "economy/PlayerSelection.h"

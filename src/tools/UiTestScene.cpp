@@ -1,4 +1,4 @@
-#include "scenes/UiTestScene.h"
+#include "tools/UiTestScene.h"
 
 #include <string>
 
@@ -12,7 +12,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "scenes/ServiceScreensPreview.h"
+#include "tools/ServiceScreensPreview.h"
 #include "scenes/UiBuilder.h"
 
 namespace Nuvra::Games::Rolvex {

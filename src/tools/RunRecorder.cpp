@@ -1,4 +1,4 @@
-#include "scenes/RunRecorder.h"
+#include "tools/RunRecorder.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,7 +11,7 @@
 #include "platform/backend/simulated/LocalGameStore.h"
 #include "platform/backend/simulated/SimulatedAdNetwork.h"
 #include "platform/core/Find.h"
-#include "screens/MenuPilot.h"
+#include "tools/MenuPilot.h"
 #include "screens/RewardOffer.h"
 #include "services/ThirdPartyManager.h"
 

@@ -1,4 +1,4 @@
-#include "scenes/ServiceScreensPreview.h"
+#include "tools/ServiceScreensPreview.h"
 
 #include <algorithm>
 #include <string>

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "gameplay/AutoPlayer.h"
+#include "tools/AutoPlayer.h"
 #include "platform/StorageTestSupport.h"
 #include "platform/app/Log.h"
 #include "platform/backend/headless/HeadlessBackend.h"
@@ -18,7 +18,8 @@
 #include "platform/storage/Preferences.h"
 #include "scenes/GameAssets.h"
 #include "scenes/GameScenes.h"
-#include "scenes/RunRecorder.h"
+#include "tools/RunRecorder.h"
+#include "tools/SceneTools.h"
 
 namespace RolvexTest {
 namespace {
@@ -56,7 +57,7 @@ BotRun Play(BotSettings bot, std::uint64_t seed, int hero, int maxFrames, std::u
     Nuvra::Platform::Engine engine(backend);
     EXPECT_TRUE(Nuvra::Platform::Preferences::Open(folder.Path()));
     Nuvra::Platform::Random::InitState(seed);
-    const MainSceneParts parts = LoadMainScene(assets.Value().Game, assets.Value().Scene, SceneOptions{hero});
+    const RecordedParts parts = LoadMainScene(assets.Value().Game, assets.Value().Scene, SceneOptions{hero});
     if (parts.Recorder == nullptr) {
         ADD_FAILURE() << "the main scene cannot be built";
         return run;
