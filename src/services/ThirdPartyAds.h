@@ -33,6 +33,9 @@ class ThirdPartyManager;
 class ThirdPartyAds : public Nuvra::DesignPatterns::SceneSingleton<ThirdPartyAds>,
                       public Nuvra::ThirdParties::Ads::AdsDelegate {
 public:
+    /// The main scene always builds it (see SceneSingleton.h).
+    static constexpr bool AlwaysInScene = true;
+
     using AdTypes = Nuvra::ThirdParties::Ads::AdTypes;
 
     /// A rewarded zone not loaded is asked for again when its last request is older than this.
