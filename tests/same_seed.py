@@ -24,8 +24,9 @@ def arguments():
 
 ARGUMENTS = arguments()
 SANITIZED = ARGUMENTS.sanitized
-# Long enough for several runs, interstitials and reward videos; sanitizer builds are many times slower.
-HEADLESS_FRAMES = 8000 if SANITIZED else 30000
+# Long enough for several runs, interstitials and reward videos, in sanitizer builds too:
+# a shorter session there never reaches a paid video.
+HEADLESS_FRAMES = 30000
 # The start-up interstitial, the bot closing it at its end, then the first run under way.
 WINDOW_FRAMES = 600
 BOT = ["--autoplay", "--bot-reaction", "250", "--bot-jitter", "60", "--seed", "1", "--summary"]

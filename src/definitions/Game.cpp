@@ -3,6 +3,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/Log.h"
 #include "platform/core/Find.h"
+#include "platform/core/RunState.h"
 
 namespace Nuvra::Games::Rolvex {
 namespace {
@@ -11,16 +12,22 @@ const GameDefinitions& Missing() {
     static const GameDefinitions empty;
     return empty;
 }
+
+// The object found by the last search of this run.
+struct LastFound {
+    Nuvra::Platform::WeakRef<Game> game;
+};
 }  // namespace
 
 Game* Game::Instance() {
-    if (Game* cached = _instance.Get()) return cached;
+    LastFound& last = Nuvra::Platform::RunState<LastFound>();
+    if (Game* cached = last.game.Get()) return cached;
     Game* found = Nuvra::Platform::FindFirstObjectByType<Game>();
     if (found == nullptr) {
         Nuvra::Platform::Log::Error("No hay GameDef en la escena!");
         return nullptr;
     }
-    _instance = found;
+    last.game = found;
     if (Nuvra::Platform::Application::IsPlaying()) {
         Nuvra::Platform::GameObject::DontDestroyOnLoad(&found->GetGameObject());
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The scene object that holds the game's designer records. Every reader goes
-// through the static properties, which find the object once and keep it
-// across scene loads.
+// through the static properties, which find the object once per application
+// run (the finding is kept in the run state) and keep it across scene loads.
+// Main thread only; code on another thread is handed what it needs.
 
 #include "definitions/GameDefinitions.h"
 #include "platform/core/Component.h"
@@ -14,7 +15,7 @@ public:
     explicit Game(GameDefinitions definitions) : definitions_(std::move(definitions)) {}
 
     /// The definitions object of the loaded scenes, found on first use and
-    /// cached; null (with an error logged) when there is none.
+    /// kept for the run; null (with an error logged) when there is none.
     static Game* Instance();
 
     static const PathDef& Path();
@@ -32,7 +33,6 @@ public:
 
 private:
     GameDefinitions definitions_;
-    static inline Nuvra::Platform::WeakRef<Game> _instance;
 };
 
 }  // namespace Nuvra::Games::Rolvex

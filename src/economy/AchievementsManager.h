@@ -11,6 +11,9 @@ namespace Nuvra::Games::Rolvex {
 
 class AchievementsManager : public Nuvra::DesignPatterns::SceneSingleton<AchievementsManager> {
 public:
+    /// The main scene always builds it (see SceneSingleton.h).
+    static constexpr bool AlwaysInScene = true;
+
     /// Requests every score achievement whose threshold the best score exceeds, lowest first.
     void CheckScoreAchievements();
     /// Requests the all-heroes achievement when every hero is owned.

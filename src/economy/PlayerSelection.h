@@ -12,6 +12,9 @@ namespace Nuvra::Games::Rolvex {
 
 class PlayerSelection : public Nuvra::DesignPatterns::SceneSingleton<PlayerSelection> {
 public:
+    /// The main scene always builds it (see SceneSingleton.h).
+    static constexpr bool AlwaysInScene = true;
+
     /// The number of hero models (children of this object); it bounds browsing and the owned list.
     int HeroesCount() const;
     /// The index of the hero model now shown.

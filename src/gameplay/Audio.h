@@ -34,6 +34,9 @@ struct SoundSet {
 /// The scene's six sounds; the fields are those of SoundSet.
 class Sounds : public Nuvra::DesignPatterns::SceneSingleton<Sounds>, public SoundSet {
 public:
+    /// The main scene always builds it (see SceneSingleton.h).
+    static constexpr bool AlwaysInScene = true;
+
     explicit Sounds(SoundSet set) : SoundSet(std::move(set)) {}
 
 protected:
@@ -43,6 +46,9 @@ protected:
 
 class SoundManager : public Nuvra::DesignPatterns::SceneSingleton<SoundManager> {
 public:
+    /// The main scene always builds it (see SceneSingleton.h).
+    static constexpr bool AlwaysInScene = true;
+
     /// Plays once on the main source; sounds started while others play mix with
     /// them. While muted it is neither heard nor kept for later.
     void Play(const SoundData& sound);
@@ -68,6 +74,9 @@ private:
 
 class AudioController : public Nuvra::DesignPatterns::SceneSingleton<AudioController> {
 public:
+    /// The main scene always builds it (see SceneSingleton.h).
+    static constexpr bool AlwaysInScene = true;
+
     /// Flips the effects' switch and stores it in the save data (`AudioMuted`); the music plays on.
     void ToggleAudio();
     /// Flips the music's switch, a preference of its own (MusicController); the effects play on.

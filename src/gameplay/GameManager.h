@@ -16,6 +16,9 @@ class PlayerController;
 
 class GameManager : public Nuvra::DesignPatterns::SceneSingleton<GameManager> {
 public:
+    /// The main scene always builds it (see SceneSingleton.h).
+    static constexpr bool AlwaysInScene = true;
+
     static inline Nuvra::Platform::StaticEvent<> OnStartGame;
     static inline Nuvra::Platform::StaticEvent<> OnEndGame;
     static inline Nuvra::Platform::StaticEvent<> OnContinueGame;

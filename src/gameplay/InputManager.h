@@ -9,6 +9,9 @@ namespace Nuvra::Games::Rolvex {
 
 class InputManager : public Nuvra::DesignPatterns::SceneSingleton<InputManager> {
 public:
+    /// The main scene always builds it (see SceneSingleton.h).
+    static constexpr bool AlwaysInScene = true;
+
     static inline Nuvra::Platform::StaticEvent<> OnInputLeft;
     static inline Nuvra::Platform::StaticEvent<> OnInputRight;
 

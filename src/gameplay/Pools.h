@@ -16,6 +16,9 @@ class Obstacle;
 
 class ObstaclePool : public Nuvra::DesignPatterns::SceneSingleton<ObstaclePool> {
 public:
+    /// The main scene always builds it (see SceneSingleton.h).
+    static constexpr bool AlwaysInScene = true;
+
     /// One template per obstacle kind, in the order of Game::Obstacles().
     explicit ObstaclePool(std::vector<Nuvra::Platform::Template> obstacleTemplates);
 
@@ -38,6 +41,9 @@ private:
 
 class StarPool : public Nuvra::DesignPatterns::SceneSingleton<StarPool> {
 public:
+    /// The main scene always builds it (see SceneSingleton.h).
+    static constexpr bool AlwaysInScene = true;
+
     explicit StarPool(Nuvra::Platform::Template starPrefab) : _starPrefab(std::move(starPrefab)) {}
 
     Nuvra::Platform::Transform* GetStar();
@@ -55,6 +61,9 @@ private:
 
 class SidePropsPool : public Nuvra::DesignPatterns::SceneSingleton<SidePropsPool> {
 public:
+    /// The main scene always builds it (see SceneSingleton.h).
+    static constexpr bool AlwaysInScene = true;
+
     /// One template per decoration kind, in the order of Game::SideProps().
     explicit SidePropsPool(std::vector<Nuvra::Platform::Template> sidePropTemplates)
         : _templates(std::move(sidePropTemplates)) {}

@@ -16,6 +16,9 @@ struct ScoreSettings {
 
 class ScoreManager : public Nuvra::DesignPatterns::SceneSingleton<ScoreManager>, private RunEventHandlers {
 public:
+    /// The main scene always builds it (see SceneSingleton.h).
+    static constexpr bool AlwaysInScene = true;
+
     static inline Nuvra::Platform::StaticEvent<> OnScoreChange;
     static inline Nuvra::Platform::StaticEvent<> OnHighScoreChange;
 

@@ -21,6 +21,9 @@ namespace Nuvra::Games::Rolvex {
 
 class SaveDataManager : public Nuvra::DesignPatterns::SceneSingleton<SaveDataManager> {
 public:
+    /// The main scene always builds it (see SceneSingleton.h).
+    static constexpr bool AlwaysInScene = true;
+
     /// Raised after every assignment to Gems, also when the value did not change.
     static inline Nuvra::Platform::StaticEvent<> OnGemsChange;
 

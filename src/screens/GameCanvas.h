@@ -36,6 +36,9 @@ struct GameCanvasPanels {
 
 class GameCanvas : public Nuvra::UI::NuvraCanvas<GameCanvas> {
 public:
+    /// The main scene always builds it (see SceneSingleton.h).
+    static constexpr bool AlwaysInScene = true;
+
     explicit GameCanvas(const GameCanvasPanels& panels);
 
     /// Each screen, or null when it was not placed (or is gone).

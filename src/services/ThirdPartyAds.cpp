@@ -33,6 +33,7 @@ void ThirdPartyAds::OnDestroy() {
 
 void ThirdPartyAds::Init() {
     if (_manager == nullptr) _manager = GetComponent<ThirdPartyManager>();
+    _facade = &AdsFacade::Facade();
     GetRemoteHashes();
     AdsFacade::Init(Admob().AdsHash, this);
     FetchIntersitial();
@@ -78,12 +79,12 @@ int CurrentIndex(std::atomic<int>& index, std::size_t count) {
 
 void ThirdPartyAds::FetchIntersitial() {
     if (_interstitialHashes.empty()) return;  // before Init
-    AdsFacade::FetchInterstitialAd(_interstitialHashes[CurrentIndex(_interstitialIndex, _interstitialHashes.size())]);
+    _facade->FetchInterstitialAdMediation(_interstitialHashes[CurrentIndex(_interstitialIndex, _interstitialHashes.size())]);
 }
 
 void ThirdPartyAds::FetchBannerAd() {
     if (_bannerHashes.empty()) return;
-    AdsFacade::FetchBannerAd(_bannerHashes[CurrentIndex(_bannerIndex, _bannerHashes.size())]);
+    _facade->FetchBannerAdMediation(_bannerHashes[CurrentIndex(_bannerIndex, _bannerHashes.size())]);
 }
 
 void ThirdPartyAds::FetchRewarded(const std::string& rewardedId) {
@@ -195,7 +196,7 @@ void ThirdPartyAds::OnAdsLoaded(AdTypes adType, const std::string& zoneId) {
     if (adType == AdTypes::INTERSTITIAL) {
         // The start-up interstitial: the first one loaded outside a run, shown once per launch.
         bool expected = false;
-        if (_firstAd.compare_exchange_strong(expected, true)) AdsFacade::ShowInterstitialWithZone("");
+        if (_facade != nullptr && _firstAd.compare_exchange_strong(expected, true)) _facade->ShowInterstitial("");
     }
 }
 

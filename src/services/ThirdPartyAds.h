@@ -22,6 +22,10 @@
 #include "foundation/SceneSingleton.h"
 #include "foundation/ads/AdsDelegate.h"
 
+namespace Nuvra::ThirdParties::Ads {
+class Ads;
+}
+
 namespace Nuvra::Games::Rolvex {
 
 class ThirdPartyManager;
@@ -29,6 +33,9 @@ class ThirdPartyManager;
 class ThirdPartyAds : public Nuvra::DesignPatterns::SceneSingleton<ThirdPartyAds>,
                       public Nuvra::ThirdParties::Ads::AdsDelegate {
 public:
+    /// The main scene always builds it (see SceneSingleton.h).
+    static constexpr bool AlwaysInScene = true;
+
     using AdTypes = Nuvra::ThirdParties::Ads::AdTypes;
 
     /// A rewarded zone not loaded is asked for again when its last request is older than this.
@@ -110,6 +117,8 @@ private:
     std::atomic<int> _bannerIndex{0};
     const int _maxFacadeAdsUnits = 3;
     // Written by Init on the main thread before the facade starts; only read afterwards.
+    // The facade is handed over here because the network's thread must not look it up.
+    Nuvra::ThirdParties::Ads::Ads* _facade = nullptr;
     std::vector<std::string> _interstitialHashes;
     std::vector<std::string> _bannerHashes;
     std::atomic<bool> _firstAd{false};

@@ -11,6 +11,9 @@ namespace Nuvra::Games::Rolvex {
 class ThirdPartyGameServices : public Nuvra::DesignPatterns::SceneSingleton<ThirdPartyGameServices>,
                                public Nuvra::ThirdParties::GameServices::GameServicesDelegate {
 public:
+    /// The main scene always builds it (see SceneSingleton.h).
+    static constexpr bool AlwaysInScene = true;
+
     /// The game-service side has finished its start-up (also after a failed sign-in).
     bool IsInitializated() const { return _isInitializated; }
 

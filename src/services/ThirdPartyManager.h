@@ -24,6 +24,9 @@ class ThirdPartyGameServices;
 
 class ThirdPartyManager : public Nuvra::DesignPatterns::SceneSingleton<ThirdPartyManager> {
 public:
+    /// The main scene always builds it (see SceneSingleton.h).
+    static constexpr bool AlwaysInScene = true;
+
     /// An interstitial has closed; on the main thread.
     static inline Nuvra::Platform::StaticEvent<> OnInterstitialClosedCallback;
     /// true: a rewarded video's reward was earned; false: a rewarded video failed to load. Main thread.

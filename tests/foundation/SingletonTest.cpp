@@ -3,6 +3,7 @@
 #include "foundation/Pool.h"
 #include "foundation/SceneSingleton.h"
 #include "foundation/Singleton.h"
+#include "platform/core/Assert.h"
 #include "platform/core/Scene.h"
 #include "support/HeadlessFixture.h"
 
@@ -15,6 +16,10 @@ namespace {
 
 class Manager : public SceneSingleton<Manager> {};
 class OtherManager : public SceneSingleton<OtherManager> {};
+class RequiredManager : public SceneSingleton<RequiredManager> {
+public:
+    static constexpr bool AlwaysInScene = true;
+};
 
 class SingletonTest : public RolvexTest::HeadlessFixture {};
 
@@ -54,6 +59,38 @@ TEST_F(SingletonTest, NewApplicationRunStartsAfresh) {
     EXPECT_EQ(Manager::Instance(), again);
 }
 
+// Counts failed asserts instead of aborting, for the length of a test.
+class AssertCount {
+public:
+    AssertCount()
+        : previous_(SetAssertHandler([this](std::string_view, std::string_view, std::string_view, int) { ++failed; })) {}
+    ~AssertCount() { SetAssertHandler(previous_); }
+    int failed = 0;
+
+private:
+    AssertHandler previous_;
+};
+
+#ifdef NDEBUG
+constexpr int AssertsPerMissingRequired = 0;  // release: the caller's fallback, quietly
+#else
+constexpr int AssertsPerMissingRequired = 1;
+#endif
+
+TEST_F(SingletonTest, MissingRequiredManagerAssertsInDebugOptionalOnesNever) {
+    AssertCount asserts;
+    EXPECT_EQ(RequiredManager::Instance(), nullptr) << "release builds keep the null answer";
+    EXPECT_EQ(asserts.failed, AssertsPerMissingRequired);
+    EXPECT_EQ(Manager::Instance(), nullptr);
+    EXPECT_EQ(asserts.failed, AssertsPerMissingRequired) << "an optional manager may be absent";
+
+    RequiredManager* made = GameObject::Create("r")->AddComponent<RequiredManager>();
+    EXPECT_EQ(RequiredManager::Instance(), made);
+    GameObject::DestroyImmediate(&made->GetGameObject());
+    EXPECT_EQ(RequiredManager::Instance(), nullptr);
+    EXPECT_EQ(asserts.failed, AssertsPerMissingRequired) << "after teardown null is the answer, not an error";
+}
+
 TEST(PlainSingletonTest, CreatedOnceOnFirstUse) {
     struct Thing : Singleton<Thing> {
         int id = 42;
@@ -61,6 +98,19 @@ TEST(PlainSingletonTest, CreatedOnceOnFirstUse) {
     Thing* a = Thing::Instance();
     EXPECT_EQ(a, Thing::Instance());
     EXPECT_EQ(a->id, 42);
+}
+
+TEST(PlainSingletonTest, EachEngineRunHasItsOwn) {
+    struct Counter : Singleton<Counter> {
+        int value = 0;
+    };
+    HeadlessBackend backend;
+    {
+        Engine first(backend);
+        Counter::Instance()->value = 5;
+    }
+    Engine second(backend);
+    EXPECT_EQ(Counter::Instance()->value, 0) << "nothing of the last run";
 }
 
 class PoolTest : public RolvexTest::HeadlessFixture {};

@@ -168,7 +168,7 @@ protected:
         return done();
     }
     bool MenuOpens() {
-        return FramesUntil([] { return GameCanvas::Instance() != nullptr && IsOpen(Canvas().PanelMainMenu()); },
+        return FramesUntil([] { return GameCanvas::Find() != nullptr && IsOpen(Canvas().PanelMainMenu()); },
                            20 * 60);
     }
     // Starts runs from the menu until a game over offers the reward video.

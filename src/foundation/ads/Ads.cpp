@@ -1,7 +1,5 @@
 #include "foundation/ads/Ads.h"
 
-#include <atomic>
-
 #include "foundation/ads/AdsObjectAndroid.h"
 #include "foundation/ads/AdsObjectEditor.h"
 #include "foundation/ads/AdsObjectIOS.h"
@@ -11,44 +9,29 @@
 namespace Nuvra::ThirdParties::Ads {
 
 namespace {
-
-// The facade is read from the ad network's thread too, where run state must
-// not be looked up: its address is published here, set and cleared on the main thread.
-std::atomic<Ads*> g_instance{nullptr};
-
-// Owns the facade of this application run; it goes with the engine.
+// Owns the facade of this application run; it goes with the engine. Main
+// thread only: the network's thread is handed the facade (see Ads.h).
 struct Holder {
     std::unique_ptr<Ads> ads;
-    ~Holder() {
-        Ads* expected = ads.get();
-        g_instance.compare_exchange_strong(expected, nullptr);
-    }
 };
 
 }  // namespace
 
-Ads* Ads::Instance() { return g_instance.load(std::memory_order_acquire); }
-
-namespace {
-// Makes the facade of this run, set up by `setup`, if there is none.
-template <typename Setup>
-Ads* EnsureInstance(Setup setup) {
-    Holder& holder = Nuvra::Platform::RunState<Holder>();
-    if (!holder.ads) {
-        holder.ads = std::make_unique<Ads>();
-        setup(*holder.ads);
-        // Published once set up, so the network's thread never sees it half made.
-        g_instance.store(holder.ads.get(), std::memory_order_release);
-    }
-    return holder.ads.get();
+Ads* Ads::Instance() {
+    const Holder* holder = Nuvra::Platform::FindRunState<Holder>();
+    return holder != nullptr ? holder->ads.get() : nullptr;
 }
-}  // namespace
+
+Ads& Ads::Facade() {
+    Holder& holder = Nuvra::Platform::RunState<Holder>();
+    if (!holder.ads) holder.ads = std::make_unique<Ads>();
+    return *holder.ads;
+}
 
 void Ads::Init(const std::string& appId, AdsDelegate* delegateObject) {
     // A facade that HideBanner made early (a run started before the services did)
     // has no platform object yet; it gets one here, or the launch would have no ads.
-    Ads* instance = EnsureInstance([&](Ads& facade) { facade.InitWithAppId(appId, delegateObject); });
-    instance->InitWithAppId(appId, delegateObject);
+    Facade().InitWithAppId(appId, delegateObject);
 }
 
 void Ads::InitWithAppId(const std::string& appId, AdsDelegate* delegateObject) {
@@ -100,12 +83,8 @@ bool Ads::isRewardedVideoReady(const std::string& zoneId) {
 void Ads::SetLogging(bool status) {
     if (Ads* instance = Instance()) instance->SetLoggingStatus(status);
 }
-void Ads::InitTest(const std::string& appId) {
-    EnsureInstance([](Ads&) {})->Test(appId);
-}
-void Ads::HideBanner() {
-    EnsureInstance([](Ads&) {})->Hide();
-}
+void Ads::InitTest(const std::string& appId) { Facade().Test(appId); }
+void Ads::HideBanner() { Facade().Hide(); }
 void Ads::ForgetDelegate(AdsDelegate* delegateObject) {
     Ads* instance = Instance();
     if (instance != nullptr && instance->ads) instance->ads->ForgetDelegate(delegateObject);

@@ -17,7 +17,12 @@ public:
     using AdTypes = Nuvra::ThirdParties::Ads::AdTypes;
 
     /// The facade of this run, or null before Init (or HideBanner, InitTest).
+    /// Main thread only: it is looked up in the run state.
     static Ads* Instance();
+    /// The facade of this run, made (without a platform object) if there is
+    /// none. Code that the network's thread enters takes it here, on the main
+    /// thread before Init, and calls the forwarders below on it.
+    static Ads& Facade();
 
     static void Init(const std::string& appId, AdsDelegate* delegateObject);
     static void ShowBannerWithZone(const std::string& extra);
@@ -38,9 +43,8 @@ public:
     /// See AdsObject::ForgetDelegate; nothing without a platform object.
     static void ForgetDelegate(AdsDelegate* delegateObject);
 
-private:
-    void InitWithAppId(const std::string& appId, AdsDelegate* delegateObject);
-    // The private forwarders of the statics.
+    // The forwarders of the statics, for a facade in hand; safe from the network's
+    // thread once Init has run. Without a platform object they do nothing.
     void ShowBanner(const std::string& extra);
     void ShowInterstitial(const std::string& extra);
     void ShowVideo(const std::string& extra);
@@ -53,6 +57,9 @@ private:
     bool isInterstitialReadyMediation();
     bool isVideoReadyMediation();
     bool isRewardedVideoReadyMediation(const std::string& zoneId);
+
+private:
+    void InitWithAppId(const std::string& appId, AdsDelegate* delegateObject);
     void SetLoggingStatus(bool status);
     void Test(const std::string& appId);
     void Hide();

@@ -50,4 +50,17 @@ TEST(RunStateTest, AConstructorMayReachOtherRunState) {
     EXPECT_EQ(&nested.inner, &RunState<Counted>());
 }
 
+TEST(RunStateTest, FindingMakesNothingAndAnswersOnlyThisRunsState) {
+    HeadlessBackend backend;
+    {
+        Engine first(backend);
+        EXPECT_EQ(FindRunState<Counted>(), nullptr);
+        EXPECT_EQ(Counted::alive, 0) << "a lookup never makes the state";
+        Counted& made = RunState<Counted>();
+        EXPECT_EQ(FindRunState<Counted>(), &made);
+    }
+    Engine second(backend);
+    EXPECT_EQ(FindRunState<Counted>(), nullptr) << "the last run's state is gone";
+}
+
 }  // namespace
