@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "FuzzSupport.h"
 #include "definitions/ScreenDefs.h"
@@ -22,6 +23,12 @@ void Walk(const UiElementDef& element, int depth, std::set<std::string>& names) 
     if (element.Text) Check(element.Text->Size >= 1 && element.Text->Size <= 400, "a text size");
     for (const UiElementDef& child : element.Children) Walk(child, depth + 1, names);
 }
+
+// Contracts of each kind, on elements of the shipped layout, so the check is fuzzed too.
+const std::vector<UiScreenContract> kContracts = {
+    {"PanelMainMenu", {{"StartButton", UiElementKind::Button}, {"BestScore", UiElementKind::Text}}},
+    {"Splash", {{"Logo", UiElementKind::Image}, {"Loading", UiElementKind::Any}}},
+};
 
 void CheckUsable(const ScreenDefs& defs) {
     Check(defs.ReferenceResolution.x >= 1.0f && defs.ReferenceResolution.y >= 1.0f, "a reference resolution");
@@ -43,7 +50,7 @@ void CheckUsable(const ScreenDefs& defs) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const auto result = LoadScreenDefsFromText(Nuvra::Fuzz::AsText(data, size), "screens.json");
+    const auto result = LoadScreenDefsFromText(Nuvra::Fuzz::AsText(data, size), "screens.json", kContracts);
     if (result) {
         CheckUsable(result.Value());
     } else {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "definitions/CurveReader.h"
+#include "platform/core/Assert.h"
 #include "platform/json/JsonReader.h"
 
 namespace Nuvra::Games::Rolvex {
@@ -30,97 +31,25 @@ constexpr std::size_t kMaxSpriteName = 64;
 constexpr std::uint32_t kFirstIcon = 0xF000;
 constexpr std::uint32_t kLastIcon = 0xF2FF;
 
-// What the screens' code needs of an element it looks up.
-enum Needs : unsigned { kAny = 0, kButton = 1, kText = 2, kImage = 4 };
+// The parts an element has, as bits.
+enum PartBits : unsigned { kAny = 0, kButton = 1, kText = 2, kImage = 4 };
 
-struct Required {
-    const char* name;
-    unsigned needs;
-};
-
-struct ScreenContract {
-    std::string_view screen;
-    std::vector<Required> elements;
-};
-
-const std::vector<ScreenContract>& Contracts() {
-    static const std::vector<ScreenContract> contracts = {
-        {"PanelMainMenu",
-         {{"Title", kText},
-          {"StartButton", kButton},
-          {"SettingsButton", kButton},
-          {"ShopButton", kButton},
-          {"ShopCanBuy", kAny},
-          {"LeaderboardButton", kButton},
-          {"AchievementsButton", kButton},
-          {"BestScore", kText},
-          {"DailyGems", kAny},
-          {"DailyAvailable", kButton},
-          {"DailyAvailableGems", kText},
-          {"DailyWaiting", kAny},
-          {"DailyWaitingGems", kText},
-          {"DailyTime", kText},
-          {"DailyAnim", kAny},
-          {"DailyAnimGems", kText}}},
-        {"PanelGame",
-         {{"TapLeft", kButton},
-          {"TapRight", kButton},
-          {"LaneHint", kAny},
-          {"LaneHintLeft", kAny},
-          {"LaneHintRight", kAny},
-          {"Score", kText},
-          {"Gems", kText},
-          {"GemIcon", kImage},
-          {"PauseButton", kButton},
-          {"Countdown", kText}}},
-        {"PanelGameOver",
-         {{"Heading", kText},
-          {"Score", kText},
-          {"BestLabel", kText},
-          {"BestScore", kText},
-          {"Gems", kText},
-          {"ContinueButton", kButton},
-          {"MainMenuButton", kButton},
-          {"RewardButton", kButton},
-          {"RewardGemText", kText},
-          {"PlayAgainButton", kButton},
-          {"NewBest", kAny}}},
-        {"PanelPause",
-         {{"Heading", kText},
-          {"ResumeButton", kButton},
-          {"MenuButton", kButton},
-          {"SoundButton", kButton},
-          {"SoundIcon", kImage}}},
-        {"PanelSettings",
-         {{"Heading", kText},
-          {"SoundButton", kButton},
-          {"SoundIcon", kImage},
-          {"RateUsButton", kButton},
-          {"TermsButton", kButton},
-          {"BackButton", kButton},
-          {"VersionText", kText}}},
-        {"PanelShop",
-         {{"Title", kText},
-          {"Gems", kText},
-          {"GemIcon", kImage},
-          {"HeroName", kText},
-          {"SpeedTrack", kImage},
-          {"SpeedFill", kImage},
-          {"SpeedBar", kImage},
-          {"BuyMissing", kText},
-          {"BuyButton", kButton},
-          {"BuyLocked", kImage},
-          {"BoughtText", kText},
-          {"PriceText", kText},
-          {"PriceGemIcon", kImage},
-          {"LeftButton", kButton},
-          {"RightButton", kButton},
-          {"BackButton", kButton}}},
-        {"PanelRateUs", {{"Question", kText}, {"YesButton", kButton}, {"NoButton", kButton}}},
-        {"Splash", {{"Logo", kImage}, {"Loading", kText}}},
-    };
-    return contracts;
+unsigned PartsOf(UiElementKind kind) {
+    switch (kind) {
+        case UiElementKind::Any:
+            return kAny;
+        case UiElementKind::Button:
+            return kButton;
+        case UiElementKind::Text:
+            return kText;
+        case UiElementKind::Image:
+            return kImage;
+    }
+    return kAny;
 }
+
+// What a screen without a contract needs: nothing.
+const UiScreenContract kNoContract{};
 
 // Where an element of the screen being read was found, and what it has.
 struct ElementEntry {
@@ -154,7 +83,7 @@ class ScreenReader {
 public:
     explicit ScreenReader(JsonReader& reader) : reader_(reader) {}
 
-    ScreenDef Read(std::string_view name, const JsonNode& node, const ScreenContract& contract);
+    ScreenDef Read(std::string_view name, const JsonNode& node, const UiScreenContract& contract);
 
 private:
     UiElementDef ReadElement(const JsonNode& node, int depth, bool parentActive);
@@ -165,7 +94,7 @@ private:
     UiGroupDef ReadGroup(const JsonNode& node);
     std::vector<UiTweenDef> ReadTweens(const JsonNode& node);
     UiTweenDef ReadTween(const JsonNode& node);
-    void CheckContract(const JsonNode& screen, const ScreenContract& contract);
+    void CheckContract(const JsonNode& screen, const UiScreenContract& contract);
     const ElementEntry* Entry(std::string_view name) const;
 
     JsonReader& reader_;
@@ -204,7 +133,7 @@ Enum ReadEnum(const JsonNode& node, const std::pair<const char*, Enum> (&names)[
     return names[0].second;
 }
 
-ScreenDef ScreenReader::Read(std::string_view name, const JsonNode& node, const ScreenContract& contract) {
+ScreenDef ScreenReader::Read(std::string_view name, const JsonNode& node, const UiScreenContract& contract) {
     ScreenDef screen;
     screen.Name = std::string(name);
     elements_.clear();
@@ -484,18 +413,19 @@ UiTweenDef ScreenReader::ReadTween(const JsonNode& node) {
     return tween;
 }
 
-void ScreenReader::CheckContract(const JsonNode& screen, const ScreenContract& contract) {
+void ScreenReader::CheckContract(const JsonNode& screen, const UiScreenContract& contract) {
     if (!screen.Ok()) return;
-    for (const Required& required : contract.elements) {
-        const ElementEntry* entry = Entry(required.name);
+    for (const UiElementContract& required : contract.Elements) {
+        const ElementEntry* entry = Entry(required.Name);
+        const std::string name(required.Name);
         if (entry == nullptr) {
-            reader_.Fail(screen.Path(), std::string("missing the element ") + required.name);
+            reader_.Fail(screen.Path(), "missing the element " + name);
             return;
         }
+        const unsigned needs = PartsOf(required.Kind);
         const auto lacks = [&](unsigned part, const char* what) {
-            if ((required.needs & part) == 0 || (entry->parts & part) != 0) return false;
-            reader_.Fail(entry->path, std::string("expected ") + what + " on " + required.name +
-                                          ": the screen's code uses it");
+            if ((needs & part) == 0 || (entry->parts & part) != 0) return false;
+            reader_.Fail(entry->path, std::string("expected ") + what + " on " + name + ": the screen's code uses it");
             return true;
         };
         if (lacks(kButton, "a Button") || lacks(kText, "a Text") || lacks(kImage, "an Image")) return;
@@ -508,7 +438,17 @@ const ElementEntry* ScreenReader::Entry(std::string_view name) const {
     return found == byName_.end() ? nullptr : &elements_[found->second];
 }
 
-LoadResult<ScreenDefs> Load(JsonReader& reader, const JsonNode& root) {
+const UiScreenContract& ContractOf(std::string_view screen, std::span<const UiScreenContract> contracts) {
+    const auto found = std::find_if(contracts.begin(), contracts.end(),
+                                    [&](const UiScreenContract& contract) { return contract.Screen == screen; });
+    return found == contracts.end() ? kNoContract : *found;
+}
+
+LoadResult<ScreenDefs> Load(JsonReader& reader, const JsonNode& root, std::span<const UiScreenContract> contracts) {
+    for ([[maybe_unused]] const UiScreenContract& contract : contracts) {
+        ROLVEX_ASSERT(std::find(ScreenNames().begin(), ScreenNames().end(), contract.Screen) != ScreenNames().end(),
+                      "a contract for a screen the game does not build");
+    }
     ScreenDefs defs;
     if (root.ExpectObject({"ReferenceResolution", "SortOrder", "Screens"})) {
         defs.ReferenceResolution = Vec2In(root.Field("ReferenceResolution"), 1.0f, kMaxOffset);
@@ -518,9 +458,9 @@ LoadResult<ScreenDefs> Load(JsonReader& reader, const JsonNode& root) {
                 {"PanelMainMenu", "PanelGame", "PanelGameOver", "PanelPause", "PanelSettings", "PanelShop", "PanelRateUs",
                  "Splash"})) {
             ScreenReader screenReader(reader);
-            for (const ScreenContract& contract : Contracts()) {
+            for (const std::string_view name : ScreenNames()) {
                 if (!reader.Ok()) break;
-                ScreenDef screen = screenReader.Read(contract.screen, screens.Field(contract.screen), contract);
+                ScreenDef screen = screenReader.Read(name, screens.Field(name), ContractOf(name, contracts));
                 defs.Screens.emplace(screen.Name, std::move(screen));
             }
         }
@@ -537,26 +477,25 @@ const ScreenDef* ScreenDefs::Find(std::string_view name) const {
 }
 
 const std::vector<std::string_view>& ScreenNames() {
-    static const std::vector<std::string_view> names = [] {
-        std::vector<std::string_view> list;
-        for (const ScreenContract& contract : Contracts()) list.push_back(contract.screen);
-        return list;
-    }();
+    static const std::vector<std::string_view> names = {"PanelMainMenu", "PanelGame",     "PanelGameOver",
+                                                        "PanelPause",    "PanelSettings", "PanelShop",
+                                                        "PanelRateUs",   "Splash"};
     return names;
 }
 
-LoadResult<ScreenDefs> LoadScreenDefs(const std::filesystem::path& file) {
+LoadResult<ScreenDefs> LoadScreenDefs(const std::filesystem::path& file, std::span<const UiScreenContract> contracts) {
     JsonReader reader(file.string());
     const JsonNode root = reader.ParseFile(file);
     if (!reader.Ok()) return LoadResult<ScreenDefs>::Failure(reader.Error());
-    return Load(reader, root);
+    return Load(reader, root, contracts);
 }
 
-LoadResult<ScreenDefs> LoadScreenDefsFromText(std::string_view text, const std::string& fileName) {
+LoadResult<ScreenDefs> LoadScreenDefsFromText(std::string_view text, const std::string& fileName,
+                                              std::span<const UiScreenContract> contracts) {
     JsonReader reader(fileName);
     const JsonNode root = reader.Parse(text);
     if (!reader.Ok()) return LoadResult<ScreenDefs>::Failure(reader.Error());
-    return Load(reader, root);
+    return Load(reader, root, contracts);
 }
 
 }  // namespace Nuvra::Games::Rolvex

@@ -3,12 +3,14 @@
 // each screen a tree of named elements (rectangle, and optionally an image or a
 // text, a button, a group) with the tweens that open and close it. The loader
 // is strict: every key, type, range and name is checked, and the elements the
-// screens' code looks up must be there with the parts it needs.
+// screens' code looks up must be there with the parts it needs. Which elements
+// those are is the screens' own business: the caller hands in their contracts.
 
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -138,10 +140,27 @@ struct ScreenDefs {
     const ScreenDef* Find(std::string_view name) const;
 };
 
+/// What the screen's code needs of an element beside its rectangle.
+enum class UiElementKind : std::uint8_t { Any, Button, Text, Image };
+
+/// An element the screen's code needs: it must be there, with the part its kind says.
+struct UiElementContract {
+    std::string_view Name;
+    UiElementKind Kind = UiElementKind::Any;
+};
+
+/// The elements one screen needs, checked in this order (the first fault is the one reported).
+struct UiScreenContract {
+    std::string_view Screen;
+    std::vector<UiElementContract> Elements;
+};
+
 /// The screens the game builds; the file holds each of them and no other.
 const std::vector<std::string_view>& ScreenNames();
 
-LoadResult<ScreenDefs> LoadScreenDefs(const std::filesystem::path& file);
-LoadResult<ScreenDefs> LoadScreenDefsFromText(std::string_view text, const std::string& fileName);
+/// Each contract names one of ScreenNames(); a screen without one needs no element.
+LoadResult<ScreenDefs> LoadScreenDefs(const std::filesystem::path& file, std::span<const UiScreenContract> contracts);
+LoadResult<ScreenDefs> LoadScreenDefsFromText(std::string_view text, const std::string& fileName,
+                                              std::span<const UiScreenContract> contracts);
 
 }  // namespace Nuvra::Games::Rolvex

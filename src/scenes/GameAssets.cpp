@@ -2,6 +2,7 @@
 
 #include "foundation/EncryptionHelper.h"
 #include "platform/storage/StoreFiles.h"
+#include "screens/ScreenBindings.h"
 
 namespace Nuvra::Games::Rolvex {
 
@@ -36,7 +37,7 @@ LoadResult<GameAssets> LoadGameAssets(const fs::path& folder) {
     auto scene = LoadSceneDefs(folder / "scene.json", assets.Game);
     if (!scene) return LoadResult<GameAssets>::Failure(scene.Error());
     assets.Scene = std::move(scene.Value());
-    auto screens = LoadScreenDefs(folder / "screens.json");
+    auto screens = LoadScreenDefs(folder / "screens.json", ScreenContracts());
     if (!screens) return LoadResult<GameAssets>::Failure(screens.Error());
     assets.Screens = std::move(screens.Value());
     for (const auto& [name, screen] : assets.Screens.Screens) {

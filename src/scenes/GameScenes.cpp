@@ -43,6 +43,7 @@
 #include "screens/GameCanvas.h"
 #include "screens/ResumeCountdown.h"
 #include "screens/SceneLoader.h"
+#include "screens/ScreenBindings.h"
 #include "screens/SwipeSteering.h"
 #include "scenes/UiBuilder.h"
 #include "platform/core/Assert.h"
@@ -218,19 +219,10 @@ const ScreenDef& Screen(const ScreenDefs& screens, std::string_view name) {
 // The screens on their canvas, in drawing order: the run's overlay at the
 // bottom, modal screens above the ones they open over, the ads block on top.
 // The daily reward's block of the main menu, with the designers' tiers; after a claim its "+N" lifts off the button and fades, uncovering the countdown.
-DailyGemsController* BuildDailyGems(const DailyGemsDef& daily, const UiTree& tree) {
-    using Nuvra::Platform::Text;
-    GameObject* block = tree.Find("DailyGems");
-    if (block == nullptr) return nullptr;
-    GameObject* anim = tree.Find("DailyAnim");
-    if (anim != nullptr) anim->AddComponent<RisingFade>(40.0f, 1.2f);
-    const GameObject* available = tree.Find("DailyAvailable");
-    return block->AddComponent<DailyGemsController>(
-        daily.Tiers, daily.Mode,
-        DailyGemsParts{tree.Find("DailyAvailable"), tree.Find("DailyWaiting"), anim,
-                       available != nullptr ? available->GetComponent<Nuvra::UI::NuvraButton>() : nullptr,
-                       tree.Get<Text>("DailyAvailableGems"), tree.Get<Text>("DailyWaitingGems"),
-                       tree.Get<Text>("DailyAnimGems"), tree.Get<Text>("DailyTime")});
+DailyGemsController* BuildDailyGems(const DailyGemsDef& daily, const PanelMainMenuLayout& menu) {
+    if (menu.DailyGems == nullptr) return nullptr;
+    if (menu.Daily.Anim != nullptr) menu.Daily.Anim->AddComponent<RisingFade>(40.0f, 1.2f);
+    return menu.DailyGems->AddComponent<DailyGemsController>(daily.Tiers, daily.Mode, menu.Daily);
 }
 
 // What the screens work with beside the scene's camera and hero.
@@ -242,92 +234,87 @@ struct ScreenServices {
 
 MainSceneParts BuildScreens(const ScreenDefs& screens, const DailyGemsDef& daily, CameraController& camera,
                             PlayerController& hero, const ScreenServices& run) {
-    using Nuvra::Platform::Image;
-    using Nuvra::Platform::Text;
     using Nuvra::UI::NuvraButton;
     GameObject* canvasObject = UiBuilder::CreateScreensCanvas(screens, "GameCanvas");
     Nuvra::Platform::Transform& canvas = canvasObject->GetTransform();
     GameCanvasPanels panels;
     MainSceneParts parts;
-    const ScreenDef& game = Screen(screens, "PanelGame");
+    const ScreenDef& game = Screen(screens, PanelGameBinding().Screen);
     UiBuilder::BuildScreen(game, canvas, [&](GameObject& root, const UiTree& tree) {
-        NuvraButton* left = tree.Get<NuvraButton>("TapLeft");
-        NuvraButton* right = tree.Get<NuvraButton>("TapRight");
-        panels.PanelGame = root.AddComponent<PanelGame>(PanelGameParts{
-            left, right, tree.Get<Text>("Score"), tree.Get<Text>("Gems"), run.Pause, tree.Get<NuvraButton>("PauseButton")});
+        PanelGameLayout layout = tree.Bind(PanelGameBinding());
+        layout.Panel.Pause = run.Pause;
+        panels.PanelGame = root.AddComponent<PanelGame>(layout.Panel);
+        NuvraButton* left = layout.Panel.TapScreenLeft;
+        NuvraButton* right = layout.Panel.TapScreenRight;
         if (left != nullptr && right != nullptr) {
             root.AddComponent<SwipeSteering>(*left, *right, game.Swipe.MinDistance, run.Pause);
         }
-        GameObject* hintLeft = tree.Find("LaneHintLeft");
-        GameObject* hintRight = tree.Find("LaneHintRight");
-        if (GameObject* hint = tree.Find("LaneHint"); hint != nullptr && hintLeft != nullptr && hintRight != nullptr) {
-            hint->AddComponent<FirstRunHint>(*hintLeft, *hintRight);
+        if (layout.LaneHint != nullptr && layout.LaneHintLeft != nullptr && layout.LaneHintRight != nullptr) {
+            layout.LaneHint->AddComponent<FirstRunHint>(*layout.LaneHintLeft, *layout.LaneHintRight);
         }
-        if (Text* countdown = tree.Get<Text>("Countdown"); countdown != nullptr && run.Pause != nullptr) {
-            root.AddComponent<ResumeCountdown>(*run.Pause, *countdown);
+        if (layout.Countdown != nullptr && run.Pause != nullptr) {
+            root.AddComponent<ResumeCountdown>(*run.Pause, *layout.Countdown);
         }
         parts.Pilot.TapLeft = left;
         parts.Pilot.TapRight = right;
     });
     // Over the run it holds.
-    UiBuilder::BuildScreen(Screen(screens, "PanelPause"), canvas, [&](GameObject& root, const UiTree& tree) {
-        panels.PanelPause = root.AddComponent<PanelPause>(PanelPauseParts{
-            tree.Get<NuvraButton>("ResumeButton"), tree.Get<NuvraButton>("MenuButton"),
-            tree.Get<NuvraButton>("SoundButton"), tree.Get<Image>("SoundIcon"), "sound-on", "sound-off", run.Pause});
+    UiBuilder::BuildScreen(Screen(screens, PanelPauseBinding().Screen), canvas, [&](GameObject& root, const UiTree& tree) {
+        PanelPauseParts pause = tree.Bind(PanelPauseBinding());
+        pause.SoundOnSprite = "sound-on";
+        pause.SoundOffSprite = "sound-off";
+        pause.Pause = run.Pause;
+        panels.PanelPause = root.AddComponent<PanelPause>(pause);
         parts.Pilot.Pause = panels.PanelPause;
-        parts.Pilot.PauseResume = tree.Get<NuvraButton>("ResumeButton");
+        parts.Pilot.PauseResume = pause.Resume;
         parts.Pilot.RunPause = run.Pause;
     });
-    UiBuilder::BuildScreen(Screen(screens, "PanelMainMenu"), canvas, [&](GameObject& root, const UiTree& tree) {
-        panels.PanelMainMenu = root.AddComponent<PanelMainMenu>(PanelMainMenuParts{
-            tree.Find("ShopCanBuy"), tree.Get<NuvraButton>("StartButton"), tree.Get<NuvraButton>("SettingsButton"),
-            tree.Get<NuvraButton>("ShopButton"), tree.Get<NuvraButton>("LeaderboardButton"),
-            tree.Get<NuvraButton>("AchievementsButton")});
-        if (Text* best = tree.Get<Text>("BestScore")) root.AddComponent<BestScoreLabel>(*best);
+    UiBuilder::BuildScreen(Screen(screens, PanelMainMenuBinding().Screen), canvas, [&](GameObject& root, const UiTree& tree) {
+        const PanelMainMenuLayout menu = tree.Bind(PanelMainMenuBinding());
+        panels.PanelMainMenu = root.AddComponent<PanelMainMenu>(menu.Panel);
+        if (menu.BestScore != nullptr) root.AddComponent<BestScoreLabel>(*menu.BestScore);
         parts.Pilot.MainMenu = panels.PanelMainMenu;
-        parts.Pilot.Start = tree.Get<NuvraButton>("StartButton");
-        parts.Pilot.Daily = BuildDailyGems(daily, tree);
-        parts.Pilot.DailyClaim = tree.Get<NuvraButton>("DailyAvailable");
-        parts.Pilot.ShopButton = tree.Get<NuvraButton>("ShopButton");
-        parts.Pilot.CanBuy = tree.Find("ShopCanBuy");
+        parts.Pilot.Start = menu.Panel.StartGame;
+        parts.Pilot.Daily = BuildDailyGems(daily, menu);
+        parts.Pilot.DailyClaim = menu.Daily.ActiveButton;
+        parts.Pilot.ShopButton = menu.Panel.Shop;
+        parts.Pilot.CanBuy = menu.Panel.CanBuyCallToAction;
     });
-    UiBuilder::BuildScreen(Screen(screens, "PanelGameOver"), canvas, [&](GameObject& root, const UiTree& tree) {
-        panels.PanelGameOver = root.AddComponent<PanelGameOver>(PanelGameOverParts{
-            tree.Get<Text>("Score"), tree.Get<Text>("BestScore"), tree.Get<Text>("Gems"),
-            tree.Get<NuvraButton>("ContinueButton"), tree.Get<NuvraButton>("MainMenuButton"),
-            tree.Get<NuvraButton>("RewardButton"), tree.Get<Text>("RewardGemText"),
-            tree.Get<NuvraButton>("PlayAgainButton"), tree.Find("NewBest"), run.NewBest, run.Revive});
+    UiBuilder::BuildScreen(Screen(screens, PanelGameOverBinding().Screen), canvas, [&](GameObject& root, const UiTree& tree) {
+        PanelGameOverParts over = tree.Bind(PanelGameOverBinding());
+        over.NewBestSound = run.NewBest;
+        over.Revive = run.Revive;
+        panels.PanelGameOver = root.AddComponent<PanelGameOver>(over);
         parts.Pilot.GameOver = panels.PanelGameOver;
-        parts.Pilot.GoToMainMenu = tree.Get<NuvraButton>("MainMenuButton");
-        parts.Pilot.Reward = tree.Get<NuvraButton>("RewardButton");
-        parts.Pilot.Continue = tree.Get<NuvraButton>("ContinueButton");
+        parts.Pilot.GoToMainMenu = over.GoToMainMenu;
+        parts.Pilot.Reward = over.Reward;
+        parts.Pilot.Continue = over.Continue;
     });
-    const ScreenDef& shop = Screen(screens, "PanelShop");
+    const ScreenDef& shop = Screen(screens, PanelShopBinding().Screen);
     UiBuilder::BuildScreen(shop, canvas, [&](GameObject& root, const UiTree& tree) {
-        panels.PanelShop = root.AddComponent<PanelShop>(PanelShopParts{
-            tree.Get<Text>("Gems"), tree.Get<Text>("HeroName"), tree.Get<Image>("SpeedBar"),
-            tree.Get<Text>("BoughtText"), tree.Get<Text>("PriceText"), tree.Get<Image>("PriceGemIcon"),
-            tree.Get<NuvraButton>("LeftButton"), tree.Get<NuvraButton>("RightButton"),
-            tree.Get<NuvraButton>("BuyButton"), tree.Get<NuvraButton>("BackButton"), shop.SpeedBar.FullSpeed,
-            shop.SpeedBar.Travel, tree.Get<Image>("SpeedFill"), tree.Find("BuyLocked"), tree.Get<Text>("BuyMissing")});
+        PanelShopParts shopParts = tree.Bind(PanelShopBinding());
+        shopParts.SpeedBarFullSpeed = shop.SpeedBar.FullSpeed;
+        shopParts.SpeedBarTravel = shop.SpeedBar.Travel;
+        panels.PanelShop = root.AddComponent<PanelShop>(shopParts);
         parts.Pilot.Shop = panels.PanelShop;
-        parts.Pilot.ShopLeft = tree.Get<NuvraButton>("LeftButton");
-        parts.Pilot.ShopRight = tree.Get<NuvraButton>("RightButton");
-        parts.Pilot.ShopBuy = tree.Get<NuvraButton>("BuyButton");
-        parts.Pilot.ShopBack = tree.Get<NuvraButton>("BackButton");
+        parts.Pilot.ShopLeft = shopParts.Left;
+        parts.Pilot.ShopRight = shopParts.Right;
+        parts.Pilot.ShopBuy = shopParts.Buy;
+        parts.Pilot.ShopBack = shopParts.Back;
     });
-    UiBuilder::BuildScreen(Screen(screens, "PanelSettings"), canvas, [&](GameObject& root, const UiTree& tree) {
-        panels.PanelSettings = root.AddComponent<PanelSettings>(PanelSettingsParts{
-            tree.Get<NuvraButton>("SoundButton"), tree.Get<NuvraButton>("RateUsButton"),
-            tree.Get<NuvraButton>("TermsButton"), tree.Get<NuvraButton>("BackButton"), tree.Get<Text>("VersionText"),
-            tree.Get<Image>("SoundIcon"), "sound-on", "sound-off", tree.Get<NuvraButton>("MusicButton"),
-            tree.Get<Image>("MusicIcon"), "music-on", "music-off"});
+    UiBuilder::BuildScreen(Screen(screens, PanelSettingsBinding().Screen), canvas, [&](GameObject& root, const UiTree& tree) {
+        PanelSettingsParts settings = tree.Bind(PanelSettingsBinding());
+        settings.SoundOnSprite = "sound-on";
+        settings.SoundOffSprite = "sound-off";
+        settings.MusicOnSprite = "music-on";
+        settings.MusicOffSprite = "music-off";
+        panels.PanelSettings = root.AddComponent<PanelSettings>(settings);
     });
-    UiBuilder::BuildScreen(Screen(screens, "PanelRateUs"), canvas, [&](GameObject& root, const UiTree& tree) {
-        panels.PanelRateUs = root.AddComponent<PanelRateUs>(
-            PanelRateUsParts{tree.Get<NuvraButton>("YesButton"), tree.Get<NuvraButton>("NoButton")});
+    UiBuilder::BuildScreen(Screen(screens, PanelRateUsBinding().Screen), canvas, [&](GameObject& root, const UiTree& tree) {
+        const PanelRateUsParts rateUs = tree.Bind(PanelRateUsBinding());
+        panels.PanelRateUs = root.AddComponent<PanelRateUs>(rateUs);
         parts.Pilot.RateUs = panels.PanelRateUs;
-        parts.Pilot.RateUsNo = tree.Get<NuvraButton>("NoButton");
+        parts.Pilot.RateUsNo = rateUs.No;
     });
     // Blocks the screen while a game-over interstitial is on its way.
     panels.PanelAdsBlock = PanelAdsBlock::Create(&canvas);
@@ -461,8 +448,8 @@ void BuildSplashScene(const ScreenDefs& screens) {
     // Over the game's screens until the splash goes.
     canvas->GetComponent<Nuvra::Platform::Canvas>()->SetSortOrder(SplashSortOrder);
     Nuvra::Platform::Image* logo = nullptr;
-    UiBuilder::BuildScreen(Screen(screens, "Splash"), canvas->GetTransform(),
-                           [&logo](GameObject&, const UiTree& tree) { logo = tree.Get<Nuvra::Platform::Image>("Logo"); });
+    UiBuilder::BuildScreen(Screen(screens, SplashBinding().Screen), canvas->GetTransform(),
+                           [&logo](GameObject&, const UiTree& tree) { logo = tree.Bind(SplashBinding()).Logo; });
     GameObject::Create("SceneLoader")->AddComponent<SceneLoader>(logo);
 }
 

@@ -2,7 +2,8 @@
 // Makes the screens' object trees from the designers' layout. A screen is
 // built inside an inactive template: its tweens are tagged and its animator
 // added before anything wakes, and the caller adds the screen's own component
-// while the tree is still asleep, with the elements it needs looked up by name.
+// while the tree is still asleep, with the elements it needs bound by the
+// screen's table (screens/ScreenBindings.h).
 
 #include <functional>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "definitions/ScreenDefs.h"
 #include "platform/core/GameObject.h"
+#include "screens/ScreenBindings.h"
 
 namespace Nuvra::Platform {
 class Transform;
@@ -31,6 +33,11 @@ public:
         return object != nullptr ? object->GetComponent<T>() : nullptr;
     }
     Nuvra::Platform::GameObject* Root() const { return elements_.empty() ? nullptr : elements_.front().second; }
+    /// The screen's parts, bound from this tree by the screen's table.
+    template <typename Layout>
+    Layout Bind(const ScreenBinding<Layout>& binding) const {
+        return BindScreen(binding, [this](std::string_view name) { return Find(name); });
+    }
 
 private:
     friend class UiBuilder;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <span>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -23,9 +25,20 @@ Json Op(const char* op, const char* path, Json value = nullptr) {
     return o;
 }
 
-LoadResult<ScreenDefs> LoadPatched(const Json& operation) {
+// What the screens' code might need, one element of each kind, on elements of the shipped file.
+const std::vector<UiScreenContract>& Contracts() {
+    static const std::vector<UiScreenContract> contracts = {
+        {"PanelMainMenu",
+         {{"Title", UiElementKind::Text}, {"StartButton", UiElementKind::Button}, {"ShopCanBuy", UiElementKind::Any}}},
+        {"Splash", {{"Logo", UiElementKind::Image}}},
+    };
+    return contracts;
+}
+
+LoadResult<ScreenDefs> LoadPatched(const Json& operation,
+                                   std::span<const UiScreenContract> contracts = Contracts()) {
     const Json patched = ShippedScreens().patch(Json::array({operation}));
-    return LoadScreenDefsFromText(patched.dump(), "screens.json");
+    return LoadScreenDefsFromText(patched.dump(), "screens.json", contracts);
 }
 
 const UiElementDef* FindElement(const UiElementDef& element, const std::string& name) {
@@ -37,7 +50,7 @@ const UiElementDef* FindElement(const UiElementDef& element, const std::string& 
 }
 
 TEST(ScreenDefs, ShippedFileLoadsWithEveryScreenAndItsTweens) {
-    const auto result = LoadScreenDefs(ROLVEX_ASSETS "/screens.json");
+    const auto result = LoadScreenDefs(ROLVEX_ASSETS "/screens.json", Contracts());
     ASSERT_TRUE(result.Ok()) << result.Error();
     const ScreenDefs& defs = result.Value();
     EXPECT_EQ(defs.ReferenceResolution, glm::vec2(1080.0f, 1920.0f));
@@ -65,7 +78,7 @@ TEST(ScreenDefs, FieldsReadBackAsWritten) {
     doc["Screens"]["PanelRateUs"]["Close"] = Json::parse(
         R"([{"Kind": "Scale", "Target": "YesButton", "Delay": 0.1, "Duration": 0.2, "From": 1, "To": [0.5, 0.6, 0.7]}])");
     doc["Screens"]["PanelGame"]["Swipe"]["MinDistance"] = 55;
-    const auto result = LoadScreenDefsFromText(doc.dump(), "screens.json");
+    const auto result = LoadScreenDefsFromText(doc.dump(), "screens.json", Contracts());
     ASSERT_TRUE(result.Ok()) << result.Error();
     EXPECT_FLOAT_EQ(result.Value().Find("PanelGame")->Swipe.MinDistance, 55.0f);
     const ScreenDef& screen = *result.Value().Find("PanelRateUs");
@@ -162,6 +175,10 @@ TEST(ScreenDefs, BadFilesGiveOneLineNamingTheFieldAndTheFault) {
         {"element the code presses is no button", Op("remove", "/Screens/PanelMainMenu/Root/Children/0/Children/2/Button"),
          "screens.json: Screens.PanelMainMenu.Root.Children[0].Children[2]: expected a Button on StartButton: the "
          "screen's code uses it"},
+        {"element the code writes to is no text", Op("remove", "/Screens/PanelMainMenu/Root/Children/0/Children/0/Text"),
+         "screens.json: Screens.PanelMainMenu.Root.Children[0].Children[0]: expected a Text on Title: the screen's "
+         "code uses it"},
+
         {"tween of an unknown kind", Op("replace", "/Screens/PanelMainMenu/Open/0/Kind", "Spin"),
          "screens.json: Screens.PanelMainMenu.Open[0].Kind: expected CanvasGroupAlfa, Scale, PositionAnchored, "
          "GraphicAlfa or GraphicColor, got \"Spin\""},
@@ -188,12 +205,30 @@ TEST(ScreenDefs, BadFilesGiveOneLineNamingTheFieldAndTheFault) {
     }
 }
 
+// The screens' code decides what a layout must hold: the same file passes without a contract
+// for the element and fails with one.
+TEST(ScreenDefs, ElementsAreCheckedAsTheContractsHandedInSay) {
+    const Json rename = Op("replace", "/Screens/Splash/Root/Children/0/Children/1/Name", "Words");
+    EXPECT_TRUE(LoadPatched(rename, {}).Ok()) << LoadPatched(rename, {}).Error();
+    EXPECT_TRUE(LoadPatched(rename, Contracts()).Ok()) << "no contract asks for it";
+    const std::vector<UiScreenContract> loading = {{"Splash", {{"Loading", UiElementKind::Text}}}};
+    EXPECT_EQ(LoadPatched(rename, loading).Error(), "screens.json: Screens.Splash: missing the element Loading");
+    // In the contract's order: the first element the file lacks is the one named.
+    const std::vector<UiScreenContract> ordered = {
+        {"Splash", {{"Logo", UiElementKind::Image}, {"Nowhere", UiElementKind::Any}, {"Loading", UiElementKind::Text}}}};
+    EXPECT_EQ(LoadPatched(rename, ordered).Error(), "screens.json: Screens.Splash: missing the element Nowhere");
+    const auto image = LoadPatched(Op("remove", "/Screens/Splash/Root/Children/0/Children/0/Image"));
+    EXPECT_EQ(image.Error(),
+              "screens.json: Screens.Splash.Root.Children[0].Children[0]: expected an Image on Logo: the screen's code "
+              "uses it");
+}
+
 TEST(ScreenDefs, DeepTreesAreRefused) {
     Json doc = ShippedScreens();
     Json leaf = {{"Name", "Leaf"}, {"Rect", {{"Anchor", {0.5, 0.5}}, {"Size", {1, 1}}}}};
     for (int i = 0; i < 12; ++i) leaf = {{"Name", std::to_string(i)}, {"Rect", leaf["Rect"]}, {"Children", {leaf}}};
     doc["Screens"]["Splash"]["Root"]["Children"].push_back(leaf);
-    const auto result = LoadScreenDefsFromText(doc.dump(), "screens.json");
+    const auto result = LoadScreenDefsFromText(doc.dump(), "screens.json", Contracts());
     ASSERT_FALSE(result.Ok());
     EXPECT_NE(result.Error().find("expected elements nested at most 12 levels deep"), std::string::npos)
         << result.Error();

@@ -30,7 +30,7 @@ using Nuvra::UI::TweenerTags;
 
 const ScreenDefs& Shipped() {
     static const ScreenDefs defs = [] {
-        auto result = LoadScreenDefs(ROLVEX_ASSETS "/screens.json");
+        auto result = LoadScreenDefs(ROLVEX_ASSETS "/screens.json", ScreenContracts());
         EXPECT_TRUE(result.Ok()) << result.Error();
         return result.Ok() ? result.Value() : ScreenDefs{};
     }();
@@ -86,6 +86,63 @@ TEST_F(UiBuilderTest, SetupSeesTheWholeTreeAsleepAndFindsElementsByName) {
     ASSERT_NE(reward, nullptr);
     UiTree none;
     EXPECT_EQ(none.Find("Score"), nullptr);
+}
+
+// Each entry of a table finds its element in the shipped screen and the part its member wants.
+template <typename Layout>
+void ExpectEveryEntryBinds(const ScreenBinding<Layout>& binding, const UiTree& tree) {
+    for (const ElementBinding<Layout>& element : binding.Elements) {
+        GameObject* object = tree.Find(element.Name);
+        if (element.Optional && object == nullptr) continue;
+        ASSERT_NE(object, nullptr) << binding.Screen << "." << element.Name;
+        Layout layout{};
+        if (element.Bind != nullptr) {
+            EXPECT_TRUE(element.Bind(layout, *object)) << binding.Screen << "." << element.Name;
+        }
+    }
+}
+
+TEST_F(UiBuilderTest, EveryScreensTableBindsItsElements) {
+    const auto check = [this](const auto& binding) {
+        bool built = false;
+        Build(binding.Screen, [&](GameObject&, const UiTree& tree) {
+            built = true;
+            ExpectEveryEntryBinds(binding, tree);
+        });
+        EXPECT_TRUE(built) << binding.Screen;
+    };
+    check(PanelMainMenuBinding());
+    check(PanelGameBinding());
+    check(PanelGameOverBinding());
+    check(PanelPauseBinding());
+    check(PanelSettingsBinding());
+    check(PanelShopBinding());
+    check(PanelRateUsBinding());
+    check(SplashBinding());
+}
+
+// Members inside members, one element into two members, and a missing optional element left null.
+TEST_F(UiBuilderTest, BindingFillsThePartsByTheirTables) {
+    Build("PanelMainMenu", [](GameObject&, const UiTree& tree) {
+        const PanelMainMenuLayout menu = tree.Bind(PanelMainMenuBinding());
+        EXPECT_EQ(menu.Panel.StartGame, tree.Get<NuvraButton>("StartButton"));
+        EXPECT_EQ(menu.Panel.CanBuyCallToAction, tree.Find("ShopCanBuy"));
+        EXPECT_EQ(menu.BestScore, tree.Get<Text>("BestScore"));
+        EXPECT_EQ(menu.Daily.Active, tree.Find("DailyAvailable"));
+        EXPECT_EQ(menu.Daily.ActiveButton, tree.Get<NuvraButton>("DailyAvailable"));
+        EXPECT_EQ(menu.Daily.TimeText, tree.Get<Text>("DailyTime"));
+    });
+    Build("PanelSettings", [](GameObject&, const UiTree& tree) {
+        const auto withoutMusic = [&tree](std::string_view name) {
+            return name == "MusicButton" ? nullptr : tree.Find(name);
+        };
+        const PanelSettingsParts settings = BindScreen(PanelSettingsBinding(), withoutMusic);
+        EXPECT_EQ(settings.Music, nullptr);
+        EXPECT_EQ(settings.MusicIcon, tree.Get<Image>("MusicIcon"));
+        EXPECT_NE(settings.Sound, nullptr);
+        EXPECT_EQ(settings.Sound, tree.Get<NuvraButton>("SoundButton"));
+        EXPECT_TRUE(settings.SoundOnSprite.empty()) << "what no table binds keeps its default";
+    });
 }
 
 TEST_F(UiBuilderTest, ElementsCarryTheirDesignedValues) {
