@@ -20,21 +20,12 @@
 #include "platform/core/Object.h"
 #include "screens/PilotTargets.h"
 
+// The panels' and buttons' types come declared with the targets.
 namespace Nuvra::Platform {
-class GameObject;
 class Graphic;
 }  // namespace Nuvra::Platform
 
-namespace Nuvra::UI {
-class NuvraButton;
-class NuvraPanel;
-}  // namespace Nuvra::UI
-
 namespace Nuvra::Games::Rolvex {
-
-class DailyGemsController;
-class PanelShop;
-class RunPause;
 
 class MenuPilot : public Nuvra::Platform::Behaviour {
 public:
