@@ -59,7 +59,7 @@ std::filesystem::path Application::DefaultDataPath() {
 }
 
 std::filesystem::path Application::DefaultCachePath() {
-    // The base directory specification ignores a relative path.
+    // XDG rules: a relative base folder counts as unset.
     if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg != nullptr && *xdg == '/') {
         return std::filesystem::path(xdg) / "rolvex";
     }

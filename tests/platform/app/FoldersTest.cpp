@@ -46,7 +46,7 @@ TEST(FoldersTest, SavesAndCacheFollowTheirBaseDirectories) {
         {"/home/p", std::nullopt, std::nullopt, "/home/p/.local/share/rolvex", "/home/p/.cache/rolvex"},
         {"/home/p", "/d", "/c", "/d/rolvex", "/c/rolvex"},
         {"/home/p", "", "", "/home/p/.local/share/rolvex", "/home/p/.cache/rolvex"},
-        // The specification ignores a relative cache home.
+        // XDG rules: a relative cache home counts as unset.
         {"/home/p", std::nullopt, "relative/cache", "/home/p/.local/share/rolvex", "/home/p/.cache/rolvex"},
         {std::nullopt, std::nullopt, "/c", std::filesystem::current_path() / "rolvex-data", "/c/rolvex"},
         {std::nullopt, std::nullopt, std::nullopt, std::filesystem::current_path() / "rolvex-data", ""},
